@@ -1,0 +1,101 @@
+// DisplayList: a Surface that records every drawing call as a value.
+//
+// It is the memory of the picture box and of the window's own surface: the window replays it
+// when it paints, tests read it to see exactly what was drawn and where, and the headless
+// front end writes it out. A call with a non-finite number is refused (not recorded) and
+// counted, so that nothing undefined ever reaches a painter.
+#pragma once
+
+#include "app/state/surface.h"
+#include "app/state/text_metrics.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tamsel {
+
+namespace op {
+struct Clear {};
+struct Line {
+    double x1, y1, x2, y2;
+};
+struct Circle {
+    double x, y, r;
+};
+struct Arc {
+    double x, y, r, start, end;
+};
+struct PenWidth {
+    int width;
+};
+struct PenColor {
+    int index;
+};
+struct PenStyle {
+    int index;
+};
+struct FontName {
+    std::string name;
+};
+struct FontSize {
+    double points;
+};
+/// Text as drawn: top-left corner at (x, y).
+struct Text {
+    double x, y;
+    std::string text;
+    TextAdvance advance;
+};
+struct EndDocument {};
+} // namespace op
+
+using DrawOp = std::variant<op::Clear, op::Line, op::Circle, op::Arc, op::PenWidth, op::PenColor,
+                            op::PenStyle, op::FontName, op::FontSize, op::Text, op::EndDocument>;
+
+class DisplayList final : public Surface {
+  public:
+    /// Uses `metrics` to move the current position after text; approximate metrics if null.
+    explicit DisplayList(std::shared_ptr<const TextMetrics> metrics = nullptr);
+
+    void clear() override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void circle(double x, double y, double r) override;
+    void arc(double x, double y, double r, double start, double end) override;
+    void set_pen_width(int width) override;
+    void set_pen_color(int index) override;
+    void set_pen_style(int index) override;
+    void set_font_name(std::string_view name) override;
+    void set_font_size(double points) override;
+    void write_text(std::string_view text, TextAdvance advance) override;
+    void end_document() override;
+
+    /// The calls since the last clear (a clear itself is not kept: it empties the list).
+    const std::vector<DrawOp>& ops() const { return ops_; }
+    /// Calls refused because a number was not finite, since construction.
+    long refused() const { return refused_; }
+    /// Bumped on every change; a widget repaints when it moves.
+    unsigned long revision() const { return revision_; }
+
+    double current_x() const { return cur_x_; }
+    double current_y() const { return cur_y_; }
+    const std::string& font_name() const { return font_name_; }
+    double font_size() const { return font_size_; }
+
+    void set_metrics(std::shared_ptr<const TextMetrics> metrics);
+
+  private:
+    void record(DrawOp op);
+    bool accept(std::initializer_list<double> values);
+
+    std::vector<DrawOp> ops_;
+    std::shared_ptr<const TextMetrics> metrics_;
+    double cur_x_ = 0, cur_y_ = 0;
+    std::string font_name_;
+    double font_size_ = 9;
+    long refused_ = 0;
+    unsigned long revision_ = 0;
+};
+
+} // namespace tamsel

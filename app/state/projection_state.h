@@ -1,0 +1,122 @@
+// The one record of every window-level value of Tamsel.
+//
+// Conventions used throughout the program:
+//  - Lattice angles and Wulff-net angles are degrees; arc angles are radians, 0 pointing
+//    right and counterclockwise with y upward.
+//  - Projection coordinates: origin at the centre of the primitive circle, x right, y up,
+//    primitive circle of radius 100.
+//  - Output coordinates: twips (1/1440 inch), x right, y down.
+//  - View frame: first component along the viewing axis (projection centre towards its
+//    negative end), second upward, third rightward on the picture.
+//
+// Every procedure takes the record by reference and keeps nothing of its own. Fields keep the
+// names the crystallographic procedures use for them. Values without a start-up value hold 0
+// until their writer runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tamsel {
+
+class Surface;
+
+/// Capacity of the pole and zone-axis tables: slots 0 … 4999 are filled, slot 5000 exists.
+inline constexpr int kTableCapacity = 5000;
+inline constexpr int kTableSlots = kTableCapacity + 1;
+/// zone_list has rows 0 … 50 and columns 0 … 500.
+inline constexpr int kZoneRows = 51;
+inline constexpr int kZoneColumns = 501;
+
+struct ProjectionState {
+    // --- Lattice (cubic, fixed) -------------------------------------------------------------
+    double at = 1, bt = 1, ct = 1;             ///< lattice constants a, b, c
+    double alphat = 90, betat = 90, gammat = 90; ///< interaxial angles (degrees)
+
+    // --- Projection direction, view and in-plane turn ---------------------------------------
+    double ht = 1, kt = 0, lt = 0; ///< Miller indices of the direction at the centre
+    double SL1 = 0, SL2 = 0, SL3 = 0; ///< negated unit vector of the projection direction
+    double CS11 = 0, CS12 = 0, CS13 = 0; ///< view matrix, row 1 (= SL)
+    double CS21 = 0, CS22 = 0, CS23 = 0; ///< view matrix, row 2
+    double CS31 = 0, CS32 = 0, CS33 = 0; ///< view matrix, row 3
+    double Coss = 1, Sins = 0; ///< cos and sin of the in-plane turn (counterclockwise); unit pair
+
+    // --- Crystal axes ---------------------------------------------------------------------------
+    // Direct axes a, b, c in the crystal's Cartesian frame: working and saved copies.
+    double dire_xa = 0, dire_ya = 0, dire_za = 0;
+    double dire_xb = 0, dire_yb = 0, dire_zb = 0;
+    double dire_xc = 0, dire_yc = 0, dire_zc = 0;
+    double s_dire_xa = 0, s_dire_ya = 0, s_dire_za = 0;
+    double s_dire_xb = 0, s_dire_yb = 0, s_dire_zb = 0;
+    double s_dire_xc = 0, s_dire_yc = 0, s_dire_zc = 0;
+    // Reciprocal axes a*, b*, c* (no 2π factor): working and saved copies.
+    double reci_xa = 0, reci_ya = 0, reci_za = 0;
+    double reci_xb = 0, reci_yb = 0, reci_zb = 0;
+    double reci_xc = 0, reci_yc = 0, reci_zc = 0;
+    double s_reci_xa = 0, s_reci_ya = 0, s_reci_za = 0;
+    double s_reci_xb = 0, s_reci_yb = 0, s_reci_zb = 0;
+    double s_reci_xc = 0, s_reci_yc = 0, s_reci_zc = 0;
+    // Reciprocal axes handed to set_view_matrix.
+    double xat = 0, yat = 0, zat = 0;
+    double xbt = 0, ybt = 0, zbt = 0;
+    double xct = 0, yct = 0, zct = 0;
+    // Reciprocal axes in the view frame, after the in-plane turn.
+    double xatt = 0, yatt = 0, zatt = 0;
+    double xbtt = 0, ybtt = 0, zbtt = 0;
+    double xctt = 0, yctt = 0, zctt = 0;
+    // Direct axes in the view frame, after the in-plane turn.
+    double z_xatt = 0, z_yatt = 0, z_zatt = 0;
+    double z_xbtt = 0, z_ybtt = 0, z_zbtt = 0;
+    double z_xctt = 0, z_yctt = 0, z_zctt = 0;
+
+    // --- Projected point (projection units; prj_x is always 0) ------------------------------
+    double prj_x = 0, prj_y = 0, prj_z = 0;
+
+    // --- Enumeration bounds and tables --------------------------------------------------------
+    std::int16_t skr = 3; ///< index bound of the walk over index triples
+    double skr1 = 3;      ///< length factor of the lattice-length filter
+    std::array<int, 4> idx3{}; ///< scratch of the common-divisor test (slots 0 … 2 used)
+
+    std::array<double, kTableSlots> pole_x{}, pole_y{};
+    std::array<int, kTableSlots> pole_h{}, pole_k{}, pole_l{};
+    std::array<double, kTableSlots> pole_vx{}, pole_vy{}, pole_vz{};
+    int n_poles = 0;
+
+    std::array<double, kTableSlots> axis_x{}, axis_y{};
+    std::array<int, kTableSlots> axis_u{}, axis_v{}, axis_w{};
+    std::array<double, kTableSlots> axis_vx{}, axis_vy{}, axis_vz{};
+    int n_axes = 0;
+
+    /// zone_list[row][column]: row 0 the zone-axis table index, row 1 the construction pole
+    /// (or −1), rows 2 … 50 the plane poles on the zone.
+    std::array<std::array<int, kZoneColumns>, kZoneRows> zone_list{};
+    int n_zone_list = 0;
+
+    // --- Drawing and output ---------------------------------------------------------------------
+    double MapD = 20;            ///< map diameter (cm); never above 20
+    std::string out_mode = "ds"; ///< "ds": picture box, "pr": printer
+    Surface* draw_target = nullptr;
+    int fincalc = 0;     ///< 1 once a projection has been computed; never reset
+    int wulff_shown = 0; ///< 1 while the Wulff net is switched on
+    double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)
+    double thick_width = 3, thin_width = 1;        ///< printer pen widths
+    double thick_color = 0, thin_color = 0;        ///< palette indices 0 … 15
+    double thick_style = 0, thin_style = 0;        ///< line-type indices 0 … 6
+    double limit_r = 15000; ///< largest output radius (twips) drawn as one arc
+    double pr_cnt_x = 5700, pr_cnt_y = 7000; ///< projection centre on the page (twips)
+
+    // --- Spin bars and the mouse pick -----------------------------------------------------------
+    std::int16_t LastVs1 = 0, LastVs2 = 0, LastVs3 = 0;
+    std::int16_t LastVs4 = 0, LastVs5 = 0, LastVs6 = 0, LastVs7 = 0;
+    std::int16_t LastVs8 = 0, LastVs9 = 0, LastVs10 = 0, LastVs11 = 0;
+    double pointedPx = 0, pointedPy = 0; ///< last picked point (projection units)
+    int fMouseDown = 0;                  ///< 1 while a pick mark stands on the picture
+
+    // --- The surfaces the procedures draw on (owned elsewhere) ---------------------------------
+    Surface* picture = nullptr;        ///< PictureStereo
+    Surface* window_surface = nullptr; ///< the main window's own surface
+    Surface* printer = nullptr;        ///< the default printer, present only while printing
+};
+
+} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "geometry/axes.h"
+
+namespace tamsel {} // namespace tamsel

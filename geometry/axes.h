@@ -1,0 +1,23 @@
+// Crystal axes and the view matrix.
+//
+// Cartesian frame of the crystal: a along +x; b in the xy plane with positive y; c completes
+// the right-handed set with positive z. Reciprocal axes carry no 2π factor (a*·a = 1).
+#pragma once
+
+#include "app/state/projection_state.h"
+
+namespace tamsel {
+
+/// Direct axes from at, bt, ct, alphat, betat, gammat into dire_* and s_dire_*.
+void set_direct_axes(ProjectionState& st);
+/// Reciprocal axes from dire_* into reci_* and s_reci_*.
+void set_reciprocal_axes(ProjectionState& st);
+/// True when ht, kt, lt with the reciprocal axes xat … zct give a direction: finite and not
+/// zero. set_view_matrix refuses exactly what this refuses.
+bool has_projection_direction(const ProjectionState& st);
+/// View matrix CS11 … CS33 (and SL1 … SL3) that sends the normal of (ht kt lt) to the negative
+/// first axis. Refuses (returns false and leaves every field as it was) when there is no
+/// direction.
+bool set_view_matrix(ProjectionState& st);
+
+} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "geometry/cycle.h"
+
+namespace tamsel {} // namespace tamsel

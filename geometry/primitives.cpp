@@ -1,0 +1,3 @@
+#include "geometry/primitives.h"
+
+namespace tamsel {} // namespace tamsel

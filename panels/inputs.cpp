@@ -1,0 +1,3 @@
+#include "panels/inputs.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,35 @@
+// The projection inputs: Enter in the index and map-diameter boxes, the index spin bars and
+// the calculate button. The window reads the widget, calls one of these, writes the widget.
+#pragma once
+
+#include "app/state/projection_state.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tamsel {
+
+enum class IndexBox { H, K, L };
+
+enum class InputOutcome {
+    Accepted,     ///< the value was taken over
+    NotANumber,   ///< refused: the text reads as a non-finite number; nothing changed
+    NotPositive,  ///< refused (map diameter): 0 or below; nothing changed
+};
+
+double& index_field(ProjectionState& st, IndexBox box);
+
+/// Enter in h, k or l: the index := the number read from `text`. Nothing is drawn.
+InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view text);
+/// Enter in Map径: MapD := the number read, at most 20. Nothing is drawn.
+InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
+
+/// Change of VScroll1 … VScroll3 to `position`: the index one up or down, LastVs updated,
+/// and the cycle runs unless h = k = l = 0. True when the picture was redrawn.
+bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position);
+
+/// Click of 計算: runs the cycle with the indices in force. False (nothing drawn, nothing
+/// changed) when they give no direction.
+bool calculate(ProjectionState& st);
+
+} // namespace tamsel

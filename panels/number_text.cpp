@@ -1,0 +1,3 @@
+#include "panels/number_text.h"
+
+namespace tamsel {} // namespace tamsel

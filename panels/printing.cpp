@@ -1,0 +1,3 @@
+#include "panels/printing.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "panels/rotation.h"
+
+namespace tamsel {} // namespace tamsel

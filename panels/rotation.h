@@ -1,0 +1,26 @@
+// Rotation controls: the four arrow steps, the pick on the picture and the turn to the top.
+#pragma once
+
+#include "app/state/projection_state.h"
+
+namespace tamsel {
+
+enum class Arrow { Left, Right, Up, Down };
+enum class PickMode { Orientation, Free };
+
+/// x rounded to hundredths, a half-way hundredth going to the even one.
+double round_hundredths(double x);
+
+/// One 5° step: new ht, kt, lt (hundredths), a turn that keeps up (or right) in place, and the
+/// cycle. False and nothing changed before the first projection.
+bool arrow_step(ProjectionState& st, Arrow arrow);
+
+/// MouseDown on the picture at (x, y) twips: redraws first if a mark stands, then records the
+/// picked point and draws its mark. False when nothing was picked (before the first projection).
+bool pick(ProjectionState& st, PickMode mode, double x, double y);
+
+/// "▲": turns the recorded point to the top of the circle and redraws. False and nothing
+/// changed before the first projection or when the recorded point is the centre.
+bool turn_to_top(ProjectionState& st);
+
+} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "panels/wulff_settings.h"
+
+namespace tamsel {} // namespace tamsel

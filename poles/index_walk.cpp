@@ -1,0 +1,3 @@
+#include "poles/index_walk.h"
+
+namespace tamsel {} // namespace tamsel

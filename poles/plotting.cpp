@@ -1,0 +1,3 @@
+#include "poles/plotting.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "poles/projection.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "poles/zone_circles.h"
+
+namespace tamsel {} // namespace tamsel

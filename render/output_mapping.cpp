@@ -1,0 +1,3 @@
+#include "render/output_mapping.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "render/pens.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "render/print_form.h"
+
+namespace tamsel {} // namespace tamsel

@@ -1,0 +1,3 @@
+#include "render/wulff_net.h"
+
+namespace tamsel {} // namespace tamsel
