@@ -1,0 +1,1 @@
+#include "app/print_job.h"

@@ -1,0 +1,32 @@
+// Printing the page on the system's default printer (CUPS on Linux), or into a PDF file.
+#pragma once
+
+#include "app/state/projection_state.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tamsel {
+
+enum class PrintWhat { Page, WulffNetOnly };
+
+struct PrintOutcome {
+    bool ok = false;
+    QString message; ///< for the user, in Japanese, when !ok
+};
+
+/// Prints on the default printer. Whatever happens, out_mode is "ds" afterwards and nothing
+/// but zone_list's working rows has changed.
+PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what = PrintWhat::Page);
+
+/// Writes the page as a PDF file at `path`, through a temporary file renamed into place, so
+/// that no half-written file is ever left under that name.
+PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path,
+                               PrintWhat what = PrintWhat::Page);
+
+/// The 印刷 button: prints; when that fails, tells the user why and offers to save the page as
+/// a PDF file instead.
+void print_with_fallback(QWidget* parent, ProjectionState& st, PrintWhat what = PrintWhat::Page);
+
+} // namespace tamsel
