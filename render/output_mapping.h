@@ -23,7 +23,9 @@ double 逆座標変換x(const ProjectionState& st, double x);
 double 逆座標変換y(const ProjectionState& st, double y);
 
 /// Centre (a, b) of the circle through P1 = (x1, y1), P3 = (x3, y3) and −P3, with
-/// dl = |P1|² − |P3|². Always called as a pair, 中心b first.
+/// dl = |P1|² − |P3|². Always called as a pair, 中心b first. When y1·x3 = x1·y3 (P1 on the
+/// line through P3 and −P3) no finite circle exists and both give 0; callers draw such a circle
+/// as a diameter before they get here.
 double 中心a(double x1, double y1, double x3, double y3, double dl);
 double 中心b(double x1, double y1, double x3, double y3, double dl);
 /// Distance from P1 to the centre (a, b); x3, y3, R02 and dl are accepted and not used.
