@@ -1,3 +1,154 @@
 #include "poles/plotting.h"
 
-namespace tamsel {} // namespace tamsel
+#include "app/state/surface.h"
+#include "poles/index_walk.h"
+#include "poles/projection.h"
+#include "poles/zone_circles.h"
+#include "render/output_mapping.h"
+#include "render/print_form.h"
+
+#include <cmath>
+#include <string>
+
+namespace tamsel {
+
+namespace {
+
+/// Radius of a pole mark on the picture (twips).
+constexpr double kPoleMarkRadius = 10;
+/// Font size of the pole labels on the picture (points).
+constexpr double kLabelFontSize = 7;
+
+/// One lattice (three axes in the view frame) and the table its directions go into.
+struct Lattice {
+    double ax, ay, az; ///< first axis (a* or a)
+    double bx, by, bz; ///< second axis
+    double cx, cy, cz; ///< third axis
+};
+
+struct Table {
+    std::array<double, kTableSlots>& x;
+    std::array<double, kTableSlots>& y;
+    std::array<int, kTableSlots>& i1;
+    std::array<int, kTableSlots>& i2;
+    std::array<int, kTableSlots>& i3;
+    std::array<double, kTableSlots>& vx;
+    std::array<double, kTableSlots>& vy;
+    std::array<double, kTableSlots>& vz;
+    int& count;
+};
+
+/// (f·x)² + (f·y)² + (f·z)²: the squared length limit a lattice direction must keep to.
+double length_limit(double f, double x, double y, double z) {
+    return (f * x) * (f * x) + (f * y) * (f * y) + (f * z) * (f * z);
+}
+
+bool low_index(int i, int j, int k) {
+    return i >= -1 && i <= 1 && j >= -1 && j <= 1 && k >= -1 && k <= 1;
+}
+
+void report_table_full(ProjectionState& st) {
+    if (st.window_surface)
+        st.window_surface->write_text(kTableFullMessage, TextAdvance::NewLine);
+}
+
+/// What to do with a low-index entry just stored at slot `slot`.
+enum class LowIndexAction { LabelledPole, ZoneAxis };
+
+/// Walks the index cube, keeps the directions within the length limit, projects them into the
+/// table and marks the low-index ones. False when the table ran full (the walk then stopped).
+bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAction action) {
+    const double f = st.skr1;
+    const double la = length_limit(f, lat.ax, lat.ay, lat.az);
+    const double lb = length_limit(f, lat.bx, lat.by, lat.bz);
+    const double lc = length_limit(f, lat.cx, lat.cy, lat.cz);
+
+    table.count = 0;
+    const std::int16_t s = st.skr;
+    for (int h = -s; h <= s; ++h) {
+        for (int k = -s; k <= s; ++k) {
+            for (int l = -s; l <= s; ++l) {
+                if (!chk_ijk(st, h, k, l, s))
+                    continue;
+                const double gx = h * lat.ax + k * lat.bx + l * lat.cx;
+                const double gy = h * lat.ay + k * lat.by + l * lat.cy;
+                const double gz = h * lat.az + k * lat.bz + l * lat.cz;
+                const double g2 = gx * gx + gy * gy + gz * gz;
+                if (!(g2 <= la && g2 <= lb && g2 <= lc))
+                    continue;
+                // The capacity test comes before the hemisphere test: the next direction
+                // that passes the length filter ends the walk once the table is full.
+                if (table.count >= kTableCapacity) {
+                    report_table_full(st);
+                    return false;
+                }
+                if (!calc_projected_r_point(st, gx, gy, gz))
+                    continue;
+                const int slot = table.count;
+                table.x[slot] = st.prj_z;
+                table.y[slot] = st.prj_y;
+                table.i1[slot] = h;
+                table.i2[slot] = k;
+                table.i3[slot] = l;
+                table.vx[slot] = gx;
+                table.vy[slot] = gy;
+                table.vz[slot] = gz;
+                if (low_index(h, k, l)) {
+                    if (action == LowIndexAction::LabelledPole) {
+                        plot_point(st, st.prj_z, st.prj_y);
+                        if (st.picture)
+                            st.picture->write_text(print_form(h) + print_form(k) + print_form(l),
+                                                   TextAdvance::NewLine);
+                    } else if (st.n_zone_list < kZoneColumns) {
+                        st.zone_list[0][st.n_zone_list] = slot;
+                        plot_point(st, st.prj_z, st.prj_y);
+                        ++st.n_zone_list;
+                    }
+                }
+                ++table.count;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void enum_plane_poles(ProjectionState& st) {
+    if (st.picture)
+        st.picture->set_font_size(kLabelFontSize);
+    const Lattice reciprocal{st.xatt, st.yatt, st.zatt, st.xbtt, st.ybtt,
+                             st.zbtt, st.xctt, st.yctt, st.zctt};
+    enumerate(st, reciprocal,
+              Table{st.pole_x, st.pole_y, st.pole_h, st.pole_k, st.pole_l, st.pole_vx, st.pole_vy,
+                    st.pole_vz, st.n_poles},
+              LowIndexAction::LabelledPole);
+}
+
+void enum_zone_axes(ProjectionState& st) {
+    if (st.picture)
+        st.picture->set_font_size(kLabelFontSize);
+    st.n_zone_list = 0;
+    const Lattice direct{st.z_xatt, st.z_yatt, st.z_zatt, st.z_xbtt, st.z_ybtt,
+                         st.z_zbtt, st.z_xctt, st.z_yctt, st.z_zctt};
+    const bool complete = enumerate(st, direct,
+                                    Table{st.axis_x, st.axis_y, st.axis_u, st.axis_v, st.axis_w,
+                                          st.axis_vx, st.axis_vy, st.axis_vz, st.n_axes},
+                                    LowIndexAction::ZoneAxis);
+    if (!complete)
+        return;
+    st.draw_target = st.picture;
+    st.out_mode = "ds";
+    draw_zone_circles(st);
+}
+
+void plot_point(ProjectionState& st, double& x, double& y) {
+    // Always the picture's mapping, whatever out_mode holds.
+    const double scale = 2 * st.MapD;
+    x = kScreenCentreX + scale * x;
+    y = kScreenCentreY - scale * y;
+    if (st.picture && std::isfinite(x) && std::isfinite(y))
+        st.picture->circle(x, y, kPoleMarkRadius);
+}
+
+} // namespace tamsel
