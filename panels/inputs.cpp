@@ -1,3 +1,83 @@
 #include "panels/inputs.h"
 
-namespace tamsel {} // namespace tamsel
+#include "geometry/cycle.h"
+#include "panels/number_text.h"
+
+namespace tamsel {
+
+namespace {
+
+/// The largest map diameter (cm): at 20 the primitive circle still fits in the picture box.
+constexpr double kMaxMapDiameter = 20;
+
+bool no_direction(const ProjectionState& st) {
+    return st.ht == 0 && st.kt == 0 && st.lt == 0;
+}
+
+std::int16_t& last_position(ProjectionState& st, IndexBox box) {
+    switch (box) {
+    case IndexBox::H:
+        return st.LastVs1;
+    case IndexBox::K:
+        return st.LastVs2;
+    case IndexBox::L:
+        break;
+    }
+    return st.LastVs3;
+}
+
+} // namespace
+
+double& index_field(ProjectionState& st, IndexBox box) {
+    switch (box) {
+    case IndexBox::H:
+        return st.ht;
+    case IndexBox::K:
+        return st.kt;
+    case IndexBox::L:
+        break;
+    }
+    return st.lt;
+}
+
+InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view text) {
+    const std::optional<double> value = read_box_number(text);
+    if (!value)
+        return InputOutcome::NotANumber;
+    index_field(st, box) = *value;
+    return InputOutcome::Accepted;
+}
+
+InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text) {
+    const std::optional<double> value = read_box_number(text);
+    if (!value)
+        return InputOutcome::NotANumber;
+    // A diameter of 0 or below would collapse or mirror the picture and leave the inverse
+    // mapping of the mouse pick without a scale: the diameter in force stays.
+    if (*value <= 0)
+        return InputOutcome::NotPositive;
+    st.MapD = *value > kMaxMapDiameter ? kMaxMapDiameter : *value;
+    return InputOutcome::Accepted;
+}
+
+bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position) {
+    double& index = index_field(st, box);
+    std::int16_t& last = last_position(st, box);
+    // One Change is one step, however far the bar moved.
+    if (position > last)
+        index += 1;
+    else if (position < last)
+        index -= 1;
+    last = position;
+    if (no_direction(st))
+        return false;
+    return calc_stereo(st);
+}
+
+bool calculate(ProjectionState& st) {
+    if (no_direction(st))
+        return false;
+    return calc_stereo(st);
+}
+
+} // namespace tamsel

@@ -12,16 +12,18 @@ namespace tamsel {
 enum class IndexBox { H, K, L };
 
 enum class InputOutcome {
-    Accepted,     ///< the value was taken over
-    NotANumber,   ///< refused: the text reads as a non-finite number; nothing changed
-    NotPositive,  ///< refused (map diameter): 0 or below; nothing changed
+    Accepted,    ///< the value was taken over
+    NotANumber,  ///< refused: the text reads as a non-finite number; nothing changed
+    NotPositive, ///< refused (map diameter): 0 or below; nothing changed
 };
 
 double& index_field(ProjectionState& st, IndexBox box);
 
-/// Enter in h, k or l: the index := the number read from `text`. Nothing is drawn.
+/// Enter in h, k or l: the index := the number read from `text`. Nothing is drawn. A
+/// non-finite reading is refused and the index keeps its value.
 InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view text);
-/// Enter in Map径: MapD := the number read, at most 20. Nothing is drawn.
+/// Enter in Map径: MapD := the number read, at most 20. Nothing is drawn. A diameter of 0 or
+/// below, or a non-finite one, is refused and MapD keeps its value.
 InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
 
 /// Change of VScroll1 … VScroll3 to `position`: the index one up or down, LastVs updated,

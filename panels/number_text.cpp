@@ -1,3 +1,136 @@
 #include "panels/number_text.h"
 
-namespace tamsel {} // namespace tamsel
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <system_error>
+
+namespace tamsel {
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool starts_with_word(std::string_view text, std::string_view word) {
+    if (text.size() < word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (lower(text[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
+// Decimal order of magnitude of a mantissa (digits with an optional point) times 10^exponent,
+// good enough to tell an overflowing reading from an underflowing one. The mantissa holds at
+// least one non-zero digit.
+long long decimal_magnitude(std::string_view mantissa, long long exponent) {
+    const std::size_t point = mantissa.find('.');
+    const std::size_t int_end = point == std::string_view::npos ? mantissa.size() : point;
+    for (std::size_t i = 0; i < int_end; ++i) {
+        if (mantissa[i] != '0')
+            return static_cast<long long>(int_end - i) + exponent;
+    }
+    long long zeros = 0;
+    for (std::size_t i = int_end + 1; i < mantissa.size(); ++i) {
+        if (mantissa[i] != '0')
+            break;
+        ++zeros;
+    }
+    return -zeros + exponent;
+}
+
+} // namespace
+
+std::optional<double> read_box_number(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && is_blank(text[pos]))
+        ++pos;
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::string_view rest = text.substr(pos);
+    // A word for an infinity or a non-number reads as a non-finite number: refused.
+    if (starts_with_word(rest, "inf") || starts_with_word(rest, "nan"))
+        return std::nullopt;
+
+    // Mantissa: digits, optionally a point and more digits; at least one digit in all.
+    const std::size_t mantissa_begin = pos;
+    std::size_t digits = 0;
+    while (pos < text.size() && is_digit(text[pos])) {
+        ++pos;
+        ++digits;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && is_digit(text[pos])) {
+            ++pos;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    const std::size_t mantissa_end = pos;
+
+    // Exponent: e or E, an optional sign and at least one digit; otherwise not part of it.
+    long long exponent = 0;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        std::size_t p = pos + 1;
+        bool exp_negative = false;
+        if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+            exp_negative = text[p] == '-';
+            ++p;
+        }
+        if (p < text.size() && is_digit(text[p])) {
+            while (p < text.size() && is_digit(text[p])) {
+                if (exponent < 1'000'000'000)
+                    exponent = exponent * 10 + (text[p] - '0');
+                ++p;
+            }
+            if (exp_negative)
+                exponent = -exponent;
+            pos = p;
+        }
+    }
+
+    const std::string_view number = text.substr(mantissa_begin, pos - mantissa_begin);
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        const std::string_view mantissa =
+            text.substr(mantissa_begin, mantissa_end - mantissa_begin);
+        if (decimal_magnitude(mantissa, exponent) > 0)
+            return std::nullopt; // too large for a double
+        value = 0;               // too small: it reads as zero
+    } else if (result.ec != std::errc() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    return value + 0.0; // -0 reads as 0
+}
+
+std::string box_text(double value) {
+    if (value == 0)
+        return "0"; // also for -0
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace tamsel

@@ -1,3 +1,101 @@
 #include "panels/printing.h"
 
-namespace tamsel {} // namespace tamsel
+#include "poles/zone_circles.h"
+#include "render/output_mapping.h"
+#include "render/print_form.h"
+#include "render/wulff_net.h"
+
+#include <algorithm>
+
+namespace tamsel {
+
+namespace {
+
+constexpr const char* kPrinterFont = "MS Mincho";
+constexpr double kHeaderFontSize = 12;
+constexpr double kLabelFontSize = 5;
+constexpr double kPoleMarkRadius = 10;   // twips
+constexpr double kCentreMarkRadius = 30; // twips
+/// Twips per projection unit and centimetre of map diameter on the page.
+constexpr double kPageScale = 2.81;
+
+// Lends the printer to the state for the length of one print job; afterwards the output
+// goes back to the picture and no pointer to the printer is left behind.
+class PrinterLoan {
+  public:
+    PrinterLoan(ProjectionState& st, Surface& printer) : st_(st) { st_.printer = &printer; }
+    ~PrinterLoan() {
+        st_.out_mode = "ds";
+        st_.printer = nullptr;
+        select_draw_target(st_);
+    }
+    PrinterLoan(const PrinterLoan&) = delete;
+    PrinterLoan& operator=(const PrinterLoan&) = delete;
+
+  private:
+    ProjectionState& st_;
+};
+
+bool low_index(int h, int k, int l) {
+    const auto unit = [](int i) { return -1 <= i && i <= 1; };
+    return unit(h) && unit(k) && unit(l);
+}
+
+void print_header(const ProjectionState& st, Surface& printer) {
+    printer.set_font_name(kPrinterFont);
+    printer.set_font_size(kHeaderFontSize);
+    printer.write_text("  ", TextAdvance::NewLine);
+    printer.write_text(" ", TextAdvance::NewLine);
+    printer.write_text("　　　　Tamsel Standard Stereographic Projection　Ver. 2.0",
+                       TextAdvance::NewLine);
+    // The direction: each index at the start of a print zone; the line stays open.
+    printer.write_text("　　　　投影方位", TextAdvance::NextZone);
+    printer.write_text(print_form(st.ht), TextAdvance::NextZone);
+    printer.write_text(print_form(st.kt), TextAdvance::NextZone);
+    printer.write_text(print_form(st.lt), TextAdvance::Stay);
+}
+
+void print_poles(const ProjectionState& st, Surface& printer) {
+    const double scale = kPageScale * st.MapD;
+    const int n = std::clamp(st.n_poles, 0, kTableCapacity);
+    for (int i = 0; i < n; ++i) {
+        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
+        if (!low_index(h, k, l))
+            continue;
+        printer.circle(st.pr_cnt_x + scale * st.pole_x[i], st.pr_cnt_y - scale * st.pole_y[i],
+                       kPoleMarkRadius);
+        // The label starts at the mark's centre, where the circle left the print position.
+        printer.write_text(print_form(h) + print_form(k) + print_form(l), TextAdvance::NewLine);
+    }
+}
+
+} // namespace
+
+void print_page(ProjectionState& st, Surface& printer) {
+    PrinterLoan loan(st, printer);
+
+    print_header(st, printer);
+    printer.circle(st.pr_cnt_x, st.pr_cnt_y, kPageScale * (st.MapD * 100)); // primitive circle
+    printer.set_font_size(kLabelFontSize);
+    print_poles(st, printer);
+    printer.circle(st.pr_cnt_x, st.pr_cnt_y, kCentreMarkRadius);
+
+    st.out_mode = "pr";
+    draw_zone_circles(st);
+    if (st.wulff_shown == 1) {
+        st.out_mode = "pr";
+        draw_wulff_net(st);
+    }
+    printer.end_document();
+    st.out_mode = "ds";
+}
+
+void print_wulff_net(ProjectionState& st, Surface& printer) {
+    PrinterLoan loan(st, printer);
+    st.out_mode = "pr";
+    draw_wulff_net(st);
+    printer.end_document();
+    st.out_mode = "ds";
+}
+
+} // namespace tamsel

@@ -1,3 +1,216 @@
 #include "panels/rotation.h"
 
-namespace tamsel {} // namespace tamsel
+#include "app/state/surface.h"
+#include "geometry/axes.h"
+#include "geometry/cycle.h"
+#include "geometry/primitives.h"
+#include "render/output_mapping.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tamsel {
+
+namespace {
+
+/// Tangent of the tilt of one arrow step: arctan 0.0875 ≈ 5.0°.
+constexpr double kTiltTangent = 0.0875;
+/// Radius (twips) of the mark a pick leaves on the picture.
+constexpr double kPickMarkRadius = 30;
+/// Line types used by the free pick (indices into the line-type table).
+constexpr int kSolidStyle = 0;
+constexpr int kDottedStyle = 2;
+
+struct Vec3 {
+    double x, y, z;
+};
+
+struct ArrowRule {
+    Vec3 tilt;      ///< the new centre direction in the picture's frame
+    Vec3 reference; ///< the direction that keeps its place on the picture
+    bool keep_up;   ///< true: up stays up (← →); false: right stays right (↑ ↓)
+};
+
+ArrowRule arrow_rule(Arrow arrow) {
+    switch (arrow) {
+    case Arrow::Left:
+        return {{-1, 0, kTiltTangent}, {0, 1, 0}, true};
+    case Arrow::Right:
+        return {{-1, 0, -kTiltTangent}, {0, 1, 0}, true};
+    case Arrow::Down:
+        return {{-1, kTiltTangent, 0}, {0, 0, 1}, false};
+    case Arrow::Up:
+        break;
+    }
+    return {{-1, -kTiltTangent, 0}, {0, 0, 1}, false};
+}
+
+/// Indices h, k, l of v = h·a* + k·b* + l·c* in the frame of the picture as drawn.
+Vec3 solve(const ProjectionState& st, Vec3 v) {
+    return {solve_h(st, v.x, v.y, v.z), solve_k(st, v.x, v.y, v.z), solve_l(st, v.x, v.y, v.z)};
+}
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Adds one unit in the last place of a string of decimal digits, carrying to the left.
+void increment_digits(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+} // namespace
+
+double round_hundredths(double x) {
+    if (!std::isfinite(x))
+        return x;
+    // Round the decimal the number shows (its shortest exact-reading text), not its binary
+    // value: 0.545 is held as 0.54500000000000004, yet reads and is rounded as a half-way case.
+    std::array<char, 512> buffer{};
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
+    std::string text(buffer.data(), written.ptr);
+
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.erase(text.begin());
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 <= 2)
+        return x; // already held to hundredths
+    std::string kept = text.substr(0, point) + text.substr(point + 1, 2);
+    const std::string dropped = text.substr(point + 3);
+
+    bool up = false;
+    if (dropped[0] > '5') {
+        up = true;
+    } else if (dropped[0] == '5') {
+        const bool beyond_half = dropped.find_first_not_of('0', 1) != std::string::npos;
+        const bool odd = (kept.back() - '0') % 2 == 1;
+        up = beyond_half || odd; // exactly half-way: to the even hundredth
+    }
+    if (up)
+        increment_digits(kept);
+    const std::string rounded = (negative ? "-" : "") + kept.substr(0, kept.size() - 2) + "." +
+                                kept.substr(kept.size() - 2);
+    double value = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
+    return value + 0.0; // -0.00 is held as 0
+}
+
+bool arrow_step(ProjectionState& st, Arrow arrow) {
+    if (st.fincalc != 1)
+        return false;
+    const ArrowRule rule = arrow_rule(arrow);
+
+    const Vec3 centre = solve(st, rule.tilt);
+    const Vec3 next{round_hundredths(centre.x), round_hundredths(centre.y),
+                    round_hundredths(centre.z)};
+    // The reference direction in the picture as drawn, before the axes are rebuilt.
+    const Vec3 u = solve(st, rule.reference);
+    if (!finite(next) || !finite(u))
+        return false;
+
+    const double old_h = st.ht, old_k = st.kt, old_l = st.lt;
+    st.ht = next.x;
+    st.kt = next.y;
+    st.lt = next.z;
+    if (!set_view_matrix(st)) {
+        st.ht = old_h;
+        st.kt = old_k;
+        st.lt = old_l;
+        return false;
+    }
+
+    // The old reference direction seen in the new view; the turn puts it back in place.
+    const double Y = rotay(st, u.x, u.y, u.z);
+    const double Z = rotaz(st, u.x, u.y, u.z);
+    const double rho = std::hypot(Y, Z);
+    if (rho > 0 && std::isfinite(rho)) {
+        if (rule.keep_up) {
+            st.Coss = Y / rho;
+            st.Sins = Z / rho;
+        } else {
+            st.Coss = Z / rho;
+            st.Sins = -Y / rho;
+        }
+    }
+    calc_stereo(st);
+    return true;
+}
+
+bool pick(ProjectionState& st, PickMode mode, double x, double y) {
+    if (st.fMouseDown == 1)
+        calc_stereo(st); // removes the mark of the previous pick
+    if (st.fincalc != 1 || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+
+    if (mode == PickMode::Orientation) {
+        if (st.n_zone_list <= 0)
+            return false; // no zone axis to pick
+        const auto listed = [&st](int i) {
+            const int j = st.zone_list[0][i];
+            return j >= 0 && j < st.n_axes ? j : 0;
+        };
+        int best = 0;
+        double d_best = 4 * st.MapD * st.MapD * 10000; // primitive radius in twips, squared
+        for (int i = 0; i < st.n_zone_list && i < kZoneColumns; ++i) {
+            const int j = listed(i);
+            const double dx = x - 座標変換x(st, st.axis_x[j]);
+            const double dy = y - 座標変換y(st, st.axis_y[j]);
+            const double d = dx * dx + dy * dy;
+            if (d < d_best) {
+                d_best = d;
+                best = i;
+            }
+        }
+        const int j = listed(best);
+        st.fMouseDown = 1;
+        st.pointedPx = st.axis_x[j];
+        st.pointedPy = st.axis_y[j];
+        if (st.picture)
+            st.picture->circle(座標変換x(st, st.pointedPx), 座標変換y(st, st.pointedPy),
+                               kPickMarkRadius);
+        return true;
+    }
+
+    st.fMouseDown = 1;
+    st.pointedPx = 逆座標変換x(st, x);
+    st.pointedPy = 逆座標変換y(st, y);
+    const double r = std::hypot(st.pointedPx, st.pointedPy);
+    // A click at the very centre gives no direction: nothing to draw.
+    if (r > 0 && st.picture) {
+        st.picture->set_pen_style(kDottedStyle);
+        st.picture->line(座標変換x(st, 100 * (st.pointedPx / r)),
+                         座標変換y(st, 100 * (st.pointedPy / r)), 座標変換x(st, 0),
+                         座標変換y(st, 0));
+        st.picture->set_pen_style(kSolidStyle);
+    }
+    return true;
+}
+
+bool turn_to_top(ProjectionState& st) {
+    if (st.fincalc != 1)
+        return false;
+    const double px = st.pointedPx, py = st.pointedPy;
+    const double r = std::hypot(px, py);
+    // The centre itself has no direction to turn to the top.
+    if (!(r > 0) || !std::isfinite(r))
+        return false;
+    const double c = st.Coss, s = st.Sins;
+    st.Coss = (py * c - px * s) / r;
+    st.Sins = (px * c + py * s) / r;
+    calc_stereo(st);
+    st.fMouseDown = 0;
+    return true;
+}
+
+} // namespace tamsel
