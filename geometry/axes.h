@@ -15,6 +15,10 @@ void set_reciprocal_axes(ProjectionState& st);
 /// True when ht, kt, lt with the reciprocal axes xat … zct give a direction: finite and not
 /// zero. set_view_matrix refuses exactly what this refuses.
 bool has_projection_direction(const ProjectionState& st);
+/// The same test on the reciprocal axes that set_direct_axes and set_reciprocal_axes give for
+/// the present lattice, i.e. on what calc_stereo will hand to set_view_matrix. Reads only the
+/// lattice and ht, kt, lt; a lattice that admits no cell (non-finite axes) gives false.
+bool lattice_has_projection_direction(const ProjectionState& st);
 /// View matrix CS11 … CS33 (and SL1 … SL3) that sends the normal of (ht kt lt) to the negative
 /// first axis. Refuses (returns false and leaves every field as it was) when there is no
 /// direction.

@@ -1,3 +1,60 @@
 #include "poles/projection.h"
 
-namespace tamsel {} // namespace tamsel
+#include "geometry/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamsel {
+
+namespace {
+
+constexpr double kRadius = 100;       // R, the radius of the projection sphere
+constexpr double kRadiusSq = 10000;   // R²
+constexpr double kShortest = 0.00001; // shorter vectors have no direction
+constexpr double kHemisphere = 0.01;  // largest cosine to the view axis, excluded
+
+} // namespace
+
+// Stereographic projection from the view-axis pole v = (1, 0, 0) of the sphere of radius R
+// onto the tangent plane at T = −R·v, point X on the line through the origin parallel to the
+// chord d = u − v (u the unit direction). The three conditions on X, two components of d × X
+// and the plane T · X = R², are solved by Cramer's rule; the coefficient determinant is
+// R·d_x² = R·(1 − c)², at least 98 for an accepted direction.
+bool calc_projected_r_point(ProjectionState& st, double rec_x, double rec_y, double rec_z) {
+    if (!(std::isfinite(rec_x) && std::isfinite(rec_y) && std::isfinite(rec_z))) {
+        return false;
+    }
+    double rho = std::sqrt((rec_x * rec_x + rec_y * rec_y) + rec_z * rec_z);
+    if (!std::isfinite(rho)) {
+        // Only the direction counts: bring a vector whose squares overflow down to length ~1.
+        const double m = std::max({std::fabs(rec_x), std::fabs(rec_y), std::fabs(rec_z)});
+        rec_x /= m;
+        rec_y /= m;
+        rec_z /= m;
+        rho = std::sqrt((rec_x * rec_x + rec_y * rec_y) + rec_z * rec_z);
+    }
+    if (rho < kShortest) {
+        return false;
+    }
+    const double c = rec_x / rho;
+    if (c >= kHemisphere) {
+        return false;
+    }
+    const double dx = rec_x / rho - 1;
+    const double dy = rec_y / rho - 0;
+    const double dz = rec_z / rho - 0;
+    const double t1 = -kRadius, t2 = 0, t3 = 0;
+
+    const double det = determinant(dy, -dx, 0, -dz, 0, dx, t1, t2, t3);
+    const double x1 = determinant(0, -dx, 0, 0, 0, dx, kRadiusSq, t2, t3) / det;
+    const double x2 = determinant(dy, 0, 0, -dz, 0, dx, t1, kRadiusSq, t3) / det;
+    const double x3 = determinant(dy, -dx, 0, -dz, 0, 0, t1, t2, kRadiusSq) / det;
+
+    st.prj_x = x1 - t1;
+    st.prj_y = x2 - t2;
+    st.prj_z = x3 - t3;
+    return true;
+}
+
+} // namespace tamsel
