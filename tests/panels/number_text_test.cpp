@@ -1,0 +1,119 @@
+#include "panels/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace tamsel {
+namespace {
+
+struct Reading {
+    const char* what;
+    std::string text;
+    std::optional<double> value; ///< nullopt: refused as non-finite
+};
+
+TEST(ReadBoxNumber, ReadsTheNumberAtTheStartOfTheText) {
+    const Reading table[] = {
+        {"whole", "2", 2},
+        {"negative", "-1", -1},
+        {"plus sign", "+3", 3},
+        {"fraction", "0.5", 0.5},
+        {"no leading zero", ".25", 0.25},
+        {"trailing point", "7.", 7},
+        {"blanks before", "  \t12.5", 12.5},
+        {"line break after", "2\r\n", 2},
+        {"line break before", "\r\n4", 4},
+        {"text after", "3abc", 3},
+        {"second number ignored", "1 2", 1},
+        {"exponent", "1.5e2", 150},
+        {"negative exponent", "25E-1", 2.5},
+        {"incomplete exponent is text", "4e", 4},
+        {"exponent sign without digits", "4e+x", 4},
+        {"empty", "", 0},
+        {"letters", "abc", 0},
+        {"point alone", ".", 0},
+        {"sign alone", "-", 0},
+        {"blank between sign and digits", "- 5", 0},
+        {"full-width digit", "１", 0},
+        {"full-width blank before",
+         "\xE3\x80\x80"
+         "5",
+         0},
+        {"underflow reads as zero", "1e-400", 0},
+        {"subnormal", "1e-310", 1e-310},
+        {"overflow", "1e400", std::nullopt},
+        {"negative overflow", "-2e308", std::nullopt},
+        {"nan", "nan", std::nullopt},
+        {"inf", "inf", std::nullopt},
+        {"minus inf", "-inf", std::nullopt},
+        {"Infinity", "Infinity", std::nullopt},
+        {"huge exponent", "1e99999999999999999999", std::nullopt},
+        {"tiny exponent", "1e-99999999999999999999", 0},
+    };
+    for (const Reading& row : table) {
+        SCOPED_TRACE(row.what);
+        const std::optional<double> got = read_box_number(row.text);
+        ASSERT_EQ(got.has_value(), row.value.has_value());
+        if (got) {
+            EXPECT_EQ(*got, *row.value);
+            EXPECT_FALSE(std::signbit(*got) && *got == 0) << "-0 must read as 0";
+        }
+    }
+}
+
+TEST(ReadBoxNumber, FiveThousandDigits) {
+    // A fraction of 5000 threes reads as the double nearest 1/3.
+    const std::string thirds = "0." + std::string(4998, '3');
+    ASSERT_EQ(thirds.size(), 5000u);
+    EXPECT_EQ(read_box_number(thirds), 1.0 / 3.0);
+    // 5000 digits before the point are far beyond any double: refused.
+    EXPECT_EQ(read_box_number("1" + std::string(4999, '0')), std::nullopt);
+    // 5000 zeros after the point and then a digit are far below any double: zero.
+    EXPECT_EQ(read_box_number("0." + std::string(5000, '0') + "1"), 0.0);
+    // Leading zeros do not count towards the size.
+    EXPECT_EQ(read_box_number(std::string(5000, '0') + "12.5"), 12.5);
+}
+
+TEST(BoxText, WhatABoxShowsReadsBackToTheSameNumber) {
+    struct Shown {
+        double value;
+        const char* text; ///< the exact text where it matters; nullptr: only the round trip
+    };
+    const Shown table[] = {
+        {1, "1"},
+        {-1, "-1"},
+        {2.5, "2.5"},
+        {0.09, "0.09"},
+        {-0.09, "-0.09"},
+        {0.54, "0.54"},
+        {20, "20"},
+        {12.5, "12.5"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.0 / 3.0, nullptr},
+        {0.1 + 0.2, nullptr},
+        {1e21, nullptr},
+        {1e-7, nullptr},
+        {std::numeric_limits<double>::max(), nullptr},
+        {-std::numeric_limits<double>::max(), nullptr},
+        {std::numeric_limits<double>::denorm_min(), nullptr},
+        {std::numeric_limits<double>::min(), nullptr},
+    };
+    for (const Shown& row : table) {
+        SCOPED_TRACE(row.value);
+        const std::string text = box_text(row.value);
+        if (row.text) {
+            EXPECT_EQ(text, row.text);
+        }
+        const std::optional<double> back = read_box_number(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(*back, row.value) << text;
+    }
+}
+
+} // namespace
+} // namespace tamsel
