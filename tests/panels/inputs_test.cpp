@@ -1,0 +1,143 @@
+#include "panels/inputs.h"
+
+#include "panel_fixture.h"
+#include "panels/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tamsel {
+namespace {
+
+using InputsTest = testing::PanelTest;
+
+TEST_F(InputsTest, EnterTakesTheNumberOverAndDrawsNothing) {
+    EXPECT_EQ(enter_index(st, IndexBox::H, "2"), InputOutcome::Accepted);
+    EXPECT_EQ(st.ht, 2);
+    EXPECT_EQ(box_text(st.ht), "2");
+    EXPECT_EQ(enter_index(st, IndexBox::K, "abc"), InputOutcome::Accepted);
+    EXPECT_EQ(st.kt, 0);
+    EXPECT_EQ(enter_index(st, IndexBox::L, " -1.5\r\n"), InputOutcome::Accepted);
+    EXPECT_EQ(st.lt, -1.5);
+    EXPECT_TRUE(picture.ops().empty());
+    EXPECT_EQ(st.fincalc, 0);
+}
+
+TEST_F(InputsTest, EnterRefusesANonFiniteReading) {
+    for (const char* text : {"nan", "inf", "-inf", "1e400"}) {
+        SCOPED_TRACE(text);
+        st.ht = 3;
+        EXPECT_EQ(enter_index(st, IndexBox::H, text), InputOutcome::NotANumber);
+        EXPECT_EQ(st.ht, 3);
+    }
+}
+
+TEST_F(InputsTest, CalculateDrawsTheEnteredDirection) {
+    enter_index(st, IndexBox::H, "2");
+    ASSERT_TRUE(calculate(st));
+    EXPECT_EQ(st.fincalc, 1);
+    // (2 0 0) is the direction of (1 0 0): that pole stands at the centre of the picture.
+    const auto centre = find_text(picture, " 1  0  0 ");
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 4500, 1e-9);
+    EXPECT_NEAR(centre->y, 4050, 1e-9);
+    EXPECT_EQ(st.ht, 2);
+}
+
+TEST_F(InputsTest, CalculateRefusesNoDirectionAndKeepsThePicture) {
+    ASSERT_TRUE(calculate(st));
+    const auto drawn = picture.ops().size();
+    const auto revision = picture.revision();
+    const int n_poles = st.n_poles;
+    st.ht = 0;
+    EXPECT_FALSE(calculate(st));
+    EXPECT_EQ(picture.revision(), revision);
+    EXPECT_EQ(picture.ops().size(), drawn);
+    EXPECT_EQ(st.n_poles, n_poles);
+}
+
+TEST_F(InputsTest, SpinStepsOneWhateverTheDistance) {
+    struct Step {
+        const char* what;
+        IndexBox box;
+        std::int16_t position;
+        double h, k, l;
+        bool redrawn;
+    };
+    // From start-up: 1 0 0, every bar at 0.
+    const Step steps[] = {
+        {"lower arrow of VScroll1: 0 0 0, no direction", IndexBox::H, -1, 0, 0, 0, false},
+        {"upper arrow of VScroll3", IndexBox::L, 1, 0, 0, 1, true},
+        {"drag of VScroll2 near its top end", IndexBox::K, 900, 0, 1, 1, true},
+        {"one click down from there", IndexBox::K, 899, 0, 0, 1, true},
+        {"long drag of VScroll1 down", IndexBox::H, -1000, -1, 0, 1, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto revision = picture.revision();
+        EXPECT_EQ(spin_index(st, step.box, step.position), step.redrawn);
+        EXPECT_EQ(st.ht, step.h);
+        EXPECT_EQ(st.kt, step.k);
+        EXPECT_EQ(st.lt, step.l);
+        EXPECT_EQ(picture.revision() != revision, step.redrawn);
+    }
+    EXPECT_EQ(st.LastVs1, -1000);
+    EXPECT_EQ(st.LastVs2, 899);
+    EXPECT_EQ(st.LastVs3, 1);
+}
+
+TEST_F(InputsTest, NoDirectionBySpinKeepsTheLastDrawing) {
+    ASSERT_TRUE(calculate(st)); // 1 0 0
+    const auto revision = picture.revision();
+    EXPECT_FALSE(spin_index(st, IndexBox::H, -1));
+    EXPECT_EQ(box_text(st.ht), "0");
+    EXPECT_EQ(picture.revision(), revision);
+}
+
+TEST_F(InputsTest, FractionalIndexStaysFractional) {
+    enter_index(st, IndexBox::H, "0.5");
+    for (double expected : {1.5, 2.5, 3.5}) {
+        spin_index(st, IndexBox::H, static_cast<std::int16_t>(st.LastVs1 + 1));
+        EXPECT_EQ(st.ht, expected);
+    }
+    EXPECT_EQ(box_text(st.ht), "3.5");
+}
+
+TEST_F(InputsTest, MapDiameterIsCutAt20AndMustBePositive) {
+    struct Entry {
+        const char* text;
+        InputOutcome outcome;
+        double map_d; ///< MapD afterwards
+    };
+    const Entry entries[] = {
+        {"25", InputOutcome::Accepted, 20},        {"12.5", InputOutcome::Accepted, 12.5},
+        {"0", InputOutcome::NotPositive, 12.5},    {"-3", InputOutcome::NotPositive, 12.5},
+        {"abc", InputOutcome::NotPositive, 12.5},  {"nan", InputOutcome::NotANumber, 12.5},
+        {"1e400", InputOutcome::NotANumber, 12.5}, {"20.000001", InputOutcome::Accepted, 20},
+        {"0.001", InputOutcome::Accepted, 0.001},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.text);
+        EXPECT_EQ(enter_map_diameter(st, entry.text), entry.outcome);
+        EXPECT_EQ(st.MapD, entry.map_d);
+        EXPECT_EQ(read_box_number(box_text(st.MapD)), st.MapD);
+    }
+    EXPECT_TRUE(picture.ops().empty());
+}
+
+TEST_F(InputsTest, NewDiameterShowsAtTheNextDrawing) {
+    ASSERT_TRUE(calculate(st));
+    ASSERT_EQ(circles(picture, 4000).size(), 1u);
+    enter_map_diameter(st, "12.5");
+    EXPECT_EQ(circles(picture, 4000).size(), 1u); // unchanged until the next cycle
+    ASSERT_TRUE(calculate(st));
+    EXPECT_TRUE(circles(picture, 4000).empty());
+    const auto primitive = circles(picture, 2500);
+    ASSERT_EQ(primitive.size(), 1u);
+    EXPECT_EQ(primitive[0].x, 4500);
+    EXPECT_EQ(primitive[0].y, 4050);
+}
+
+} // namespace
+} // namespace tamsel
