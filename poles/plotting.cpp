@@ -43,6 +43,16 @@ double length_limit(double f, double x, double y, double z) {
     return (f * x) * (f * x) + (f * y) * (f * y) + (f * z) * (f * z);
 }
 
+/// Relative slack of the length filter. A direction exactly as long as the limit ((2 2 1)
+/// against 3·|a*|) must pass; after the axes have been turned into the view frame its squared
+/// length can come out a few units in the last place above the limit. Squared lattice lengths
+/// that differ at all differ by far more than this.
+constexpr double kLengthSlack = 1e-9;
+
+bool within(double g2, double limit) {
+    return g2 <= limit + kLengthSlack * std::abs(limit);
+}
+
 bool low_index(int i, int j, int k) {
     return i >= -1 && i <= 1 && j >= -1 && j <= 1 && k >= -1 && k <= 1;
 }
@@ -74,7 +84,7 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAct
                 const double gy = h * lat.ay + k * lat.by + l * lat.cy;
                 const double gz = h * lat.az + k * lat.bz + l * lat.cz;
                 const double g2 = gx * gx + gy * gy + gz * gz;
-                if (!(g2 <= la && g2 <= lb && g2 <= lc))
+                if (!(within(g2, la) && within(g2, lb) && within(g2, lc)))
                     continue;
                 // The capacity test comes before the hemisphere test: the next direction
                 // that passes the length filter ends the walk once the table is full.

@@ -110,7 +110,12 @@ ZoneScan scan_zone(const ProjectionState& st, int column) {
     z.a = {-ey, ex};
     z.b = {ey, -ex};
 
-    if (z.construction >= 0) {
+    // P on the line through B and −B would give no finite circle; a pole strictly inside the
+    // primitive on a curved zone never is, but the axis alone always gives the circle.
+    const bool constructible =
+        z.construction >= 0 &&
+        st.pole_y[z.construction] * z.b.x - st.pole_x[z.construction] * z.b.y != 0;
+    if (constructible) {
         // The circle through A, B and the construction pole.
         const Point p{st.pole_x[z.construction], st.pole_y[z.construction]};
         const double dl = best - kPrimitiveR2;
@@ -119,7 +124,7 @@ ZoneScan scan_zone(const ProjectionState& st, int column) {
         z.centre = {ca, cb};
         z.radius = 円r(p.x, p.y, z.b.x, z.b.y, kPrimitiveR2, dl, ca, cb);
     }
-    if (z.construction < 0 || !std::isfinite(z.centre.x) || !std::isfinite(z.centre.y) ||
+    if (!constructible || !std::isfinite(z.centre.x) || !std::isfinite(z.centre.y) ||
         !std::isfinite(z.radius)) {
         circle_from_axis(z, r);
     }
