@@ -1,20 +1,194 @@
 #include "app/print_job.h"
 
+#include "app/qt/printer_surface.h"
+#include "panels/printing.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+#if __has_include(<dlfcn.h>)
+#include <dlfcn.h>
+#define TAMSEL_HAVE_DLFCN 1
+#endif
+
 namespace tamsel {
 
-// Placeholder until the printer surface lands.
-PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat) {
-    st.out_mode = "ds";
-    return {false, QStringLiteral("印刷できませんでした。")};
+namespace {
+
+constexpr auto kDocumentName = "Tamsel Standard Stereographic Projection";
+/// The PDF file stands in for a printer: its dots are those of a common laser printer, so that
+/// pen widths look the same on both.
+constexpr int kPdfResolution = 600;
+
+/// What the spooler answered to the job that Qt's print engine has just handed over.
+///
+/// Qt's CUPS engine submits the document when the painter ends and drops the spooler's answer.
+/// libcups keeps that answer per thread (cupsLastError), and the engine's libcups is already in
+/// the process, so it is read from there. Empty when the answer is success, or when there is no
+/// libcups (another platform's print engine).
+std::optional<QString> spooler_refusal() {
+#ifdef TAMSEL_HAVE_DLFCN
+    void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
+        return std::nullopt;
+    using LastError = int (*)();
+    using LastErrorString = const char* (*)();
+    const auto last_error = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+    const auto last_error_string =
+        reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+    std::optional<QString> refusal;
+    // IPP status codes from 0x0400 on are client and server errors; below are successes.
+    constexpr int kFirstIppError = 0x0400;
+    if (last_error && last_error() >= kFirstIppError) {
+        const char* text = last_error_string ? last_error_string() : nullptr;
+        refusal = text && *text ? QString::fromLocal8Bit(text)
+                                : QStringLiteral("IPP 0x%1").arg(last_error(), 4, 16, QChar('0'));
+    }
+    dlclose(cups);
+    return refusal;
+#else
+    return std::nullopt;
+#endif
 }
 
-PrintOutcome print_to_pdf_file(ProjectionState& st, const QString&, PrintWhat) {
+/// Draws the requested page on `surface`, which is open, and makes sure its document is
+/// ended. Leaves out_mode at "ds".
+void draw_page(ProjectionState& st, PrinterSurface& surface, PrintWhat what) {
+    if (what == PrintWhat::WulffNetOnly)
+        print_wulff_net(st, surface);
+    else
+        print_page(st, surface);
+    if (surface.is_open())
+        surface.end_document();
     st.out_mode = "ds";
-    return {false, QStringLiteral("PDF ファイルを書けませんでした。")};
+    st.printer = nullptr;
 }
 
-void print_with_fallback(QWidget*, ProjectionState& st, PrintWhat what) {
-    print_on_default_printer(st, what);
+QString printer_label(const QPrinterInfo& info) {
+    return info.description().isEmpty() ? info.printerName() : info.description();
+}
+
+} // namespace
+
+PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
+    st.out_mode = "ds";
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || info.printerName().isEmpty())
+        return {false, QStringLiteral("既定のプリンターが見つかりません。プリンターを設定してから"
+                                      "もう一度印刷してください。")};
+
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QString::fromUtf8(kDocumentName));
+    const QString name = printer_label(info);
+
+    PrinterSurface surface(printer);
+    std::optional<QString> refusal;
+    bool ended = false;
+    surface.set_on_document_end([&](bool finished) {
+        ended = finished;
+        if (finished && !refusal)
+            refusal = spooler_refusal();
+    });
+    if (!surface.begin())
+        return {false, QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(name)};
+
+    draw_page(st, surface, what);
+
+    if (!ended || !surface.ok())
+        return {false,
+                QStringLiteral("プリンター「%1」への印刷を終えられませんでした。").arg(name)};
+    if (refusal)
+        return {false, QStringLiteral("プリンター「%1」が印刷ジョブを受け付けませんでした（%2）。")
+                           .arg(name, *refusal)};
+    return {true, {}};
+}
+
+PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path, PrintWhat what) {
+    st.out_mode = "ds";
+    const auto failure = [&](const QString& why) {
+        return PrintOutcome{false,
+                            QStringLiteral("PDF ファイル「%1」を保存できませんでした（%2）。")
+                                .arg(QDir::toNativeSeparators(path), why)};
+    };
+    if (path.isEmpty())
+        return failure(QStringLiteral("ファイル名がありません"));
+
+    // QSaveFile writes into a temporary file beside the target and renames it into place only
+    // on commit, so the chosen name never holds a half-written page.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(file.errorString());
+
+    QPdfWriter writer(&file);
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(QString::fromUtf8(kDocumentName));
+    writer.setCreator(QStringLiteral("Tamsel 2.0"));
+    // The page of the virtual PDF printer: A4, the whole sheet printable.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+
+    bool finished = false;
+    {
+        PrinterSurface surface(writer);
+        surface.set_on_document_end([&](bool done) { finished = done; });
+        if (!surface.begin()) {
+            file.cancelWriting();
+            return failure(QStringLiteral("PDF を作れませんでした"));
+        }
+        draw_page(st, surface, what);
+    }
+    if (!finished || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return failure(why);
+    }
+    if (!file.commit())
+        return failure(file.errorString());
+    return {true, {}};
+}
+
+void print_with_fallback(QWidget* parent, ProjectionState& st, PrintWhat what) {
+    const PrintOutcome printed = print_on_default_printer(st, what);
+    if (printed.ok)
+        return;
+
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("印刷"),
+                         printed.message +
+                             QStringLiteral("\n\n代わりに PDF ファイルとして保存しますか？"),
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setObjectName(QStringLiteral("printFailedQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+
+    QFileDialog chooser(parent, QStringLiteral("PDF ファイルとして保存"), QDir::homePath(),
+                        QStringLiteral("PDF ファイル (*.pdf)"));
+    chooser.setObjectName(QStringLiteral("pdfSaveDialog"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setDefaultSuffix(QStringLiteral("pdf"));
+    chooser.selectFile(QStringLiteral("tamsel.pdf"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().constFirst();
+
+    const PrintOutcome saved = print_to_pdf_file(st, path, what);
+    if (saved.ok)
+        return;
+    QMessageBox failed(QMessageBox::Critical, QStringLiteral("印刷"), saved.message,
+                       QMessageBox::Ok, parent);
+    failed.setObjectName(QStringLiteral("pdfWriteFailed"));
+    failed.exec();
 }
 
 } // namespace tamsel
