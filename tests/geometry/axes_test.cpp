@@ -1,0 +1,310 @@
+#include "geometry/axes.h"
+
+#include "geometry/primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace tamsel {
+namespace {
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+
+Matrix view_matrix(const ProjectionState& st) {
+    return {
+        {{st.CS11, st.CS12, st.CS13}, {st.CS21, st.CS22, st.CS23}, {st.CS31, st.CS32, st.CS33}}};
+}
+
+// The axes as calc_stereo prepares them for set_view_matrix.
+void prepare_axes(ProjectionState& st) {
+    set_direct_axes(st);
+    set_reciprocal_axes(st);
+    st.xat = st.reci_xa, st.yat = st.reci_ya, st.zat = st.reci_za;
+    st.xbt = st.reci_xb, st.ybt = st.reci_yb, st.zbt = st.reci_zb;
+    st.xct = st.reci_xc, st.yct = st.reci_yc, st.zct = st.reci_zc;
+}
+
+ProjectionState with_indices(double h, double k, double l) {
+    ProjectionState st;
+    st.ht = h, st.kt = k, st.lt = l;
+    prepare_axes(st);
+    return st;
+}
+
+void set_lattice(ProjectionState& st, double a, double b, double c, double alpha, double beta,
+                 double gamma) {
+    st.at = a, st.bt = b, st.ct = c;
+    st.alphat = alpha, st.betat = beta, st.gammat = gamma;
+}
+
+TEST(DirectAxes, CubicLatticeHasExactUnitAxes) {
+    ProjectionState st;
+    set_direct_axes(st);
+    const std::array<double, 9> got{st.dire_xa, st.dire_ya, st.dire_za, st.dire_xb, st.dire_yb,
+                                    st.dire_zb, st.dire_xc, st.dire_yc, st.dire_zc};
+    const std::array<double, 9> saved{st.s_dire_xa, st.s_dire_ya, st.s_dire_za,
+                                      st.s_dire_xb, st.s_dire_yb, st.s_dire_zb,
+                                      st.s_dire_xc, st.s_dire_yc, st.s_dire_zc};
+    const std::array<double, 9> unit{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    EXPECT_EQ(got, unit); // exact zeros, thanks to the snapping of cos 90°
+    EXPECT_EQ(saved, unit);
+
+    set_reciprocal_axes(st);
+    const std::array<double, 9> reci{st.reci_xa, st.reci_ya, st.reci_za, st.reci_xb, st.reci_yb,
+                                     st.reci_zb, st.reci_xc, st.reci_yc, st.reci_zc};
+    const std::array<double, 9> s_reci{st.s_reci_xa, st.s_reci_ya, st.s_reci_za,
+                                       st.s_reci_xb, st.s_reci_yb, st.s_reci_zb,
+                                       st.s_reci_xc, st.s_reci_yc, st.s_reci_zc};
+    EXPECT_EQ(reci, unit);
+    EXPECT_EQ(s_reci, unit);
+}
+
+// a = 1, b = 2, c = 3, α = 80°, β = 70°, γ = 100°: the direct axes have the given lengths and
+// angles, and the reciprocal axes are dual to them (a*·a = 1, a*·b = 0, …).
+TEST(DirectAxes, TriclinicLatticeKeepsLengthsAnglesAndDuality) {
+    ProjectionState st;
+    set_lattice(st, 1, 2, 3, 80, 70, 100);
+    set_direct_axes(st);
+    const double a[3] = {st.dire_xa, st.dire_ya, st.dire_za};
+    const double b[3] = {st.dire_xb, st.dire_yb, st.dire_zb};
+    const double c[3] = {st.dire_xc, st.dire_yc, st.dire_zc};
+    auto dot = [](const double* u, const double* v) {
+        return DotPro(u[0], u[1], u[2], v[0], v[1], v[2]);
+    };
+    EXPECT_NEAR(std::sqrt(dot(a, a)), 1, 1e-12);
+    EXPECT_NEAR(std::sqrt(dot(b, b)), 2, 1e-12);
+    EXPECT_NEAR(std::sqrt(dot(c, c)), 3, 1e-12);
+    EXPECT_NEAR(dot(a, b), 2 * d_cos(100), 1e-12);
+    EXPECT_NEAR(dot(a, c), 3 * d_cos(70), 1e-12);
+    EXPECT_NEAR(dot(b, c), 6 * d_cos(80), 1e-12);
+    EXPECT_GT(b[1], 0);
+    EXPECT_GT(c[2], 0);
+
+    set_reciprocal_axes(st);
+    const double r[3][3] = {{st.reci_xa, st.reci_ya, st.reci_za},
+                            {st.reci_xb, st.reci_yb, st.reci_zb},
+                            {st.reci_xc, st.reci_yc, st.reci_zc}};
+    const double* d[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(testing::Message() << "reciprocal " << i << " · direct " << j);
+            EXPECT_NEAR(dot(r[i], d[j]), i == j ? 1 : 0, 1e-12);
+        }
+    }
+}
+
+struct MatrixCase {
+    const char* name;
+    double h, k, l;
+    Matrix rows;
+};
+
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewMatrixRows : public testing::TestWithParam<MatrixCase> {};
+
+TEST_P(ViewMatrixRows, MatchTheConstruction) {
+    const MatrixCase& c = GetParam();
+    ProjectionState st = with_indices(c.h, c.k, c.l);
+    ASSERT_TRUE(set_view_matrix(st));
+    const Matrix m = view_matrix(st);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(testing::Message() << "row " << i + 1 << " column " << j + 1);
+            EXPECT_NEAR(m[i][j], c.rows[i][j], 1e-15);
+        }
+    }
+    EXPECT_EQ(st.SL1, st.CS11);
+    EXPECT_EQ(st.SL2, st.CS12);
+    EXPECT_EQ(st.SL3, st.CS13);
+}
+
+const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
+INSTANTIATE_TEST_SUITE_P(
+    CubicDirections, ViewMatrixRows,
+    testing::Values(
+        // (1 0 0): crystal +z to the right of the centre, −y above it.
+        MatrixCase{"h100", 1, 0, 0, {{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}},
+        // (0 0 1) lies on the z axis: q = 0, φ = 0.
+        MatrixCase{"h001", 0, 0, 1, {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}}},
+        MatrixCase{"h00m1", 0, 0, -1, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}},
+        MatrixCase{
+            "h111",
+            1,
+            1,
+            1,
+            {{{-1 / r3, -1 / r3, -1 / r3}, {1 / r2, -1 / r2, 0}, {-1 / r6, -1 / r6, 2 / r6}}}},
+        // A vanishing first component is not the pole case: q = 1.
+        MatrixCase{"h010", 0, 1, 0, {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}}}),
+    [](const testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
+
+// Orthonormal, right-handed, and g itself goes to (−|g|, 0, 0).
+void expect_proper_view_of(ProjectionState& st) {
+    ASSERT_TRUE(set_view_matrix(st));
+    const Matrix m = view_matrix(st);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double d = m[i][0] * m[j][0] + m[i][1] * m[j][1] + m[i][2] * m[j][2];
+            EXPECT_NEAR(d, i == j ? 1 : 0, 1e-14) << "rows " << i + 1 << ", " << j + 1;
+        }
+    }
+    EXPECT_NEAR(determinant(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1],
+                            m[2][2]),
+                1, 1e-14);
+    EXPECT_GE(st.CS33, 0);
+    EXPECT_EQ(st.CS23, 0);
+
+    // g scaled to length ~1 so that huge and tiny indices can be checked the same way.
+    const double h = st.ht, k = st.kt, l = st.lt;
+    const double s = std::max({std::fabs(h), std::fabs(k), std::fabs(l)});
+    const double gx = st.xat * (h / s) + st.xbt * (k / s) + st.xct * (l / s);
+    const double gy = st.yat * (h / s) + st.ybt * (k / s) + st.yct * (l / s);
+    const double gz = st.zat * (h / s) + st.zbt * (k / s) + st.zct * (l / s);
+    const double len = std::sqrt(gx * gx + gy * gy + gz * gz);
+    EXPECT_NEAR(rotax(st, gx, gy, gz) / len, -1, 1e-14);
+    EXPECT_NEAR(rotay(st, gx, gy, gz) / len, 0, 1e-14);
+    EXPECT_NEAR(rotaz(st, gx, gy, gz) / len, 0, 1e-14);
+}
+
+TEST(ViewMatrix, ProperRotationForASpreadOfDirections) {
+    const double cases[][3] = {
+        {1, 0, 0},
+        {0, 1, 0},
+        {0, 0, 1},
+        {0, 0, -1},
+        {-1, 0, 0},
+        {1, 1, 1},
+        {1, 2, 3},
+        {-3, 2, -1},
+        {0.54, 0.54, 0.65},
+        {1, 1e-9, 0},
+        {1e-9, 0, 1},
+        {1e-12, 1e-12, -1},
+        {1e-160, 0, 1}, // the azimuth from squares that would go subnormal
+        {1e200, 1e200, 1e200},
+        {1e-200, 2e-200, 3e-200},
+        {1e308, -1e308, 1e308},
+        {1e-320, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2]);
+        ProjectionState st = with_indices(c[0], c[1], c[2]);
+        expect_proper_view_of(st);
+    }
+    std::mt19937 gen(12345);
+    std::uniform_real_distribution<double> u(-3, 3);
+    for (int n = 0; n < 200; ++n) {
+        const double h = u(gen), k = u(gen), l = u(gen);
+        SCOPED_TRACE(testing::Message() << "random " << h << " " << k << " " << l);
+        ProjectionState st = with_indices(h, k, l);
+        expect_proper_view_of(st);
+    }
+}
+
+TEST(ViewMatrix, ProperRotationOnATriclinicLattice) {
+    std::mt19937 gen(99);
+    std::uniform_int_distribution<int> u(-3, 3);
+    for (int n = 0; n < 60; ++n) {
+        const double h = u(gen), k = u(gen), l = u(gen);
+        if (h == 0 && k == 0 && l == 0) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << h << " " << k << " " << l);
+        ProjectionState st;
+        set_lattice(st, 1, 2, 3, 80, 70, 100);
+        st.ht = h, st.kt = k, st.lt = l;
+        prepare_axes(st);
+        expect_proper_view_of(st);
+    }
+}
+
+TEST(ViewMatrix, ScaleOfTheIndicesDoesNotMatter) {
+    struct Pair {
+        double a[3], b[3];
+        double tolerance;
+    };
+    const Pair pairs[] = {
+        {{2, 0, 0}, {1, 0, 0}, 0},
+        {{1e200, 0, 0}, {1, 0, 0}, 0},
+        {{1e-200, 0, 0}, {1, 0, 0}, 0},
+        {{0.5, 1, 1.5}, {1, 2, 3}, 1e-15},
+        {{1e200, 1e200, 1e200}, {1, 1, 1}, 1e-15},
+        {{-1e300, 2e300, 3e300}, {-1, 2, 3}, 1e-15},
+        {{1e-300, 1e-300, 0}, {1, 1, 0}, 1e-15},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(testing::Message() << p.a[0] << " " << p.a[1] << " " << p.a[2]);
+        ProjectionState sa = with_indices(p.a[0], p.a[1], p.a[2]);
+        ProjectionState sb = with_indices(p.b[0], p.b[1], p.b[2]);
+        ASSERT_TRUE(set_view_matrix(sa));
+        ASSERT_TRUE(set_view_matrix(sb));
+        const Matrix ma = view_matrix(sa), mb = view_matrix(sb);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_NEAR(ma[i][j], mb[i][j], p.tolerance) << "CS" << i + 1 << j + 1;
+                EXPECT_TRUE(std::isfinite(ma[i][j]));
+            }
+        }
+    }
+}
+
+TEST(ViewMatrix, RefusesIndicesWithoutDirectionAndKeepsTheOldMatrix) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[][3] = {
+        {0, 0, 0}, {-0.0, 0, -0.0}, {nan, 1, 0}, {1, inf, 0}, {-inf, 0, 0}, {0, 0, nan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2]);
+        ProjectionState st = with_indices(1, 1, 1);
+        ASSERT_TRUE(set_view_matrix(st));
+        const Matrix before = view_matrix(st);
+        const double sl[3] = {st.SL1, st.SL2, st.SL3};
+        st.ht = c[0], st.kt = c[1], st.lt = c[2];
+        EXPECT_FALSE(has_projection_direction(st));
+        EXPECT_FALSE(lattice_has_projection_direction(st));
+        EXPECT_FALSE(set_view_matrix(st));
+        EXPECT_EQ(view_matrix(st), before);
+        EXPECT_EQ(st.SL1, sl[0]);
+        EXPECT_EQ(st.SL2, sl[1]);
+        EXPECT_EQ(st.SL3, sl[2]);
+    }
+}
+
+TEST(ViewMatrix, NoDirectionBeforeTheAxesAreSet) {
+    ProjectionState st; // xat … zct still 0: every g is 0
+    EXPECT_FALSE(has_projection_direction(st));
+    EXPECT_FALSE(set_view_matrix(st));
+    EXPECT_EQ(st.CS11, 0);
+    // The lattice itself gives the direction that the cycle will use.
+    EXPECT_TRUE(lattice_has_projection_direction(st));
+}
+
+TEST(ViewMatrix, LatticeWithoutACellHasNoDirection) {
+    struct Case {
+        const char* what;
+        double a, b, c, alpha, beta, gamma;
+    };
+    const Case cases[] = {
+        {"γ = 0: a and b parallel", 1, 1, 1, 90, 90, 0},
+        {"angles admit no cell", 1, 1, 1, 10, 10, 100},
+        {"zero length", 1, 0, 1, 90, 90, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectionState st;
+        set_lattice(st, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
+        EXPECT_FALSE(lattice_has_projection_direction(st));
+        prepare_axes(st);
+        EXPECT_FALSE(set_view_matrix(st));
+    }
+}
+
+} // namespace
+} // namespace tamsel
