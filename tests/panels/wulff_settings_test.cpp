@@ -1,0 +1,234 @@
+#include "panels/wulff_settings.h"
+
+#include "panel_fixture.h"
+#include "panels/inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace tamsel {
+namespace {
+
+class WulffSettingsTest : public testing::PanelTest {
+  protected:
+    /// The net's upper 42° parallel on the picture (a thin line at the start-up intervals):
+    /// centre (0, 100/sin 42°) and radius 100·cot 42° in projection units, 40 twips each at
+    /// MapD 20. Only the net draws it, once per drawing of the net.
+    int net_drawings() const {
+        const double phi = 42 * std::numbers::pi / 180;
+        const double centre_y = 4050 - 40 * 100 / std::sin(phi);
+        const double radius = 40 * 100 / std::tan(phi);
+        int found = 0;
+        for (const DrawOp& o : picture.ops()) {
+            const auto* a = std::get_if<op::Arc>(&o);
+            if (a && std::abs(a->x - 4500) < 1e-6 && std::abs(a->y - centre_y) < 0.01 &&
+                std::abs(a->r - radius) < 0.01)
+                ++found;
+        }
+        return found;
+    }
+    /// Index of the first drawn text (a pole label), or the number of ops when there is none.
+    std::size_t first_label() const {
+        for (std::size_t i = 0; i < picture.ops().size(); ++i) {
+            if (std::holds_alternative<op::Text>(picture.ops()[i]))
+                return i;
+        }
+        return picture.ops().size();
+    }
+    std::size_t first_net_line() const {
+        for (std::size_t i = 0; i < picture.ops().size(); ++i) {
+            if (std::holds_alternative<op::Line>(picture.ops()[i]))
+                return i;
+        }
+        return picture.ops().size();
+    }
+};
+
+struct SpinCase {
+    const char* what;
+    void (*prepare)(ProjectionState&);
+    NetSetting setting;
+    std::vector<std::int16_t> positions; ///< successive positions of the spin bar
+    double value;                        ///< the setting afterwards
+    const char* text;                    ///< what its box shows
+};
+
+double& field(ProjectionState& st, NetSetting s) {
+    switch (s) {
+    case NetSetting::ThickInterval:
+        return st.thick_interval;
+    case NetSetting::ThinInterval:
+        return st.thin_interval;
+    case NetSetting::ThickColor:
+        return st.thick_color;
+    case NetSetting::ThinColor:
+        return st.thin_color;
+    case NetSetting::ThickWidth:
+        return st.thick_width;
+    case NetSetting::ThinWidth:
+        return st.thin_width;
+    case NetSetting::ThickStyle:
+        return st.thick_style;
+    case NetSetting::ThinStyle:
+        break;
+    }
+    return st.thin_style;
+}
+
+void start_up(ProjectionState&) {}
+
+TEST_F(WulffSettingsTest, SpinStepsKeepTheBounds) {
+    const SpinCase table[] = {
+        {"thin interval up", start_up, NetSetting::ThinInterval, {1}, 3, "3"},
+        {"thick interval down", start_up, NetSetting::ThickInterval, {-1}, 9, "9"},
+        {"thin interval cannot reach thick",
+         [](ProjectionState& s) { s.thin_interval = 9; },
+         NetSetting::ThinInterval,
+         {1},
+         9,
+         "9"},
+        {"thick interval cannot reach thin",
+         [](ProjectionState& s) { s.thin_interval = 9; },
+         NetSetting::ThickInterval,
+         {-1},
+         10,
+         "10"},
+        {"thin interval at least 1",
+         [](ProjectionState& s) { s.thin_interval = 1; },
+         NetSetting::ThinInterval,
+         {-1},
+         1,
+         "1"},
+        {"thin width at least 1", start_up, NetSetting::ThinWidth, {-1}, 1, "1"},
+        {"thin width cannot reach thick",
+         [](ProjectionState& s) { s.thin_width = 2; },
+         NetSetting::ThinWidth,
+         {1},
+         2,
+         "2"},
+        {"thick width cannot reach thin",
+         [](ProjectionState& s) { s.thin_width = 2; },
+         NetSetting::ThickWidth,
+         {-1},
+         3,
+         "3"},
+        {"thick width has no upper end", start_up, NetSetting::ThickWidth, {1, 2, 3}, 6, "6"},
+        {"colour stops at 15",
+         [](ProjectionState& s) { s.thick_color = 15; },
+         NetSetting::ThickColor,
+         {1},
+         15,
+         "明るい白"},
+        {"colour stops at 0", start_up, NetSetting::ThickColor, {-1}, 0, "黒"},
+        {"four ups on VScroll7", start_up, NetSetting::ThinColor, {1, 2, 3, 4}, 4, "赤"},
+        {"line type stops at 6",
+         [](ProjectionState& s) { s.thin_style = 6; },
+         NetSetting::ThinStyle,
+         {1},
+         6,
+         "塗りつぶし"},
+        {"line type stops at 0", start_up, NetSetting::ThickStyle, {-1}, 0, "実線"},
+        {"line type up", start_up, NetSetting::ThickStyle, {1, 2}, 2, "点線"},
+        {"a drag of 500 is one step", start_up, NetSetting::ThinColor, {500}, 1, "青"},
+        {"down from a drag is one step", start_up, NetSetting::ThinColor, {500, 499, 498}, 0, "黒"},
+        {"the bar at its end moves no more",
+         start_up,
+         NetSetting::ThickInterval,
+         {1000, -1000, -999},
+         11,
+         "11"},
+    };
+    for (const SpinCase& c : table) {
+        SCOPED_TRACE(c.what);
+        const auto fresh = std::make_unique<ProjectionState>();
+        ProjectionState& s = *fresh;
+        s.picture = &picture;
+        c.prepare(s);
+        std::string shown;
+        for (std::int16_t p : c.positions)
+            shown = spin_net_setting(s, c.setting, p);
+        EXPECT_EQ(field(s, c.setting), c.value);
+        EXPECT_EQ(shown, c.text);
+        EXPECT_EQ(net_setting_text(s, c.setting), c.text);
+        EXPECT_LT(s.thin_interval, s.thick_interval);
+        EXPECT_GE(s.thin_interval, 1);
+        EXPECT_LT(s.thin_width, s.thick_width);
+        EXPECT_GE(s.thin_width, 1);
+    }
+    EXPECT_TRUE(picture.ops().empty()); // spinning draws nothing
+}
+
+TEST_F(WulffSettingsTest, StartUpTexts) {
+    EXPECT_EQ(net_setting_text(st, NetSetting::ThickInterval), "10");
+    EXPECT_EQ(net_setting_text(st, NetSetting::ThinInterval), "2");
+    EXPECT_EQ(net_setting_text(st, NetSetting::ThickWidth), "3");
+    EXPECT_EQ(net_setting_text(st, NetSetting::ThinWidth), "1");
+    EXPECT_EQ(net_setting_text(st, NetSetting::ThickColor), "黒");
+    EXPECT_EQ(net_setting_text(st, NetSetting::ThinStyle), "実線");
+    EXPECT_STREQ(wulff_button_caption(st), "ウルフネット非表示");
+}
+
+TEST_F(WulffSettingsTest, SwitchBeforeAnyProjectionShowsTheNetAlone) {
+    toggle_wulff_net(st);
+    EXPECT_EQ(st.wulff_shown, 1);
+    EXPECT_STREQ(wulff_button_caption(st), "ウルフネット表示");
+    EXPECT_EQ(net_drawings(), 1);
+    EXPECT_EQ(first_label(), picture.ops().size()); // no projection
+    EXPECT_EQ(st.fincalc, 0);
+
+    toggle_wulff_net(st);
+    EXPECT_EQ(st.wulff_shown, 0);
+    EXPECT_STREQ(wulff_button_caption(st), "ウルフネット非表示");
+    EXPECT_TRUE(picture.ops().empty());
+}
+
+TEST_F(WulffSettingsTest, SwitchAfterAProjectionRedrawsItOverTheNet) {
+    ASSERT_TRUE(calculate(st));
+    ASSERT_EQ(net_drawings(), 0);
+    toggle_wulff_net(st);
+    EXPECT_EQ(net_drawings(), 1);
+    EXPECT_LT(first_net_line(), first_label()); // the net lies under the poles
+    ASSERT_NE(first_label(), picture.ops().size());
+
+    toggle_wulff_net(st);
+    EXPECT_EQ(net_drawings(), 0);
+    EXPECT_NE(first_label(), picture.ops().size());
+    EXPECT_EQ(st.out_mode, "ds");
+}
+
+TEST_F(WulffSettingsTest, OkRedrawsWithTheNewSettings) {
+    ASSERT_TRUE(calculate(st));
+    toggle_wulff_net(st);
+    const auto unchanged = picture.revision();
+    for (std::int16_t p = 1; p <= 4; ++p)
+        spin_net_setting(st, NetSetting::ThickColor, p);
+    EXPECT_EQ(picture.revision(), unchanged); // the panel alone changes nothing drawn
+    apply_wulff_settings(st);
+    bool red = false;
+    for (const DrawOp& o : picture.ops()) {
+        if (const auto* c = std::get_if<op::PenColor>(&o); c && c->index == 4)
+            red = true;
+    }
+    EXPECT_TRUE(red);
+    EXPECT_EQ(net_drawings(), 1);
+    EXPECT_NE(first_label(), picture.ops().size());
+}
+
+TEST_F(WulffSettingsTest, OkBeforeAnyProjectionShowsWhatTheSwitchSays) {
+    toggle_wulff_net(st);
+    apply_wulff_settings(st);
+    apply_wulff_settings(st);
+    EXPECT_EQ(net_drawings(), 1); // drawn afresh, not over the earlier net
+
+    toggle_wulff_net(st); // switched off while the panel stands open
+    apply_wulff_settings(st);
+    EXPECT_TRUE(picture.ops().empty());
+    EXPECT_EQ(st.fincalc, 0);
+}
+
+} // namespace
+} // namespace tamsel
