@@ -135,7 +135,7 @@ TEST_F(WulffSettingsTest, SpinStepsKeepTheBounds) {
         {"line type up", start_up, NetSetting::ThickStyle, {1, 2}, 2, "点線"},
         {"a drag of 500 is one step", start_up, NetSetting::ThinColor, {500}, 1, "青"},
         {"down from a drag is one step", start_up, NetSetting::ThinColor, {500, 499, 498}, 0, "黒"},
-        {"the bar at its end moves no more",
+        {"from end to end is one step each way",
          start_up,
          NetSetting::ThickInterval,
          {1000, -1000, -999},
