@@ -1,3 +1,202 @@
+// The Wulff net: meridians (great circles through the poles at the top and bottom of the
+// primitive circle) and parallels (small circles about the vertical axis), every
+// thin_interval and thick_interval degrees.
+//
+// A net point at latitude φ and longitude λ (degrees) is the view-frame direction
+// (−cos φ·cos λ, cos φ·sin λ, sin φ); calc_projected_r_point puts it at
+// horizontal prj_y and vertical prj_z. In projection units the meridian λ is the circle with
+// centre (−100·cot λ, 0) and radius 100/sin λ; the parallel φ the circle with centre
+// (0, 100/sin φ) and radius 100·cot φ.
+//
+// A line is drawn as one arc when its output radius is below limit_r, otherwise as a chain of
+// straight segments between net points 2° apart. The projections in the chains and the arc
+// constructions are not tested: a refused point keeps the previous position (this is what
+// makes the last segment of a parallel chain, ending at longitude 92°, vanish or end in a
+// short stub just outside the primitive circle).
 #include "render/wulff_net.h"
 
-namespace tamsel {} // namespace tamsel
+#include "app/state/surface.h"
+#include "geometry/primitives.h"
+#include "poles/projection.h"
+#include "render/output_mapping.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+
+namespace tamsel {
+
+namespace {
+
+// A whole-number setting held as a double, as an int a pen takes (0 when not a number).
+int pen_setting(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(value, double(INT_MIN), double(INT_MAX))));
+}
+
+bool finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+enum class Pen { Thin, Thick };
+
+void set_pen(ProjectionState& st, Pen pen) {
+    Surface& s = *st.draw_target;
+    const bool thick = pen == Pen::Thick;
+    const double colour = thick ? st.thick_color : st.thin_color;
+    if (st.out_mode == "pr") {
+        // On paper the two pens differ in width and colour, both solid.
+        s.set_pen_width(pen_setting(thick ? st.thick_width : st.thin_width));
+        s.set_pen_color(pen_setting(colour));
+        s.set_pen_style(0);
+    } else {
+        // On screen both are one pixel wide and differ in colour and line type.
+        s.set_pen_width(1);
+        s.set_pen_color(pen_setting(colour));
+        s.set_pen_style(pen_setting(thick ? st.thick_style : st.thin_style));
+    }
+}
+
+void line(ProjectionState& st, double x1, double y1, double x2, double y2) {
+    if (finite({x1, y1, x2, y2}))
+        st.draw_target->line(x1, y1, x2, y2);
+}
+
+// Projects the net point (latitude, longitude) and leaves it in prj_y (horizontal) and prj_z
+// (vertical). `side` −1 mirrors the point to the left half. The answer is deliberately not
+// looked at: a refused point keeps the previous position.
+void project_net_point(ProjectionState& st, double latitude, double longitude, double side) {
+    const double c = d_cos(latitude);
+    calc_projected_r_point(st, -c * d_cos(longitude), side * c * d_sin(longitude), d_sin(latitude));
+}
+
+// One straight segment of a chain between two net points.
+void chain_segment(ProjectionState& st, double lat1, double lon1, double lat2, double lon2,
+                   double side) {
+    project_net_point(st, lat1, lon1, side);
+    const double x1 = 座標変換x(st, st.prj_y);
+    const double y1 = 座標変換y(st, st.prj_z);
+    project_net_point(st, lat2, lon2, side);
+    line(st, x1, y1, 座標変換x(st, st.prj_y), 座標変換y(st, st.prj_z));
+}
+
+// Multiples k·interval (k = 1, 2, …) up to `last`. An interval below 1 degree (the settings
+// panel never gives one) draws nothing rather than looping without end.
+template <class Draw> void for_each_multiple(double interval, double last, Draw draw) {
+    if (!std::isfinite(interval) || interval < 1)
+        return;
+    for (int k = 1; k * interval <= last; ++k)
+        draw(k * interval);
+}
+
+// Meridian of longitude λ between latitudes −80° and +80° (side +1 right, −1 left): the circle
+// through the net point at 80° and the crossing with the horizontal diameter, centred on it.
+void thin_meridian(ProjectionState& st, double lambda, double side) {
+    project_net_point(st, 80, lambda, side);
+    const double x1 = st.prj_y;
+    const double y1 = st.prj_z;
+    project_net_point(st, 0, lambda, side);
+    const double x2 = st.prj_y;
+
+    const double xc = (y1 * y1 + x1 * x1 - x2 * x2) / (2 * (x1 - x2));
+    const double rho = std::fabs((y1 * y1 + (x1 - x2) * (x1 - x2)) / (2 * (x1 - x2)));
+    const double r = 座標変換r(st, rho);
+    if (r < st.limit_r) {
+        draw_minor_arc(st, 座標変換x(st, xc), 座標変換y(st, 0), r, pi2rad(x1, y1, xc, 0),
+                       pi2rad(x1, -y1, xc, 0));
+        return;
+    }
+    for (int phi = -80; phi < 80; phi += 2)
+        chain_segment(st, phi, lambda, phi + 2, lambda, side);
+}
+
+// Meridian of longitude λ from pole to pole: the circle through its crossing with the
+// horizontal diameter and the poles (0, ±100).
+void thick_meridian(ProjectionState& st, double lambda, double side) {
+    project_net_point(st, 0, lambda, side);
+    const double x = st.prj_y;
+    const double y = st.prj_z;
+
+    const double dl = x * x - 10000;
+    const double b = 中心b(x, y, 0, 100, dl);
+    const double a = 中心a(x, y, 0, 100, dl);
+    const double rho = 円r(x, y, 0, 100, 10000, dl, a, b);
+    const double r = 座標変換r(st, rho);
+    if (r < st.limit_r) {
+        draw_minor_arc(st, 座標変換x(st, a), 座標変換y(st, b), r, pi2rad(0, 100, a, b),
+                       pi2rad(0, -100, a, b));
+        return;
+    }
+    for (int phi = -90; phi < 90; phi += 2)
+        chain_segment(st, phi, lambda, phi + 2, lambda, side);
+}
+
+// Parallel of latitude h·φ (h +1 upper half, −1 lower half): the circle through its two ends
+// on the primitive circle and its crossing with the vertical diameter, centred on the latter.
+void parallel(ProjectionState& st, double phi, double h) {
+    const double ax = 100 * d_cos(phi);
+    const double ay = h * 100 * d_sin(phi);
+
+    project_net_point(st, phi, 0, 1);
+    const double yc = h * st.prj_z;
+
+    const double d = ay - yc;
+    const double rho = (ax * ax + d * d) / (2 * std::fabs(d));
+    const double centre_y = yc + h * rho;
+    const double r = 座標変換r(st, rho);
+    if (r < st.limit_r) {
+        draw_minor_arc(st, 座標変換x(st, 0), 座標変換y(st, centre_y), r,
+                       pi2rad(ax, ay, 0, centre_y), pi2rad(-ax, ay, 0, centre_y));
+        return;
+    }
+    for (double side : {1.0, -1.0})
+        for (int m = 0; m <= 90; m += 2)
+            chain_segment(st, h * phi, m, h * phi, m + 2, side);
+}
+
+} // namespace
+
+void draw_wulff_net(ProjectionState& st) {
+    select_draw_target(st);
+    if (st.draw_target == nullptr)
+        return;
+    Surface& surface = *st.draw_target;
+
+    // The meridian of longitude 0 and the parallel of latitude 0.
+    set_pen(st, Pen::Thick);
+    line(st, 座標変換x(st, 0), 座標変換y(st, 100), 座標変換x(st, 0), 座標変換y(st, -100));
+    line(st, 座標変換x(st, -100), 座標変換y(st, 0), 座標変換x(st, 100), 座標変換y(st, 0));
+
+    set_pen(st, Pen::Thin);
+    for (double side : {1.0, -1.0})
+        for_each_multiple(st.thin_interval, 89, [&](double l) { thin_meridian(st, l, side); });
+
+    set_pen(st, Pen::Thick);
+    for (double side : {1.0, -1.0})
+        for_each_multiple(st.thick_interval, 89, [&](double l) { thick_meridian(st, l, side); });
+
+    for (double h : {1.0, -1.0}) {
+        set_pen(st, Pen::Thin);
+        for_each_multiple(st.thin_interval, 80, [&](double phi) { parallel(st, phi, h); });
+        set_pen(st, Pen::Thick);
+        for_each_multiple(st.thick_interval, 89, [&](double phi) { parallel(st, phi, h); });
+    }
+
+    // The primitive circle, still with the thick pen.
+    const double cx = 座標変換x(st, 0);
+    const double cy = 座標変換y(st, 0);
+    const double r0 = 座標変換r(st, 100);
+    if (finite({cx, cy, r0}))
+        surface.circle(cx, cy, r0);
+
+    surface.set_pen_color(0);
+    surface.set_pen_style(0);
+    surface.set_pen_width(1);
+}
+
+} // namespace tamsel
