@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -28,10 +30,11 @@ void prepare_axes(ProjectionState& st) {
     st.xct = st.reci_xc, st.yct = st.reci_yc, st.zct = st.reci_zc;
 }
 
-ProjectionState with_indices(double h, double k, double l) {
-    ProjectionState st;
-    st.ht = h, st.kt = k, st.lt = l;
-    prepare_axes(st);
+// The state is large (its tables hold 5000 entries each): keep it off the stack.
+std::unique_ptr<ProjectionState> with_indices(double h, double k, double l) {
+    auto st = std::make_unique<ProjectionState>();
+    st->ht = h, st->kt = k, st->lt = l;
+    prepare_axes(*st);
     return st;
 }
 
@@ -42,7 +45,8 @@ void set_lattice(ProjectionState& st, double a, double b, double c, double alpha
 }
 
 TEST(DirectAxes, CubicLatticeHasExactUnitAxes) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     set_direct_axes(st);
     const std::array<double, 9> got{st.dire_xa, st.dire_ya, st.dire_za, st.dire_xb, st.dire_yb,
                                     st.dire_zb, st.dire_xc, st.dire_yc, st.dire_zc};
@@ -66,7 +70,8 @@ TEST(DirectAxes, CubicLatticeHasExactUnitAxes) {
 // a = 1, b = 2, c = 3, α = 80°, β = 70°, γ = 100°: the direct axes have the given lengths and
 // angles, and the reciprocal axes are dual to them (a*·a = 1, a*·b = 0, …).
 TEST(DirectAxes, TriclinicLatticeKeepsLengthsAnglesAndDuality) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     set_lattice(st, 1, 2, 3, 80, 70, 100);
     set_direct_axes(st);
     const double a[3] = {st.dire_xa, st.dire_ya, st.dire_za};
@@ -111,7 +116,8 @@ class ViewMatrixRows : public testing::TestWithParam<MatrixCase> {};
 
 TEST_P(ViewMatrixRows, MatchTheConstruction) {
     const MatrixCase& c = GetParam();
-    ProjectionState st = with_indices(c.h, c.k, c.l);
+    const auto owned = with_indices(c.h, c.k, c.l);
+    ProjectionState& st = *owned;
     ASSERT_TRUE(set_view_matrix(st));
     const Matrix m = view_matrix(st);
     for (int i = 0; i < 3; ++i) {
@@ -194,7 +200,8 @@ TEST(ViewMatrix, ProperRotationForASpreadOfDirections) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2]);
-        ProjectionState st = with_indices(c[0], c[1], c[2]);
+        const auto owned_st = with_indices(c[0], c[1], c[2]);
+        ProjectionState& st = *owned_st;
         expect_proper_view_of(st);
     }
     std::mt19937 gen(12345);
@@ -202,7 +209,8 @@ TEST(ViewMatrix, ProperRotationForASpreadOfDirections) {
     for (int n = 0; n < 200; ++n) {
         const double h = u(gen), k = u(gen), l = u(gen);
         SCOPED_TRACE(testing::Message() << "random " << h << " " << k << " " << l);
-        ProjectionState st = with_indices(h, k, l);
+        const auto owned_st = with_indices(h, k, l);
+        ProjectionState& st = *owned_st;
         expect_proper_view_of(st);
     }
 }
@@ -216,7 +224,8 @@ TEST(ViewMatrix, ProperRotationOnATriclinicLattice) {
             continue;
         }
         SCOPED_TRACE(testing::Message() << h << " " << k << " " << l);
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         set_lattice(st, 1, 2, 3, 80, 70, 100);
         st.ht = h, st.kt = k, st.lt = l;
         prepare_axes(st);
@@ -240,8 +249,10 @@ TEST(ViewMatrix, ScaleOfTheIndicesDoesNotMatter) {
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(testing::Message() << p.a[0] << " " << p.a[1] << " " << p.a[2]);
-        ProjectionState sa = with_indices(p.a[0], p.a[1], p.a[2]);
-        ProjectionState sb = with_indices(p.b[0], p.b[1], p.b[2]);
+        const auto owned_sa = with_indices(p.a[0], p.a[1], p.a[2]);
+        ProjectionState& sa = *owned_sa;
+        const auto owned_sb = with_indices(p.b[0], p.b[1], p.b[2]);
+        ProjectionState& sb = *owned_sb;
         ASSERT_TRUE(set_view_matrix(sa));
         ASSERT_TRUE(set_view_matrix(sb));
         const Matrix ma = view_matrix(sa), mb = view_matrix(sb);
@@ -262,7 +273,8 @@ TEST(ViewMatrix, RefusesIndicesWithoutDirectionAndKeepsTheOldMatrix) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2]);
-        ProjectionState st = with_indices(1, 1, 1);
+        const auto owned_st = with_indices(1, 1, 1);
+        ProjectionState& st = *owned_st;
         ASSERT_TRUE(set_view_matrix(st));
         const Matrix before = view_matrix(st);
         const double sl[3] = {st.SL1, st.SL2, st.SL3};
@@ -278,7 +290,8 @@ TEST(ViewMatrix, RefusesIndicesWithoutDirectionAndKeepsTheOldMatrix) {
 }
 
 TEST(ViewMatrix, NoDirectionBeforeTheAxesAreSet) {
-    ProjectionState st; // xat … zct still 0: every g is 0
+    auto owned = std::make_unique<ProjectionState>(); // xat … zct still 0: every g is 0
+    ProjectionState& st = *owned;
     EXPECT_FALSE(has_projection_direction(st));
     EXPECT_FALSE(set_view_matrix(st));
     EXPECT_EQ(st.CS11, 0);
@@ -298,7 +311,8 @@ TEST(ViewMatrix, LatticeWithoutACellHasNoDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         set_lattice(st, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
         EXPECT_FALSE(lattice_has_projection_direction(st));
         prepare_axes(st);

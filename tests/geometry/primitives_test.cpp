@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <array>
 #include <cmath>
 #include <random>
@@ -87,7 +89,8 @@ TEST(Determinant, EqualsTripleProduct) {
 }
 
 TEST(ViewRows, ApplyTheMatrixRowByRow) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     st.CS11 = 1, st.CS22 = 1, st.CS33 = 1;
     EXPECT_EQ(rotax(st, 2, 3, 4), 2);
     EXPECT_EQ(rotay(st, 2, 3, 4), 3);
@@ -108,7 +111,8 @@ void set_rotated_reciprocal(ProjectionState& st, const std::array<double, 9>& v)
 }
 
 TEST(Solvers, UnitAndStretchedAxes) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     set_rotated_reciprocal(st, {1, 0, 0, 0, 1, 0, 0, 0, 1});
     EXPECT_EQ(solve_h(st, 0.3, -2, 5), 0.3);
     EXPECT_EQ(solve_k(st, 0.3, -2, 5), -2);
@@ -131,7 +135,8 @@ TEST(Solvers, InvertTheLatticeSumOnRandomBases) {
         if (std::fabs(d) < 0.1) {
             continue; // badly conditioned; says nothing about the solvers
         }
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         set_rotated_reciprocal(st, ax);
         const double h = u(gen) * 3, k = u(gen) * 3, l = u(gen) * 3;
         const double vx = h * ax[0] + k * ax[3] + l * ax[6];
@@ -146,7 +151,9 @@ TEST(Solvers, InvertTheLatticeSumOnRandomBases) {
 }
 
 TEST(Solvers, FlatBasisGivesZeroNotNaN) {
-    ProjectionState st; // all rotated axes 0, as before the first projection
+    auto owned =
+        std::make_unique<ProjectionState>(); // all rotated axes 0, as before the first projection
+    ProjectionState& st = *owned;
     EXPECT_EQ(solve_h(st, 1, 2, 3), 0);
     EXPECT_EQ(solve_k(st, 1, 2, 3), 0);
     EXPECT_EQ(solve_l(st, 1, 2, 3), 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -40,7 +42,8 @@ TEST(ChkIjk, AcceptsExactlyTheReducedTriplesWithinTheBound) {
         {1, 0, 0, 0, false, "length 1 > 0"},
         {1, 0, 0, -1, false, "negative bound"},
     };
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     for (const Triple& t : cases) {
         SCOPED_TRACE(testing::Message()
                      << t.i << " " << t.j << " " << t.k << " n=" << t.n << " (" << t.why << ")");
@@ -53,7 +56,8 @@ struct WalkCount {
 };
 
 WalkCount walk(std::int16_t s) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     WalkCount w;
     for (int h = -s; h <= s; ++h) {
         for (int k = -s; k <= s; ++k) {
@@ -86,7 +90,8 @@ TEST(IndexWalk, BoundZeroFindsNothing) {
 
 // Against a plain reference over a larger cube: length within the bound and gcd exactly 1.
 TEST(IndexWalk, AgreesWithGcdAndLengthOverALargerCube) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     for (std::int16_t n : {1, 2, 5, 8}) {
         const int s = n + 1; // also offer triples beyond the bound
         for (int h = -s; h <= s; ++h) {
@@ -114,7 +119,8 @@ TEST(DivSame, LeavesTheGcdInTheLastSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         st.idx3 = {c.a, c.b, c.c, 0};
         std::int16_t n = 1;
         EXPECT_EQ(div_same(st, n), c.common);
@@ -130,7 +136,8 @@ TEST(GetM, FirstNonZeroOfTheFirstTwoSlots) {
     };
     const Case cases[] = {{3, 0, 0, 0}, {0, 4, 0, 1}, {0, 0, 5, 2}, {0, 0, 0, 2}, {1, 1, 1, 0}};
     for (const Case& c : cases) {
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         st.idx3 = {c.a, c.b, c.c, 0};
         EXPECT_EQ(get_m(st, 1), c.m) << c.a << " " << c.b << " " << c.c;
     }
@@ -140,7 +147,8 @@ TEST(SortIdx3, AscendingForEveryOrder) {
     const int perms[][3] = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {2, 3, 1},
                             {3, 1, 2}, {3, 2, 1}, {2, 2, 1}, {0, 5, 0}};
     for (const auto& p : perms) {
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         st.idx3 = {p[0], p[1], p[2], 0};
         sort_idx3(st);
         EXPECT_LE(st.idx3[0], st.idx3[1]) << p[0] << p[1] << p[2];

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -26,7 +28,8 @@ class AcceptedDirection : public testing::TestWithParam<Projected> {};
 
 TEST_P(AcceptedDirection, LandsWhereTheProjectionPutsIt) {
     const Projected& p = GetParam();
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     ASSERT_TRUE(calc_projected_r_point(st, p.x, p.y, p.z));
     EXPECT_NEAR(st.prj_y, p.prj_y, 1e-12);
     EXPECT_NEAR(st.prj_z, p.prj_z, 1e-12);
@@ -49,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Projected>& info) { return std::string(info.param.name); });
 
 TEST(Projection, AcceptsJustBeyondThePrimitiveCircle) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     ASSERT_TRUE(calc_projected_r_point(st, 0.005, 1, 0));
     EXPECT_NEAR(std::hypot(st.prj_y, st.prj_z), 100.5, 0.01);
     EXPECT_GT(std::hypot(st.prj_y, st.prj_z), 100);
@@ -82,7 +86,8 @@ TEST(Projection, RefusalsLeaveThePreviousPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         ASSERT_TRUE(calc_projected_r_point(st, -1, 1, 1));
         const double before[3] = {st.prj_x, st.prj_y, st.prj_z};
         EXPECT_FALSE(calc_projected_r_point(st, c.x, c.y, c.z));
@@ -95,7 +100,8 @@ TEST(Projection, RefusalsLeaveThePreviousPoint) {
 // Distance from the centre is 100·tan(φ/2), azimuth that of the in-plane components, for
 // random directions of the shown hemisphere.
 TEST(Projection, DistanceIsTanOfHalfTheAngleAndAzimuthIsKept) {
-    ProjectionState st;
+    auto owned = std::make_unique<ProjectionState>();
+    ProjectionState& st = *owned;
     for (int n = 0; n < 400; ++n) {
         const double phi = (n % 40) * 2.25 * std::numbers::pi / 180; // 0 … 87.75°
         const double az = n * 0.37;
@@ -130,7 +136,8 @@ TEST(Projection, TextbookCubicAnglesOnTheProjection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.centre[0] << c.centre[1] << c.centre[2] << " to "
                                         << c.pole[0] << c.pole[1] << c.pole[2]);
-        ProjectionState st;
+        auto owned = std::make_unique<ProjectionState>();
+        ProjectionState& st = *owned;
         st.ht = c.centre[0], st.kt = c.centre[1], st.lt = c.centre[2];
         set_direct_axes(st);
         set_reciprocal_axes(st);
