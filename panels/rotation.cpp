@@ -85,7 +85,7 @@ double round_hundredths(double x) {
         text.erase(text.begin());
     const std::size_t point = text.find('.');
     if (point == std::string::npos || text.size() - point - 1 <= 2)
-        return x; // already held to hundredths
+        return x + 0.0; // already held to hundredths (-0 is held as 0)
     std::string kept = text.substr(0, point) + text.substr(point + 1, 2);
     const std::string dropped = text.substr(point + 3);
 

@@ -37,6 +37,7 @@ TEST(RoundHundredths, HalfWayGoesToTheEvenHundredth) {
         {0.54, 0.54},
         {3, 3},
         {-0.004, 0},
+        {-0.0, 0},
         {1e300, 1e300},
     };
     for (const Case& c : table) {
