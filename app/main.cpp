@@ -1,1 +1,17 @@
-int main() { return 0; }
+// Tamsel: the standard stereographic projection of a cubic crystal.
+#include "app/form1stereo.h"
+#include "app/qt/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tamsel"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    tamsel::install_font_substitutions();
+    QApplication::setFont(tamsel::window_default_font());
+
+    tamsel::Form1Stereo window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,170 @@
+// Form1Stereo: the one window of Tamsel, its controls, its start-up and its event handlers.
+//
+// The window owns the projection state and the two drawings it keeps (the picture box's and
+// its own). Every handler is a few lines: read the control, call the procedure of panels/,
+// write the controls back and let the picture show what the procedure drew.
+//
+// The layout is in twips, as the crystallographers' original forms were; at the reference
+// 96 dpi one pixel is 15 twips, and Qt's device-independent pixels take it from there.
+#pragma once
+
+#include "app/state/display_list.h"
+#include "app/state/projection_state.h"
+#include "panels/inputs.h"
+#include "panels/rotation.h"
+#include "panels/wulff_settings.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace tamsel {
+
+class Notice;
+class PictureBox;
+class QtTextMetrics;
+class RangeScrollBar;
+
+class Form1Stereo : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kTwipsPerPixel = 15;
+    /// Outer size of the window while the splash picture shows (twips).
+    static constexpr int kSplashOuterWidth = 8295, kSplashOuterHeight = 4335;
+    /// Outer size of the window once the layout is revealed (twips).
+    static constexpr int kOuterWidth = 10275, kOuterHeight = 10620;
+    /// How long the splash picture shows.
+    static constexpr int kSplashMilliseconds = 1000;
+
+    explicit Form1Stereo(QWidget* parent = nullptr);
+    ~Form1Stereo() override;
+
+    const ProjectionState& state() const { return *state_; }
+    ProjectionState& state() { return *state_; }
+    /// What the picture box PictureStereo shows.
+    const DisplayList& picture() const { return picture_list_; }
+    /// What the window shows on its own surface, under its controls.
+    const DisplayList& window_drawing() const { return window_list_; }
+
+    /// The Timer of Timer1: ends the splash and reveals the layout. Runs once; the timer
+    /// calls it 1000 ms after the window loaded.
+    void Timer1_Timer();
+
+    /// Twips to pixels, rounded to the nearest pixel.
+    static int pixels(int twips);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void build_controls();
+    void connect_handlers();
+    void Form_Load();
+    /// Resizes the window so that its outer frame is `twips` wide and high; fixed or sizable.
+    void set_outer_size(QSize twips, bool fixed);
+
+    // Projection inputs.
+    void index_enter(IndexBox box);
+    void map_diameter_enter();
+    void index_spin(IndexBox box, int position);
+    void 計算_Click();
+    // Rotation.
+    void arrow_click(Arrow arrow);
+    void PictureStereo_MouseDown(double x, double y);
+    void Command2_Click();
+    // Wulff net.
+    void net_spin(NetSetting setting, int position);
+    void ウルフネット_Click();
+    void ウルフネット設定_Click();
+    void ウルフOK_Click();
+    // Printing.
+    void 印刷_Click();
+    void 印刷設定_Click();
+    void プリンターOK_Click();
+    void Limit_r_HScroll1_Change(int position);
+    void pr_cnt_xHScroll1_Change(int position);
+    void pr_cnt_yVScroll12_Change(int position);
+    void Command1_Click();
+
+    QPlainTextEdit* index_box(IndexBox box) const;
+    /// The boxes h, k, l show the indices in force.
+    void show_indices();
+    void show_index(IndexBox box);
+    /// Repaints the picture and the window where their drawings changed.
+    void refresh_drawings();
+
+    std::shared_ptr<QtTextMetrics> metrics_;
+    DisplayList picture_list_;
+    DisplayList window_list_;
+    std::unique_ptr<ProjectionState> state_;
+    unsigned long painted_window_revision_ = 0;
+
+    // Top row: projection inputs.
+    QPushButton* 計算_ = nullptr;
+    QPushButton* 印刷_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPlainTextEdit* h_ = nullptr;
+    QPlainTextEdit* k_ = nullptr;
+    QPlainTextEdit* l_ = nullptr;
+    QPlainTextEdit* Map径_ = nullptr;
+    QLabel* 投影方位_ = nullptr;
+    QLabel* 投影方位h_ = nullptr;
+    QLabel* 投影方位k_ = nullptr;
+    QLabel* 投影方位l_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    RangeScrollBar* VScroll1_ = nullptr;
+    RangeScrollBar* VScroll2_ = nullptr;
+    RangeScrollBar* VScroll3_ = nullptr;
+
+    // Picture and rotation.
+    PictureBox* PictureStereo_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* 左回転_ = nullptr;
+    QPushButton* 右回転_ = nullptr;
+    QPushButton* 上回転_ = nullptr;
+    QPushButton* 下回転_ = nullptr;
+    QGroupBox* 回転指定Frame_ = nullptr;
+    QRadioButton* 方位指定Option_ = nullptr;
+    QRadioButton* 自由回転Option_ = nullptr;
+
+    // Wulff net.
+    QPushButton* ウルフネット_ = nullptr;
+    QPushButton* ウルフネット印刷_ = nullptr;
+    QPushButton* ウルフネット設定_ = nullptr;
+    QGroupBox* ウルフネット制御_ = nullptr;
+    QPushButton* ウルフOK_ = nullptr;
+    /// VScroll4 … VScroll11 and their boxes, in the order of NetSetting.
+    std::array<RangeScrollBar*, 8> net_bars_{};
+    std::array<QLineEdit*, 8> net_boxes_{};
+
+    // Printer panel.
+    QPushButton* 印刷設定_ = nullptr;
+    QGroupBox* プリンター設定_ = nullptr;
+    QPushButton* プリンターOK_ = nullptr;
+    RangeScrollBar* Limit_r_HScroll1_ = nullptr;
+    RangeScrollBar* pr_cnt_xHScroll1_ = nullptr;
+    RangeScrollBar* pr_cnt_yVScroll12_ = nullptr;
+    QLineEdit* Limit_rText1_ = nullptr;
+    QLineEdit* pr_cnt_xText1_ = nullptr;
+    QLineEdit* pr_cnt_yText1_ = nullptr;
+
+    // Start-up.
+    QLabel* Image1_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+    bool splash_ = true;
+
+    Notice* notice_ = nullptr;
+};
+
+} // namespace tamsel

@@ -1,0 +1,190 @@
+#include "app/qt/display_painter.h"
+
+#include "app/qt/fonts.h"
+#include "render/pens.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QString>
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <type_traits>
+
+namespace tamsel {
+
+namespace {
+
+bool finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+Qt::PenStyle qt_style(LineKind kind) {
+    switch (kind) {
+    case LineKind::Dash:
+        return Qt::DashLine;
+    case LineKind::Dot:
+        return Qt::DotLine;
+    case LineKind::DashDot:
+        return Qt::DashDotLine;
+    case LineKind::DashDotDot:
+        return Qt::DashDotDotLine;
+    case LineKind::Invisible:
+        return Qt::NoPen;
+    case LineKind::Solid:
+    case LineKind::InsideSolid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+// The pen and font in force while a list is replayed.
+class Replay {
+  public:
+    Replay(QPainter& painter, double scale) : p_(painter), s_(scale) {
+        const QPaintDevice* device = p_.device();
+        dpr_ = device && device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
+        apply_pen();
+        apply_font();
+    }
+
+    void operator()(const op::Clear&) {}
+    void operator()(const op::EndDocument&) {}
+
+    void operator()(const op::Line& l) {
+        if (!finite({l.x1, l.y1, l.x2, l.y2}))
+            return;
+        p_.drawLine(QPointF(l.x1 * s_, l.y1 * s_), QPointF(l.x2 * s_, l.y2 * s_));
+    }
+
+    void operator()(const op::Circle& c) {
+        if (!finite({c.x, c.y, c.r}))
+            return;
+        double r = c.r * s_;
+        if (line_type(style_).kind == LineKind::InsideSolid)
+            r -= width_px() / 2;
+        if (r <= 0)
+            return;
+        p_.drawEllipse(QPointF(c.x * s_, c.y * s_), r, r);
+    }
+
+    void operator()(const op::Arc& a) {
+        if (!finite({a.x, a.y, a.r, a.start, a.end}))
+            return;
+        const double r = a.r * s_;
+        if (r <= 0)
+            return;
+        constexpr double kFullTurn = 2 * std::numbers::pi;
+        double span = a.end - a.start;
+        if (a.start > a.end)
+            span += kFullTurn;
+        if (span > kFullTurn)
+            span = kFullTurn;
+        if (!(span > 0))
+            return;
+        // Qt's angles are degrees, counterclockwise as seen, 0 at three o'clock: the same
+        // sense as the surface's, although device y runs downward.
+        constexpr double kDegrees = 180 / std::numbers::pi;
+        const QRectF box(a.x * s_ - r, a.y * s_ - r, 2 * r, 2 * r);
+        QPainterPath path;
+        path.arcMoveTo(box, a.start * kDegrees);
+        path.arcTo(box, a.start * kDegrees, span * kDegrees);
+        p_.drawPath(path);
+    }
+
+    void operator()(const op::PenWidth& w) {
+        width_ = w.width;
+        apply_pen();
+    }
+    void operator()(const op::PenColor& c) {
+        colour_ = c.index;
+        apply_pen();
+    }
+    void operator()(const op::PenStyle& s) {
+        style_ = s.index;
+        apply_pen();
+    }
+
+    void operator()(const op::FontName& f) {
+        font_name_ = f.name;
+        apply_font();
+    }
+    void operator()(const op::FontSize& f) {
+        if (!finite({f.points}) || f.points <= 0)
+            return;
+        font_points_ = f.points;
+        apply_font();
+    }
+
+    void operator()(const op::Text& t) {
+        if (!finite({t.x, t.y}) || t.text.empty())
+            return;
+        const QString text = QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
+        p_.save();
+        p_.setPen(QPen(colour()));
+        p_.drawText(QPointF(t.x * s_, t.y * s_ + ascent_), text);
+        p_.restore();
+    }
+
+  private:
+    QColor colour() const {
+        const PaletteColour& c = palette_colour(colour_);
+        return QColor(c.red, c.green, c.blue);
+    }
+
+    double width_px() const { return width_ > 0 ? width_ : 1; }
+
+    void apply_pen() {
+        QPen pen(colour());
+        pen.setStyle(qt_style(line_type(style_).kind));
+        // Cosmetic widths are device pixels; scale them so the width is device-independent.
+        pen.setCosmetic(true);
+        pen.setWidthF(width_px() * dpr_);
+        p_.setPen(pen);
+    }
+
+    void apply_font() {
+        const QPaintDevice* device = p_.device();
+        if (!device)
+            return;
+        const QFont font = surface_font(font_name_, font_points_, s_, *device);
+        p_.setFont(font);
+        ascent_ = QFontMetricsF(font, device).ascent();
+    }
+
+    QPainter& p_;
+    double s_;
+    double dpr_ = 1;
+    int width_ = 1;
+    int colour_ = 0;
+    int style_ = 0;
+    std::string font_name_;
+    double font_points_ = 9;
+    double ascent_ = 0;
+};
+
+} // namespace
+
+void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip) {
+    if (!std::isfinite(pixels_per_twip) || pixels_per_twip <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    Replay replay(painter, pixels_per_twip);
+    for (const DrawOp& op : list.ops())
+        std::visit(replay, op);
+    painter.restore();
+}
+
+} // namespace tamsel

@@ -1,0 +1,22 @@
+// Replaying a recorded drawing onto a QPainter: the picture box, the window's own surface,
+// the splash picture and PNG output all show a DisplayList this way.
+#pragma once
+
+#include "app/state/display_list.h"
+
+class QPainter;
+
+namespace tamsel {
+
+/// Replays every call recorded in `list` onto `painter`, twips scaled by `pixels_per_twip`
+/// (1/15 on screen: 15 twips per pixel at the reference 96 dpi), y downward, antialiased.
+///
+/// Pens start black, solid, width 1; a width is in device-independent pixels whatever the
+/// scale. Line types: dashed, dotted, dash-dot, dash-dot-dot; "透明" draws no lines, circles or
+/// arcs (text still shows); "塗りつぶし" keeps a wide pen inside a circle's outline. Texts take
+/// the pen colour and stand with their top-left corner at their recorded position. Arcs run
+/// counterclockwise as seen, through angle 0 when start > end. An op with a number that is
+/// not finite is skipped. The painter's state is restored afterwards.
+void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip);
+
+} // namespace tamsel

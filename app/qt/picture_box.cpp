@@ -1,0 +1,53 @@
+#include "app/qt/picture_box.h"
+
+#include "app/qt/display_painter.h"
+#include "app/state/display_list.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace tamsel {
+
+namespace {
+constexpr double kTwipsPerPixel = 15;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::set_list(const DisplayList* list) {
+    list_ = list;
+    painted_revision_ = list ? list->revision() : 0;
+    update();
+}
+
+void PictureBox::refresh() {
+    if (list_ && list_->revision() != painted_revision_) {
+        painted_revision_ = list_->revision();
+        update();
+    }
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (list_) {
+        painted_revision_ = list_->revision();
+        paint_display_list(painter, *list_, 1 / kTwipsPerPixel);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    emit mouse_down(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    event->accept();
+}
+
+} // namespace tamsel
