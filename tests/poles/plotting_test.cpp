@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -96,17 +97,18 @@ TEST_F(Plotting, CountsOfStoredDrawnAndLabelledEntries) {
         EXPECT_TRUE(window.ops().empty());
 
         // The same through the whole cycle, with the view frame it builds.
-        ProjectionState cycled;
+        auto cycled = std::make_unique<ProjectionState>();
         DisplayList cycled_picture;
-        cycled.picture = &cycled_picture;
-        cycled.ht = c.h;
-        cycled.kt = c.k;
-        cycled.lt = c.l;
-        ASSERT_TRUE(calc_stereo(cycled));
-        EXPECT_EQ(cycled.n_poles, c.stored);
-        EXPECT_EQ(cycled.n_axes, c.stored);
-        EXPECT_EQ(cycled.n_zone_list, c.drawn);
+        cycled->picture = &cycled_picture;
+        cycled->ht = c.h;
+        cycled->kt = c.k;
+        cycled->lt = c.l;
+        ASSERT_TRUE(calc_stereo(*cycled));
+        EXPECT_EQ(cycled->n_poles, c.stored);
+        EXPECT_EQ(cycled->n_axes, c.stored);
+        EXPECT_EQ(cycled->n_zone_list, c.drawn);
         EXPECT_EQ(ops_of<op::Text>(cycled_picture).size(), static_cast<std::size_t>(c.drawn));
+        EXPECT_EQ(cycled_picture.refused(), 0);
     }
 }
 

@@ -330,7 +330,8 @@ TEST_F(Zones, OnPaperTheOneZeroZeroZoneOfOneTwoThreeIsAChain) {
         EXPECT_LE(std::hypot(l.x1 - st.pr_cnt_x, l.y1 - st.pr_cnt_y), 281 * st.MapD + 1e-6);
 }
 
-// Draws only column `i` and returns the points of its chain: A, the poles, B.
+// The points of one chain drawn alone, in drawing order: A, the poles, B. Also checks that
+// every line joins on to the one before.
 std::vector<Pt> chain_points(const std::vector<op::Line>& lines) {
     std::vector<Pt> pts;
     if (lines.empty())
