@@ -62,7 +62,7 @@ void report_table_full(ProjectionState& st) {
         st.window_surface->write_text(kTableFullMessage, TextAdvance::NewLine);
 }
 
-/// What to do with a low-index entry just stored at slot `slot`.
+/// What a low-index entry gets once it is stored: a labelled mark, or a mark and a zone column.
 enum class LowIndexAction { LabelledPole, ZoneAxis };
 
 /// Walks the index cube, keeps the directions within the length limit, projects them into the
