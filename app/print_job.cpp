@@ -26,9 +26,9 @@ namespace tamsel {
 namespace {
 
 constexpr auto kDocumentName = "Tamsel Standard Stereographic Projection";
-/// The PDF file stands in for a printer: its dots are those of a common laser printer, so that
-/// pen widths look the same on both.
-constexpr int kPdfResolution = 600;
+/// The PDF file stands in for the printer: its dots are those of Qt's print engine on the
+/// default printer (1200 per inch), so that pens come out alike on both.
+constexpr int kPdfResolution = 1200;
 
 /// What the spooler answered to the job that Qt's print engine has just handed over.
 ///
@@ -89,6 +89,11 @@ PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
 
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QString::fromUtf8(kDocumentName));
+    // Qt starts a page with margins of its own; the page's origin is the corner of what the
+    // printer can print, so the margins shrink to the printer's own.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    printer.setPageLayout(layout);
     const QString name = printer_label(info);
 
     PrinterSurface surface(printer);

@@ -97,6 +97,12 @@ start_print_spooler() {
         _spooler_add_queue "$TAMSEL_REJECTING_QUEUE" "Tamsel test printer that refuses jobs" \
             "$model" || return 1
     fi
+    # The PDF reaches cups-pdf as PostScript; pdftocairo keeps the fonts' text in that step
+    # (the default renderer turns the Japanese text into shapes that no longer read as text).
+    local q
+    for q in "$TAMSEL_PRINT_QUEUE" "$TAMSEL_REJECTING_QUEUE"; do
+        _spooler_as_root lpadmin -p "$q" -o pdftops-renderer-default=pdftocairo || return 1
+    done
     # Both queues in a known state, whatever an earlier run left.
     _spooler_as_root cupsenable "$TAMSEL_PRINT_QUEUE"
     _spooler_as_root cupsaccept "$TAMSEL_PRINT_QUEUE"

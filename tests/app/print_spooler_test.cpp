@@ -1,0 +1,164 @@
+// The page printed through the system's spooler: the projection 1 0 0 goes to the default
+// printer (the cups-pdf queue that scripts/print_spooler.sh sets up), and the PDF that the
+// queue writes is read back: header, pole labels, and the primitive circle from its pixels.
+#include "app/print_job.h"
+#include "app/state/display_list.h"
+#include "geometry/cycle.h"
+#include "panels/rotation.h"
+#include "print_test_pdf.h"
+
+#include <QApplication>
+#include <QPrinterInfo>
+
+using namespace tamsel;
+using namespace print_test;
+
+namespace {
+
+constexpr int kDpi = 100;
+
+/// The state after the projection 1 0 0, drawn on its own picture.
+struct Projected {
+    DisplayList picture;
+    DisplayList window;
+    ProjectionState st;
+    Projected() {
+        st.picture = &picture;
+        st.window_surface = &window;
+        st.draw_target = &picture;
+        st.ht = 1;
+        st.kt = 0;
+        st.lt = 0;
+        calc_stereo(st);
+    }
+};
+
+QStringList low_index_labels(const ProjectionState& st) {
+    QStringList labels;
+    for (int i = 0; i < st.n_poles; ++i) {
+        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
+        if (std::abs(h) <= 1 && std::abs(k) <= 1 && std::abs(l) <= 1)
+            labels << QStringLiteral("%1 %2 %3").arg(h).arg(k).arg(l);
+    }
+    return labels;
+}
+
+} // namespace
+
+class PrintSpoolerTest : public QObject {
+    Q_OBJECT
+
+    QString out_;
+
+    /// Prints and returns the PDF the queue wrote (empty on failure, with the test failed).
+    QString print_and_collect(ProjectionState& st) {
+        const QStringList before = QDir(out_).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        const PrintOutcome outcome = print_on_default_printer(st);
+        if (!outcome.ok) {
+            qWarning("printing failed: %s", qPrintable(outcome.message));
+            return {};
+        }
+        return wait_for_new_pdf(out_, before, 90);
+    }
+
+  private slots:
+    void initTestCase() {
+        out_ = qEnvironmentVariable("TAMSEL_PDF_OUT");
+        if (out_.isEmpty())
+            PRINT_TEST_UNAVAILABLE(QStringLiteral("no print spooler: TAMSEL_PDF_OUT is not set "
+                                                  "(source scripts/print_spooler.sh and call "
+                                                  "start_print_spooler)"));
+        if (QPrinterInfo::defaultPrinter().isNull())
+            PRINT_TEST_UNAVAILABLE(QStringLiteral("no default printer"));
+        if (!have_poppler())
+            PRINT_TEST_UNAVAILABLE(QStringLiteral("pdftotext/pdftoppm (poppler-utils) missing"));
+    }
+
+    // The page of 1 0 0: header lines, the 17 pole labels, the (1 0 0) label at the centre,
+    // and the primitive circle of radius 281·MapD twips about (pr_cnt_x, pr_cnt_y).
+    void pageOfTheProjection100() {
+        Projected p;
+        QCOMPARE(p.st.n_poles > 0, true);
+        const unsigned long picture_revision = p.picture.revision();
+
+        const QString pdf = print_and_collect(p.st);
+        QVERIFY2(!pdf.isEmpty(), "no page came out of the print queue");
+
+        // What the user sees on the screen is untouched, and output is the screen again.
+        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.picture.revision(), picture_revision);
+        QCOMPARE(p.st.ht, 1.0);
+        QCOMPARE(p.st.printer, nullptr);
+
+        const QString words = pdf_words(pdf);
+        QVERIFY2(
+            words.contains(QStringLiteral("Tamsel Standard Stereographic Projection Ver. 2.0")),
+            qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("投影方位 1 0 0")), qPrintable(words));
+
+        const QStringList labels = low_index_labels(p.st);
+        QCOMPARE(labels.size(), 17);
+        QCOMPARE(labels.first(), QStringLiteral("0 -1 -1"));
+        for (const QString& label : labels)
+            QVERIFY2(words.contains(QStringLiteral(" ") + label + QStringLiteral(" ")),
+                     qPrintable(label));
+
+        // The label of (1 0 0) starts at the centre mark: top-left of " 1  0  0 " at
+        // (5700, 7000) twips, so its first digit lies just right of (285, 350) points.
+        const QList<Word> boxes = pdf_word_boxes(pdf);
+        bool centre_label = false;
+        for (int i = 0; i + 2 < boxes.size(); ++i) {
+            if (boxes[i].text == QStringLiteral("1") && boxes[i + 1].text == QStringLiteral("0") &&
+                boxes[i + 2].text == QStringLiteral("0") && std::abs(boxes[i].y_min - 350) < 2 &&
+                boxes[i].x_min > 285 && boxes[i].x_min < 290)
+                centre_label = true;
+        }
+        QVERIFY2(centre_label, "the label 1 0 0 is not at the centre of the page's projection");
+
+        // The primitive circle, from the page's pixels.
+        QTemporaryDir scratch;
+        const QImage page = render_page(pdf, kDpi, QDir(scratch.path()));
+        QVERIFY(!page.isNull());
+        const double cx = p.st.pr_cnt_x, cy = p.st.pr_cnt_y, r = 281 * p.st.MapD;
+        int on_ring = 0, samples = 0;
+        for (int deg = 0; deg < 360; deg += 3) {
+            const double a = deg * std::numbers::pi / 180;
+            ++samples;
+            const QPointF at = on_circle(cx, cy, r, a, kDpi);
+            if (dark_near(page, at.x(), at.y(), 1))
+                ++on_ring;
+            // Outside the circle nothing is printed, except the header above it.
+            if (deg >= 50 && deg <= 130)
+                continue;
+            for (double out = 8; out <= 40; out += 4) {
+                const QPointF beyond = on_circle(cx, cy, r + out / px(kDpi), a, kDpi);
+                QVERIFY2(
+                    !dark_near(page, beyond.x(), beyond.y(), 0),
+                    qPrintable(
+                        QStringLiteral("ink %1 px outside the circle at %2°").arg(out).arg(deg)));
+            }
+        }
+        QCOMPARE(on_ring, samples);
+        // Inside, well away from the ring, the page is not one dark disc: the circle is a line.
+        QVERIFY(!dark_near(page, (cx + 0.5 * r) * px(kDpi), (cy + 0.05 * r) * px(kDpi), 0));
+    }
+
+    // After one "←" the header shows the new direction in print form: the third index .09.
+    void headerAfterOneStepLeft() {
+        Projected p;
+        QVERIFY(arrow_step(p.st, Arrow::Left));
+        const QString pdf = print_and_collect(p.st);
+        QVERIFY2(!pdf.isEmpty(), "no page came out of the print queue");
+        const QString words = pdf_words(pdf);
+        QVERIFY2(words.contains(QStringLiteral(" .09 ")), qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("投影方位")), qPrintable(words));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    PrintSpoolerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "print_spooler_test.moc"
