@@ -65,7 +65,9 @@ void increment_digits(std::string& digits) {
         }
         *it = '0';
     }
-    digits.insert(digits.begin(), '1');
+    std::string carried(1, '1');
+    carried += digits;
+    digits.swap(carried);
 }
 
 } // namespace
@@ -99,8 +101,13 @@ double round_hundredths(double x) {
     }
     if (up)
         increment_digits(kept);
-    const std::string rounded = (negative ? "-" : "") + kept.substr(0, kept.size() - 2) + "." +
-                                kept.substr(kept.size() - 2);
+    std::string rounded;
+    rounded.reserve(kept.size() + 2);
+    if (negative)
+        rounded.push_back('-');
+    rounded.append(kept, 0, kept.size() - 2);
+    rounded.push_back('.');
+    rounded.append(kept, kept.size() - 2, 2);
     double value = 0;
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
     return value + 0.0; // -0.00 is held as 0

@@ -35,10 +35,10 @@ TEST(PrintForm, ReadsBackToTheSameNumber) {
         ASSERT_GE(text.size(), 3u);
         EXPECT_EQ(text.back(), ' ');
         const bool negative = text.front() == '-';
-        std::string digits = text.substr(1, text.size() - 2);
-        if (digits.front() == '.')
-            digits.insert(0, "0");
-        EXPECT_EQ((negative ? -1 : 1) * std::stod(digits), v);
+        // A leading point reads as "0." wherever the digits start.
+        const std::string digits = text.substr(1, text.size() - 2);
+        const double magnitude = std::stod(digits.front() == '.' ? '0' + digits : digits);
+        EXPECT_EQ((negative ? -1 : 1) * magnitude, v);
     }
 }
 
