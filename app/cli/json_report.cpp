@@ -1,0 +1,225 @@
+#include "app/cli/json_report.h"
+
+#include "poles/zone_circles.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+
+namespace tamsel {
+
+namespace {
+
+class JsonWriter {
+  public:
+    std::string out;
+
+    void number(double v) {
+        if (!std::isfinite(v)) { // never produced; keep the document valid regardless
+            out += "null";
+            return;
+        }
+        if (v == 0)
+            v = 0; // no "-0"
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+    }
+    void integer(long v) { out += std::to_string(v); }
+    void string(std::string_view s) {
+        out += '"';
+        for (char c : s) {
+            switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                    out += esc;
+                } else {
+                    out += c;
+                }
+            }
+        }
+        out += '"';
+    }
+    void key(std::string_view k) {
+        string(k);
+        out += ':';
+    }
+};
+
+const char* advance_name(TextAdvance a) {
+    switch (a) {
+    case TextAdvance::NewLine:
+        return "newline";
+    case TextAdvance::NextZone:
+        return "zone";
+    case TextAdvance::Stay:
+        return "stay";
+    }
+    return "newline";
+}
+
+void write_op(JsonWriter& w, const DrawOp& op) {
+    w.out += '{';
+    std::visit(
+        [&w](const auto& o) {
+            using T = std::decay_t<decltype(o)>;
+            auto num = [&w](std::string_view k, double v) {
+                w.out += ',';
+                w.key(k);
+                w.number(v);
+            };
+            w.key("op");
+            if constexpr (std::is_same_v<T, op::Clear>) {
+                w.string("clear");
+            } else if constexpr (std::is_same_v<T, op::Line>) {
+                w.string("line");
+                num("x1", o.x1), num("y1", o.y1), num("x2", o.x2), num("y2", o.y2);
+            } else if constexpr (std::is_same_v<T, op::Circle>) {
+                w.string("circle");
+                num("x", o.x), num("y", o.y), num("r", o.r);
+            } else if constexpr (std::is_same_v<T, op::Arc>) {
+                w.string("arc");
+                num("x", o.x), num("y", o.y), num("r", o.r);
+                num("start", o.start), num("end", o.end);
+            } else if constexpr (std::is_same_v<T, op::PenWidth>) {
+                w.string("pen_width");
+                num("width", o.width);
+            } else if constexpr (std::is_same_v<T, op::PenColor>) {
+                w.string("pen_color");
+                num("index", o.index);
+            } else if constexpr (std::is_same_v<T, op::PenStyle>) {
+                w.string("pen_style");
+                num("index", o.index);
+            } else if constexpr (std::is_same_v<T, op::FontName>) {
+                w.string("font_name");
+                w.out += ',';
+                w.key("name");
+                w.string(o.name);
+            } else if constexpr (std::is_same_v<T, op::FontSize>) {
+                w.string("font_size");
+                num("points", o.points);
+            } else if constexpr (std::is_same_v<T, op::Text>) {
+                w.string("text");
+                num("x", o.x), num("y", o.y);
+                w.out += ',';
+                w.key("text");
+                w.string(o.text);
+                w.out += ',';
+                w.key("advance");
+                w.string(advance_name(o.advance));
+            } else if constexpr (std::is_same_v<T, op::EndDocument>) {
+                w.string("end_document");
+            }
+        },
+        op);
+    w.out += '}';
+}
+
+bool low_index(int a, int b, int c) {
+    return a >= -1 && a <= 1 && b >= -1 && b <= 1 && c >= -1 && c <= 1;
+}
+
+} // namespace
+
+std::string json_report(const ProjectionState& st, const DisplayList& picture) {
+    JsonWriter w;
+    w.out.reserve(64 * 1024);
+    w.out += '{';
+    w.key("hkl");
+    w.out += '[';
+    w.number(st.ht), w.out += ',', w.number(st.kt), w.out += ',', w.number(st.lt);
+    w.out += "],";
+    w.key("MapD"), w.number(st.MapD), w.out += ',';
+    w.key("Coss"), w.number(st.Coss), w.out += ',';
+    w.key("Sins"), w.number(st.Sins), w.out += ',';
+
+    w.key("poles");
+    w.out += '[';
+    for (int i = 0; i < st.n_poles; ++i) {
+        if (i)
+            w.out += ',';
+        w.out += '{';
+        w.key("h"), w.integer(st.pole_h[i]), w.out += ',';
+        w.key("k"), w.integer(st.pole_k[i]), w.out += ',';
+        w.key("l"), w.integer(st.pole_l[i]), w.out += ',';
+        w.key("x"), w.number(st.pole_x[i]), w.out += ',';
+        w.key("y"), w.number(st.pole_y[i]), w.out += ',';
+        w.key("drawn");
+        w.out += low_index(st.pole_h[i], st.pole_k[i], st.pole_l[i]) ? "true" : "false";
+        w.out += '}';
+    }
+    w.out += "],";
+
+    w.key("axes");
+    w.out += '[';
+    for (int i = 0; i < st.n_axes; ++i) {
+        if (i)
+            w.out += ',';
+        w.out += '{';
+        w.key("u"), w.integer(st.axis_u[i]), w.out += ',';
+        w.key("v"), w.integer(st.axis_v[i]), w.out += ',';
+        w.key("w"), w.integer(st.axis_w[i]), w.out += ',';
+        w.key("x"), w.number(st.axis_x[i]), w.out += ',';
+        w.key("y"), w.number(st.axis_y[i]), w.out += ',';
+        w.key("drawn");
+        w.out += low_index(st.axis_u[i], st.axis_v[i], st.axis_w[i]) ? "true" : "false";
+        w.out += '}';
+    }
+    w.out += "],";
+
+    w.key("zones");
+    w.out += '[';
+    for (int i = 0; i < st.n_zone_list; ++i) {
+        if (i)
+            w.out += ',';
+        const int j = st.zone_list[0][i];
+        const ZoneGeometry z = zone_geometry(st, i);
+        w.out += '{';
+        w.key("u"), w.integer(st.axis_u[j]), w.out += ',';
+        w.key("v"), w.integer(st.axis_v[j]), w.out += ',';
+        w.key("w"), w.integer(st.axis_w[j]), w.out += ',';
+        w.key("form"), w.string(zone_form_name(z.form));
+        if (z.form == ZoneForm::Arc || z.form == ZoneForm::Chain) {
+            w.out += ',';
+            w.key("centre");
+            w.out += '[';
+            w.number(z.centre_x), w.out += ',', w.number(z.centre_y);
+            w.out += "],";
+            w.key("radius"), w.number(z.radius);
+        }
+        w.out += '}';
+    }
+    w.out += "],";
+
+    w.key("display");
+    w.out += '[';
+    bool first = true;
+    for (const DrawOp& op : picture.ops()) {
+        if (!first)
+            w.out += ',';
+        first = false;
+        write_op(w, op);
+    }
+    w.out += "]}\n";
+    return w.out;
+}
+
+} // namespace tamsel

@@ -1,0 +1,196 @@
+#include "app/cli/render_options.h"
+
+#include "render/pens.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <system_error>
+
+namespace tamsel {
+
+namespace {
+
+/// The whole text as one finite number, or nothing.
+std::optional<double> strict_number(std::string_view text) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto* first = text.data();
+    const auto* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool is_whole(double v) {
+    return std::floor(v) == v;
+}
+
+template <typename Table>
+std::optional<double> index_or_name(std::string_view text, const Table& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].name == text)
+            return static_cast<double>(i);
+    }
+    const auto v = strict_number(text);
+    if (v && is_whole(*v) && *v >= 0 && *v < static_cast<double>(table.size()))
+        return v;
+    return std::nullopt;
+}
+
+ParsedOptions fail(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
+
+} // namespace
+
+ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
+    RenderOptions o;
+    std::size_t i = 0;
+    auto value = [&](std::string_view option) -> std::optional<std::string_view> {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        (void)option;
+        return args[++i];
+    };
+
+    for (; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const std::string opt(a);
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return {o, {}};
+        }
+        if (a == "--net") {
+            o.net = true;
+            continue;
+        }
+        if (a == "--hkl") {
+            double hkl[3];
+            for (double& x : hkl) {
+                const auto text = value(a);
+                if (!text)
+                    return fail("--hkl needs three numbers: --hkl H K L");
+                const auto n = strict_number(*text);
+                if (!n)
+                    return fail("--hkl: '" + std::string(*text) + "' is not a finite number");
+                x = *n;
+            }
+            if (hkl[0] == 0 && hkl[1] == 0 && hkl[2] == 0)
+                return fail("--hkl 0 0 0 gives no direction");
+            o.h = hkl[0];
+            o.k = hkl[1];
+            o.l = hkl[2];
+            continue;
+        }
+        const auto text = value(a);
+        if (!text)
+            return fail(opt + " needs a value (see --help)");
+        const std::string shown(*text);
+
+        if (a == "--json" || a == "--png") {
+            if (text->empty())
+                return fail(opt + " needs a file name");
+            (a == "--json" ? o.json_path : o.png_path) = shown;
+        } else if (a == "--thin-color" || a == "--thick-color") {
+            const auto n = index_or_name(*text, palette);
+            if (!n)
+                return fail(opt + ": '" + shown + "' is not a colour 0 … 15 or its name");
+            (a == "--thin-color" ? o.thin_color : o.thick_color) = *n;
+        } else if (a == "--thin-style" || a == "--thick-style") {
+            const auto n = index_or_name(*text, line_types);
+            if (!n)
+                return fail(opt + ": '" + shown + "' is not a line type 0 … 6 or its name");
+            (a == "--thin-style" ? o.thin_style : o.thick_style) = *n;
+        } else {
+            const auto n = strict_number(*text);
+            if (a != "--mapd" && a != "--turn" && a != "--thin-interval" &&
+                a != "--thick-interval" && a != "--limit-r" && a != "--scale")
+                return fail("unknown option " + opt + " (see --help)");
+            if (!n)
+                return fail(opt + ": '" + shown + "' is not a finite number");
+            if (a == "--mapd") {
+                if (!(*n > 0 && *n <= 20))
+                    return fail("--mapd must lie above 0 and at most 20 (cm)");
+                o.mapd = *n;
+            } else if (a == "--turn") {
+                o.turn_degrees = *n;
+            } else if (a == "--thin-interval" || a == "--thick-interval") {
+                if (!is_whole(*n) || *n < 1 || *n > 1000)
+                    return fail(opt + " must be a whole number of degrees from 1 to 1000");
+                (a == "--thin-interval" ? o.thin_interval : o.thick_interval) = *n;
+            } else if (a == "--limit-r") {
+                if (!is_whole(*n) || *n < 0 || *n > 32767)
+                    return fail("--limit-r must be a whole number of twips from 0 to 32767");
+                o.limit_r = *n;
+            } else {
+                if (!(*n >= 0.25 && *n <= 8))
+                    return fail("--scale must lie between 0.25 and 8");
+                o.scale = *n;
+            }
+        }
+    }
+    if (o.thin_interval >= o.thick_interval)
+        return fail("the thin interval must be smaller than the thick interval");
+    if (o.json_path.empty() && o.png_path.empty())
+        return fail("nothing to write: give --json FILE and/or --png FILE (see --help)");
+    return {o, {}};
+}
+
+void apply_render_options(ProjectionState& st, const RenderOptions& o) {
+    st.ht = o.h;
+    st.kt = o.k;
+    st.lt = o.l;
+    st.MapD = o.mapd;
+    const double turn = std::fmod(o.turn_degrees, 360.0) * std::numbers::pi / 180.0;
+    st.Coss = std::cos(turn);
+    st.Sins = std::sin(turn);
+    st.wulff_shown = o.net ? 1 : 0;
+    st.thin_interval = o.thin_interval;
+    st.thick_interval = o.thick_interval;
+    st.thin_color = o.thin_color;
+    st.thick_color = o.thick_color;
+    st.thin_style = o.thin_style;
+    st.thick_style = o.thick_style;
+    st.limit_r = o.limit_r;
+}
+
+std::string render_usage() {
+    return R"(Usage: tamsel-render [options] --json FILE|- [--png FILE]
+
+Draws the standard stereographic projection of the cubic crystal, as the Tamsel window
+draws it, and writes it out.
+
+Outputs (at least one):
+  --json FILE          the report as JSON ('-' for standard output): hkl, MapD, Coss, Sins,
+                       the plane-pole and zone-axis tables (projection units, primitive
+                       circle of radius 100), the zone circles with their forms, and every
+                       drawing call in order (twips, angles in radians)
+  --png FILE           the picture box as the window shows it, 617 x 553 pixels at scale 1
+  --scale N            PNG scale factor, 0.25 to 8 (default 1)
+
+Projection:
+  --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
+  --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
+  --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
+
+Wulff net:
+  --net                lay the Wulff net under the projection
+  --thin-interval N    degrees between thin lines, whole, 1 to 1000 (default 2)
+  --thick-interval N   degrees between thick lines, above the thin interval (default 10)
+  --thin-color C       colour index 0 to 15 or its name (default 0, 黒)
+  --thick-color C      likewise for the thick lines
+  --thin-style S       line type 0 to 6 or its name (default 0, 実線)
+  --thick-style S      likewise for the thick lines
+  --limit-r TWIPS      largest radius drawn as one arc, 0 to 32767 (default 15000)
+
+  --help               this text
+
+Bad options or values give a one-line message on standard error and exit code 2; nothing
+is written then.
+)";
+}
+
+} // namespace tamsel

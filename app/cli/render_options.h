@@ -1,0 +1,46 @@
+// Command-line options of tamsel-render, the headless front end. Plain C++ (no Qt), so that
+// the parser can be tested and fuzzed on its own.
+#pragma once
+
+#include "app/state/projection_state.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+struct RenderOptions {
+    double h = 1, k = 0, l = 0;
+    double mapd = 20;
+    double turn_degrees = 0; ///< in-plane turn: Coss = cos, Sins = sin
+    bool net = false;
+    double thin_interval = 2, thick_interval = 10;
+    double thin_color = 0, thick_color = 0;
+    double thin_style = 0, thick_style = 0;
+    double thin_width = 1, thick_width = 3;
+    double limit_r = 15000;
+    std::string json_path; ///< "-" for standard output; empty for none
+    std::string png_path;  ///< empty for none
+    double scale = 1;      ///< PNG pixels per screen pixel (15 twips)
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<RenderOptions> options; ///< set when the arguments are sound
+    std::string error;                    ///< one line for standard error otherwise
+};
+
+/// Parses the arguments after the program name. Every value is checked: numbers must be whole
+/// numbers in the text (no trailing characters) and finite, h k l not all 0, 0 < MapD ≤ 20,
+/// net settings inside the ranges the settings panel keeps, at least one output.
+ParsedOptions parse_render_options(const std::vector<std::string_view>& args);
+
+/// Sets up the state as start-up does, then applies the options.
+void apply_render_options(ProjectionState& st, const RenderOptions& options);
+
+/// The text of --help.
+std::string render_usage();
+
+} // namespace tamsel

@@ -1,0 +1,109 @@
+// tamsel-render: draws the standard projection without a window and writes JSON and/or PNG.
+#include "app/cli/json_report.h"
+#include "app/cli/render_options.h"
+#include "app/qt/display_painter.h"
+#include "app/qt/fonts.h"
+#include "app/qt/qt_text_metrics.h"
+#include "geometry/cycle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPictureWidthPx = 617;  // 9255 twips
+constexpr int kPictureHeightPx = 553; // 8295 twips
+constexpr double kTwipsPerPixel = 15;
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
+    return 2;
+}
+
+/// Empty when `path` can be written (a file in an existing, writable folder).
+std::string unwritable(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    if (info.isDir())
+        return path + " is a folder";
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return "the folder of " + path + " does not exist";
+    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+        return path + " cannot be written";
+    return {};
+}
+
+bool save(const std::string& path, const QByteArray& bytes) {
+    QSaveFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const tamsel::ParsedOptions parsed = tamsel::parse_render_options(args);
+    if (!parsed.options)
+        return refuse(parsed.error);
+    const tamsel::RenderOptions& o = *parsed.options;
+    if (o.help) {
+        std::fputs(tamsel::render_usage().c_str(), stdout);
+        return 0;
+    }
+    for (const std::string* path : {&o.json_path, &o.png_path}) {
+        if (path->empty() || *path == "-")
+            continue;
+        if (const std::string why = unwritable(*path); !why.empty())
+            return refuse(why);
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    tamsel::install_font_substitutions();
+
+    tamsel::ProjectionState st;
+    const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
+    tamsel::DisplayList picture(metrics);
+    tamsel::DisplayList window(metrics);
+    st.picture = &picture;
+    st.window_surface = &window;
+    tamsel::apply_render_options(st, o);
+    if (!tamsel::calc_stereo(st))
+        return refuse("the indices give no direction");
+
+    QByteArray json;
+    if (!o.json_path.empty())
+        json = QByteArray::fromStdString(tamsel::json_report(st, picture));
+
+    QByteArray png;
+    if (!o.png_path.empty()) {
+        QImage image(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            tamsel::paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
+        }
+        QSaveFile file(QString::fromStdString(o.png_path));
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+            return refuse("could not write " + o.png_path);
+    }
+    if (!json.isEmpty()) {
+        if (o.json_path == "-") {
+            std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+        } else if (!save(o.json_path, json)) {
+            return refuse("could not write " + o.json_path);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "app/cli/render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+namespace {
+
+ParsedOptions parse(std::initializer_list<const char*> args) {
+    std::vector<std::string_view> v(args.begin(), args.end());
+    return parse_render_options(v);
+}
+
+TEST(RenderOptions, ReadsEveryOption) {
+    const auto p = parse({"--hkl",   "1",
+                          "-2",      "3.5",
+                          "--mapd",  "12.5",
+                          "--turn",  "90",
+                          "--net",   "--thin-interval",
+                          "5",       "--thick-interval",
+                          "15",      "--thin-color",
+                          "赤",      "--thick-color",
+                          "9",       "--thin-style",
+                          "点線",    "--thick-style",
+                          "3",       "--limit-r",
+                          "0",       "--json",
+                          "-",       "--png",
+                          "out.png", "--scale",
+                          "2"});
+    ASSERT_TRUE(p.options) << p.error;
+    const RenderOptions& o = *p.options;
+    EXPECT_EQ(o.h, 1);
+    EXPECT_EQ(o.k, -2);
+    EXPECT_EQ(o.l, 3.5);
+    EXPECT_EQ(o.mapd, 12.5);
+    EXPECT_TRUE(o.net);
+    EXPECT_EQ(o.thin_interval, 5);
+    EXPECT_EQ(o.thick_interval, 15);
+    EXPECT_EQ(o.thin_color, 4);
+    EXPECT_EQ(o.thick_color, 9);
+    EXPECT_EQ(o.thin_style, 2);
+    EXPECT_EQ(o.thick_style, 3);
+    EXPECT_EQ(o.limit_r, 0);
+    EXPECT_EQ(o.json_path, "-");
+    EXPECT_EQ(o.png_path, "out.png");
+    EXPECT_EQ(o.scale, 2);
+
+    ProjectionState st;
+    apply_render_options(st, o);
+    EXPECT_NEAR(st.Coss, 0, 1e-15);
+    EXPECT_EQ(st.Sins, 1);
+    EXPECT_EQ(st.wulff_shown, 1);
+    EXPECT_EQ(st.MapD, 12.5);
+}
+
+TEST(RenderOptions, RefusesBadValuesWithOneLine) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--hkl", "0", "0", "0", "--json", "-"},
+        {"--hkl", "1", "x", "0", "--json", "-"},
+        {"--hkl", "1", "0", "--json", "-"},
+        {"--hkl", "1e400", "0", "0", "--json", "-"},
+        {"--hkl", "nan", "0", "0", "--json", "-"},
+        {"--hkl", "1", "inf", "0", "--json", "-"},
+        {"--hkl", "1", "0", "0abc", "--json", "-"},
+        {"--mapd", "0", "--json", "-"},
+        {"--mapd", "-3", "--json", "-"},
+        {"--mapd", "20.5", "--json", "-"},
+        {"--turn", "nan", "--json", "-"},
+        {"--thin-interval", "0", "--json", "-"},
+        {"--thin-interval", "2.5", "--json", "-"},
+        {"--thin-interval", "10", "--json", "-"},
+        {"--thick-interval", "2", "--json", "-"},
+        {"--thin-color", "16", "--json", "-"},
+        {"--thick-color", "紫", "--json", "-"},
+        {"--thin-style", "7", "--json", "-"},
+        {"--limit-r", "-1", "--json", "-"},
+        {"--limit-r", "32768", "--json", "-"},
+        {"--scale", "0", "--json", "-"},
+        {"--frobnicate", "--json", "-"},
+        {"--json"},
+        {"--hkl", "1", "1", "1"},
+        {},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const char* a : args)
+            joined += std::string(a) + ' ';
+        SCOPED_TRACE(joined);
+        std::vector<std::string_view> v(args.begin(), args.end());
+        const ParsedOptions p = parse_render_options(v);
+        EXPECT_FALSE(p.options);
+        EXPECT_FALSE(p.error.empty());
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(RenderOptions, HelpNeedsNothingElse) {
+    const auto p = parse({"--help"});
+    ASSERT_TRUE(p.options);
+    EXPECT_TRUE(p.options->help);
+    for (const char* opt : {"--hkl", "--mapd", "--turn", "--net", "--thin-interval",
+                            "--thick-interval", "--thin-color", "--thick-color", "--thin-style",
+                            "--thick-style", "--limit-r", "--json", "--png", "--scale"}) {
+        EXPECT_NE(render_usage().find(opt), std::string::npos) << opt;
+    }
+}
+
+} // namespace
+} // namespace tamsel
