@@ -2,6 +2,7 @@
 
 #include "app/print_job.h"
 #include "app/qt/artwork.h"
+#include "app/qt/caption_button.h"
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/notice.h"
@@ -89,9 +90,7 @@ class LayoutBuilder {
 
     QPushButton* button(QWidget* in, const char* name, const char* caption, int left, int top,
                         int width, int height, int tab) {
-        auto* b = new QPushButton(qs(caption), in);
-        b->setAutoDefault(false);
-        return place(b, name, left, top, width, height, tab);
+        return place(new CaptionButton(qs(caption), in), name, left, top, width, height, tab);
     }
 
     QLabel* label(QWidget* in, const char* name, const char* caption, int left, int top, int width,
