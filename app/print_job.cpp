@@ -3,6 +3,7 @@
 #include "app/qt/printer_surface.h"
 #include "panels/printing.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -74,11 +75,29 @@ void draw_page(ProjectionState& st, PrinterSurface& surface, PrintWhat what) {
     st.printer = nullptr;
 }
 
-QString printer_label(const QPrinterInfo& info) {
-    return info.description().isEmpty() ? info.printerName() : info.description();
+PdfFileChooser& pdf_file_chooser() {
+    static PdfFileChooser chooser;
+    return chooser;
+}
+
+QString ask_pdf_file(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("PDF ファイルとして保存"), QDir::homePath(),
+                       QStringLiteral("PDF ファイル (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("pdfSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QStringLiteral("tamsel.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
+
+void set_pdf_file_chooser(PdfFileChooser chooser) {
+    pdf_file_chooser() = std::move(chooser);
+}
 
 PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
     st.out_mode = "ds";
@@ -94,7 +113,7 @@ PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
     QPageLayout layout = printer.pageLayout();
     layout.setMargins(layout.minimumMargins());
     printer.setPageLayout(layout);
-    const QString name = printer_label(info);
+    const QString name = info.printerName();
 
     PrinterSurface surface(printer);
     std::optional<QString> refusal;
@@ -129,31 +148,37 @@ PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path, PrintWh
         return failure(QStringLiteral("ファイル名がありません"));
 
     // QSaveFile writes into a temporary file beside the target and renames it into place only
-    // on commit, so the chosen name never holds a half-written page.
+    // on commit, so the chosen name never holds a half-written page. The page is made in
+    // memory first: a write that stops short (a full disk) is then seen and the file dropped.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(file.errorString());
 
-    QPdfWriter writer(&file);
-    writer.setResolution(kPdfResolution);
-    writer.setTitle(QString::fromUtf8(kDocumentName));
-    writer.setCreator(QStringLiteral("Tamsel 2.0"));
-    // The page of the virtual PDF printer: A4, the whole sheet printable.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     bool finished = false;
     {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(QString::fromUtf8(kDocumentName));
+        writer.setCreator(QStringLiteral("Tamsel 2.0"));
+        // The page of the virtual PDF printer: A4, the whole sheet printable.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         PrinterSurface surface(writer);
         surface.set_on_document_end([&](bool done) { finished = done; });
-        if (!surface.begin()) {
-            file.cancelWriting();
+        if (!surface.begin())
             return failure(QStringLiteral("PDF を作れませんでした"));
-        }
         draw_page(st, surface, what);
     }
-    if (!finished || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
+    if (!finished || pdf.data().isEmpty())
+        return failure(QStringLiteral("PDF を作れませんでした"));
+
+    const QByteArray& bytes = pdf.data();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.error() != QFileDevice::NoError
+                                ? file.errorString()
+                                : QStringLiteral("ディスクの空きが足りない可能性があります");
         file.cancelWriting();
         return failure(why);
     }
@@ -176,16 +201,9 @@ void print_with_fallback(QWidget* parent, ProjectionState& st, PrintWhat what) {
     if (question.exec() != QMessageBox::Yes)
         return;
 
-    QFileDialog chooser(parent, QStringLiteral("PDF ファイルとして保存"), QDir::homePath(),
-                        QStringLiteral("PDF ファイル (*.pdf)"));
-    chooser.setObjectName(QStringLiteral("pdfSaveDialog"));
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setFileMode(QFileDialog::AnyFile);
-    chooser.setDefaultSuffix(QStringLiteral("pdf"));
-    chooser.selectFile(QStringLiteral("tamsel.pdf"));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString path = pdf_file_chooser() ? pdf_file_chooser()(parent) : ask_pdf_file(parent);
+    if (path.isEmpty())
         return;
-    const QString path = chooser.selectedFiles().constFirst();
 
     const PrintOutcome saved = print_to_pdf_file(st, path, what);
     if (saved.ok)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tamsel {
@@ -26,7 +28,14 @@ PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path,
                                PrintWhat what = PrintWhat::Page);
 
 /// The 印刷 button: prints; when that fails, tells the user why and offers to save the page as
-/// a PDF file instead.
+/// a PDF file instead. The dialogs carry object names: the question "printFailedQuestion", the
+/// file dialog "pdfSaveDialog", the message after a failed write "pdfWriteFailed".
 void print_with_fallback(QWidget* parent, ProjectionState& st, PrintWhat what = PrintWhat::Page);
+
+/// Asks where the PDF file goes: its path, or an empty string when the user cancels.
+using PdfFileChooser = std::function<QString(QWidget* parent)>;
+/// Puts `chooser` in place of the file dialog of print_with_fallback; an empty function brings
+/// the dialog back.
+void set_pdf_file_chooser(PdfFileChooser chooser);
 
 } // namespace tamsel
