@@ -177,11 +177,7 @@ void Form1Stereo::build_controls() {
     QWidget* w = this;
     const QFont mincho = layout_font(kProportionalMincho, 9);
 
-    // The splash picture first, so that every control stands above it.
-    Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
-    Image1_->setPixmap(QPixmap::fromImage(splash_image()));
-    Image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1_->setScaledContents(false);
+    // Controls are made in their tab order, which is also the order of Qt's focus chain.
 
     // Top row: the projection direction, the map diameter and the main buttons.
     計算_ = b.button(w, "計算", "計算", 7560, 240, 615, 375, 0);
@@ -250,28 +246,34 @@ void Form1Stereo::build_controls() {
     net_boxes_[at(S::ThickStyle)] = b.box(net, "太線タイプ", "実線", 3720, 240, 975, 270, 48);
     net_bars_[at(S::ThinStyle)] = b.spin(net, "VScroll11", 9840, 240, 255, 375, 49);
     net_boxes_[at(S::ThinStyle)] = b.box(net, "細線タイプ", "実線", 8880, 240, 975, 270, 50);
-    ウルフOK_ = b.button(net, "ウルフOK", "OK", 4800, 720, 855, 375, 53);
     ウルフネット設定_ =
         b.button(w, "ウルフネット設定", "ウルフネット設定", 2400, 720, 1095, 495, 51);
+    印刷設定_ = b.button(w, "印刷設定", "印刷設定", 8280, 720, 1095, 375, 52);
+    ウルフOK_ = b.button(net, "ウルフOK", "OK", 4800, 720, 855, 375, 53);
 
     // Printer panel, inside the picture box.
-    印刷設定_ = b.button(w, "印刷設定", "印刷設定", 8280, 720, 1095, 375, 52);
     QGroupBox* printer = プリンター設定_ =
         b.frame(PictureStereo_, "プリンター設定", "プリンター設定", 0, 1560, 3855, 2775, 54);
-    b.label(printer, "Label8", "プリンター定数", 240, 240, 1335, 255, 59);
+    プリンターOK_ = b.button(printer, "プリンターOK", "OK", 1440, 2280, 855, 375, 55);
     Limit_r_HScroll1_ =
         b.bar(printer, "Limit_r_HScroll1", Qt::Horizontal, 0, 32767, 240, 480, 2535, 255, 56);
-    Limit_rText1_ = b.box(printer, "Limit_rText1", "", 1680, 240, 1095, 270, 60);
-    b.label(printer, "Label9", "ステレオ投影図の中心", 360, 960, 1935, 255, 61);
     pr_cnt_xHScroll1_ =
         b.bar(printer, "pr_cnt_xHScroll1", Qt::Horizontal, 0, 10000, 240, 1320, 2775, 255, 57);
-    b.label(printer, "Label10", "X", 960, 1680, 255, 255, 62);
-    pr_cnt_xText1_ = b.box(printer, "pr_cnt_xText1", "", 1560, 1680, 1215, 270, 64);
     pr_cnt_yVScroll12_ =
         b.bar(printer, "pr_cnt_yVScroll12", Qt::Vertical, 0, 30000, 3240, 480, 375, 1575, 58);
+    b.label(printer, "Label8", "プリンター定数", 240, 240, 1335, 255, 59);
+    Limit_rText1_ = b.box(printer, "Limit_rText1", "", 1680, 240, 1095, 270, 60);
+    b.label(printer, "Label9", "ステレオ投影図の中心", 360, 960, 1935, 255, 61);
+    b.label(printer, "Label10", "X", 960, 1680, 255, 255, 62);
     b.label(printer, "Label11", "Y", 2520, 2280, 255, 255, 63);
+    pr_cnt_xText1_ = b.box(printer, "pr_cnt_xText1", "", 1560, 1680, 1215, 270, 64);
     pr_cnt_yText1_ = b.box(printer, "pr_cnt_yText1", "", 2760, 2280, 975, 270, 65);
-    プリンターOK_ = b.button(printer, "プリンターOK", "OK", 1440, 2280, 855, 375, 55);
+
+    // The splash picture: over everything while it shows (Form_Load raises it).
+    Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
+    Image1_->setPixmap(QPixmap::fromImage(splash_image()));
+    Image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1_->setScaledContents(false);
 
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));

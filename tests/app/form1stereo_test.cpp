@@ -1,0 +1,717 @@
+// The main window as the user meets it: the layout of every control, the splash and the
+// reveal, and the handlers driven through the real widgets with real clicks and keys.
+#include "app/form1stereo.h"
+#include "app/qt/artwork.h"
+#include "app/qt/scroll_bar.h"
+
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <variant>
+
+using namespace tamsel;
+
+namespace {
+
+enum class Shown { Yes, No, WithFrame };
+
+struct Control {
+    const char* name;
+    const char* kind; // a class the widget inherits
+    const char* in;   // container; "W" for the window
+    const char* caption;
+    int left, top, width, height; // twips
+    bool mincho;                  // font "ＭＳ Ｐ明朝" 9 pt, else the window's default font
+    int tab;
+    Shown shown;
+};
+
+constexpr const char* W = "W";
+constexpr const char* kButton = "QPushButton";
+constexpr const char* kLabel = "QLabel";
+constexpr const char* kText = "QLineEdit";
+constexpr const char* kMultiLine = "QPlainTextEdit";
+constexpr const char* kBar = "QScrollBar";
+constexpr const char* kFrame = "QGroupBox";
+constexpr const char* kOption = "QRadioButton";
+
+// The layout: positions and sizes in twips within the container.
+const Control kControls[] = {
+    {"計算", kButton, W, "計算", 7560, 240, 615, 375, true, 0, Shown::Yes},
+    {"印刷", kButton, W, "印刷", 8280, 240, 615, 375, true, 1, Shown::Yes},
+    {"PictureStereo", "tamsel::PictureBox", W, "", 480, 1440, 9255, 8295, false, 2, Shown::Yes},
+    {"h", kMultiLine, W, "1\n", 1320, 240, 615, 375, false, 3, Shown::Yes},
+    {"k", kMultiLine, W, "0\n", 2880, 240, 615, 375, false, 4, Shown::Yes},
+    {"l", kMultiLine, W, "0\n", 4440, 240, 615, 375, false, 5, Shown::Yes},
+    {"投影方位h", kLabel, W, "h", 1080, 240, 255, 375, true, 6, Shown::Yes},
+    {"投影方位k", kLabel, W, "k", 2640, 240, 255, 375, true, 7, Shown::Yes},
+    {"投影方位l", kLabel, W, "ｌ", 4200, 240, 255, 375, true, 8, Shown::Yes},
+    {"投影方位", kLabel, W, "投影方位", 120, 240, 975, 375, true, 9, Shown::Yes},
+    {"Label1", kLabel, W, "Map径(cm)", 5880, 240, 975, 375, true, 10, Shown::Yes},
+    {"Map径", kMultiLine, W, "20\n", 6840, 240, 495, 270, false, 11, Shown::Yes},
+    {"Command1", kButton, W, "終了", 9000, 240, 735, 375, false, 12, Shown::Yes},
+    {"VScroll1", kBar, W, "", 2040, 240, 375, 375, false, 13, Shown::Yes},
+    {"VScroll2", kBar, W, "", 3600, 240, 375, 375, false, 14, Shown::Yes},
+    {"VScroll3", kBar, W, "", 5160, 240, 375, 375, false, 15, Shown::Yes},
+    {"Command2", kButton, W, "▲", 4800, 720, 615, 300, false, 16, Shown::Yes},
+    {"左回転", kButton, W, "←", 120, 5400, 375, 255, false, 17, Shown::Yes},
+    {"右回転", kButton, W, "→", 9720, 5400, 375, 255, false, 18, Shown::Yes},
+    {"上回転", kButton, W, "↑", 4920, 1080, 375, 375, false, 19, Shown::Yes},
+    {"下回転", kButton, W, "↓", 4920, 9720, 375, 375, false, 20, Shown::Yes},
+    {"回転指定Frame", kFrame, W, "回転指定", 5520, 720, 2295, 615, false, 21, Shown::Yes},
+    {"方位指定", kLabel, "回転指定Frame", "方位指定", 120, 240, 855, 255, false, 22, Shown::Yes},
+    {"自由回転", kLabel, "回転指定Frame", "自由回転", 1080, 240, 735, 255, false, 23, Shown::Yes},
+    {"方位指定Option", kOption, "回転指定Frame", "Option1", 840, 240, 255, 180, false, 24,
+     Shown::Yes},
+    {"自由回転Option", kOption, "回転指定Frame", "Option1", 1920, 240, 255, 180, false, 25,
+     Shown::Yes},
+    {"ウルフネット", kButton, W, "ウルフネット非表示", 240, 720, 1095, 495, false, 26, Shown::Yes},
+    {"ウルフネット印刷", kButton, W, "ウルフネット印刷", 1320, 720, 1095, 495, false, 27,
+     Shown::No},
+    {"ウルフネット制御", kFrame, W, "ウルフネット制御", 0, 2160, 10215, 1215, false, 28, Shown::No},
+    {"Label2", kLabel, "ウルフネット制御", "太線", 120, 240, 375, 255, false, 29, Shown::WithFrame},
+    {"Label3", kLabel, "ウルフネット制御", "細線", 5040, 240, 375, 255, false, 30,
+     Shown::WithFrame},
+    {"Label4", kLabel, "ウルフネット制御", "太さ", 2760, 240, 375, 255, false, 31,
+     Shown::WithFrame},
+    {"Label5", kLabel, "ウルフネット制御", "太さ", 7800, 240, 375, 255, false, 32,
+     Shown::WithFrame},
+    {"Label6", kLabel, "ウルフネット制御", "間隔", 6720, 240, 375, 255, false, 33,
+     Shown::WithFrame},
+    {"Label7", kLabel, "ウルフネット制御", "間隔", 1800, 240, 375, 255, false, 34,
+     Shown::WithFrame},
+    {"太線間隔", kText, "ウルフネット制御", "10", 2160, 240, 375, 270, false, 35, Shown::WithFrame},
+    {"VScroll4", kBar, "ウルフネット制御", "", 2520, 240, 255, 375, false, 36, Shown::WithFrame},
+    {"細線間隔", kText, "ウルフネット制御", "2", 7080, 240, 375, 270, false, 37, Shown::WithFrame},
+    {"VScroll5", kBar, "ウルフネット制御", "", 7440, 240, 255, 375, false, 38, Shown::WithFrame},
+    {"VScroll6", kBar, "ウルフネット制御", "", 1440, 240, 255, 375, false, 39, Shown::WithFrame},
+    {"太線色", kText, "ウルフネット制御", "黒", 600, 240, 855, 270, false, 40, Shown::WithFrame},
+    {"VScroll7", kBar, "ウルフネット制御", "", 6480, 240, 255, 375, false, 41, Shown::WithFrame},
+    {"細線色", kText, "ウルフネット制御", "黒", 5520, 240, 975, 270, false, 42, Shown::WithFrame},
+    {"VScroll8", kBar, "ウルフネット制御", "", 3480, 240, 255, 375, false, 43, Shown::WithFrame},
+    {"太線太さ", kText, "ウルフネット制御", "3", 3120, 240, 375, 270, false, 44, Shown::WithFrame},
+    {"VScroll9", kBar, "ウルフネット制御", "", 8640, 240, 255, 375, false, 45, Shown::WithFrame},
+    {"細線太さ", kText, "ウルフネット制御", "1", 8160, 240, 495, 375, false, 46, Shown::WithFrame},
+    {"VScroll10", kBar, "ウルフネット制御", "", 4680, 240, 255, 375, false, 47, Shown::WithFrame},
+    {"太線タイプ", kText, "ウルフネット制御", "実線", 3720, 240, 975, 270, false, 48,
+     Shown::WithFrame},
+    {"VScroll11", kBar, "ウルフネット制御", "", 9840, 240, 255, 375, false, 49, Shown::WithFrame},
+    {"細線タイプ", kText, "ウルフネット制御", "実線", 8880, 240, 975, 270, false, 50,
+     Shown::WithFrame},
+    {"ウルフOK", kButton, "ウルフネット制御", "OK", 4800, 720, 855, 375, false, 53,
+     Shown::WithFrame},
+    {"ウルフネット設定", kButton, W, "ウルフネット設定", 2400, 720, 1095, 495, false, 51,
+     Shown::No},
+    {"印刷設定", kButton, W, "印刷設定", 8280, 720, 1095, 375, false, 52, Shown::Yes},
+    {"プリンター設定", kFrame, "PictureStereo", "プリンター設定", 0, 1560, 3855, 2775, false, 54,
+     Shown::No},
+    {"Label8", kLabel, "プリンター設定", "プリンター定数", 240, 240, 1335, 255, false, 59,
+     Shown::WithFrame},
+    {"Limit_r_HScroll1", kBar, "プリンター設定", "", 240, 480, 2535, 255, false, 56,
+     Shown::WithFrame},
+    {"Limit_rText1", kText, "プリンター設定", "15000", 1680, 240, 1095, 270, false, 60,
+     Shown::WithFrame},
+    {"Label9", kLabel, "プリンター設定", "ステレオ投影図の中心", 360, 960, 1935, 255, false, 61,
+     Shown::WithFrame},
+    {"pr_cnt_xHScroll1", kBar, "プリンター設定", "", 240, 1320, 2775, 255, false, 57,
+     Shown::WithFrame},
+    {"Label10", kLabel, "プリンター設定", "X", 960, 1680, 255, 255, false, 62, Shown::WithFrame},
+    {"pr_cnt_xText1", kText, "プリンター設定", "5700", 1560, 1680, 1215, 270, false, 64,
+     Shown::WithFrame},
+    {"pr_cnt_yVScroll12", kBar, "プリンター設定", "", 3240, 480, 375, 1575, false, 58,
+     Shown::WithFrame},
+    {"Label11", kLabel, "プリンター設定", "Y", 2520, 2280, 255, 255, false, 63, Shown::WithFrame},
+    {"pr_cnt_yText1", kText, "プリンター設定", "7000", 2760, 2280, 975, 270, false, 65,
+     Shown::WithFrame},
+    {"プリンターOK", kButton, "プリンター設定", "OK", 1440, 2280, 855, 375, false, 55,
+     Shown::WithFrame},
+    {"Image1", kLabel, W, "", 0, 0, 8595, 4500, false, -1, Shown::No},
+};
+
+// Scroll bars: (top or left end, bottom or right end, start position).
+struct BarRange {
+    const char* name;
+    int top_end, bottom_end, start;
+};
+const BarRange kBars[] = {
+    {"VScroll1", 1000, -1000, 0},         {"VScroll2", 1000, -1000, 0},
+    {"VScroll3", 1000, -1000, 0},         {"VScroll4", 1000, -1000, 0},
+    {"VScroll5", 1000, -1000, 0},         {"VScroll6", 1000, -1000, 0},
+    {"VScroll7", 1000, -1000, 0},         {"VScroll8", 1000, -1000, 0},
+    {"VScroll9", 1000, -1000, 0},         {"VScroll10", 1000, -1000, 0},
+    {"VScroll11", 1000, -1000, 0},        {"Limit_r_HScroll1", 0, 32767, 15000},
+    {"pr_cnt_xHScroll1", 0, 10000, 5700}, {"pr_cnt_yVScroll12", 0, 30000, 7000},
+};
+
+QString caption_of(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+QPoint arrow_point(const QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+}
+
+QtMessageHandler qt_handler = nullptr;
+
+// The offscreen platform cannot pass a fixed window size on to a window system and says so
+// each time; that says nothing about the window.
+void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints")))
+        return;
+    qt_handler(type, context, message);
+}
+
+} // namespace
+
+class Form1StereoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1Stereo> w_;
+
+    template <class T = QWidget> T* find(const char* name) {
+        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    QString text(const char* box) { return caption_of(find(box)); }
+
+    void reveal() { w_->Timer1_Timer(); }
+
+    void click(const char* button, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+    }
+
+    void click_arrow(const char* bar, bool upper, int times = 1) {
+        auto* b = find<QScrollBar>(bar);
+        const QPoint at =
+            arrow_point(*b, upper ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    /// Types into a box the way a user does: select what is there, type, and maybe press Enter.
+    void type(const char* box, const QString& keys, bool enter) {
+        auto* edit = find<QPlainTextEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+        if (enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    void set_indices(const char* h, const char* k, const char* l) {
+        type("h", QString::fromUtf8(h), true);
+        type("k", QString::fromUtf8(k), true);
+        type("l", QString::fromUtf8(l), true);
+    }
+
+    QLabel* notice() { return find<QLabel>("notice"); }
+
+    /// Index boxes as the user reads them.
+    QString indices() { return text("h") + ' ' + text("k") + ' ' + text("l"); }
+
+  private slots:
+    void initTestCase() { qt_handler = qInstallMessageHandler(quiet_handler); }
+
+    void init() {
+        w_ = std::make_unique<Form1Stereo>();
+        w_->show();
+    }
+    void cleanup() { w_.reset(); }
+
+    // --- Layout ------------------------------------------------------------------------------
+
+    void controls_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kControls)); ++i)
+            QTest::newRow(kControls[i].name) << i;
+    }
+    void controls() {
+        QFETCH(int, row);
+        const Control& c = kControls[row];
+        QWidget* widget = find(c.name);
+        QVERIFY2(widget->inherits(c.kind), widget->metaObject()->className());
+        QWidget* container = c.in == W ? w_.get() : find(c.in);
+        QCOMPARE(widget->parentWidget(), container);
+        QCOMPARE(widget->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
+        if (c.kind != kBar && std::string_view(c.name) != "PictureStereo" &&
+            std::string_view(c.name) != "Image1")
+            QCOMPARE(caption_of(widget), QString::fromUtf8(c.caption));
+        if (c.mincho) {
+            QCOMPARE(widget->font().family(), QString::fromUtf8("ＭＳ Ｐ明朝"));
+            QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("IPAPMincho"));
+        } else {
+            QCOMPARE(widget->font().family(), w_->font().family());
+        }
+        QCOMPARE(widget->font().pointSizeF(), 9.0);
+
+        // During the splash only Image1 (and 印刷設定, never hidden) is shown.
+        const bool never_hidden = std::string_view(c.name) == "印刷設定";
+        const bool splash = std::string_view(c.name) == "Image1";
+        QCOMPARE(widget->isVisibleTo(w_.get()), never_hidden || splash);
+
+        reveal();
+        switch (c.shown) {
+        case Shown::Yes:
+            QVERIFY(widget->isVisibleTo(w_.get()));
+            break;
+        case Shown::No:
+            QVERIFY(widget->isHidden());
+            break;
+        case Shown::WithFrame:
+            QVERIFY(!widget->isHidden());
+            QVERIFY(container->isHidden());
+            break;
+        }
+    }
+
+    void scrollBarRanges_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kBars)); ++i)
+            QTest::newRow(kBars[i].name) << i;
+    }
+    void scrollBarRanges() {
+        QFETCH(int, row);
+        const BarRange& r = kBars[row];
+        auto* bar = find<RangeScrollBar>(r.name);
+        QCOMPARE(bar->position(), r.start);
+        QCOMPARE(bar->singleStep(), 1);
+        QCOMPARE(bar->pageStep(), 1);
+        QVERIFY(!bar->hasTracking());
+        bar->set_position(-100000);
+        QCOMPARE(bar->position(), std::min(r.top_end, r.bottom_end));
+        bar->set_position(100000);
+        QCOMPARE(bar->position(), std::max(r.top_end, r.bottom_end));
+        // At its top (left) end the thumb stands against the upper (left) arrow.
+        bar->set_position(r.top_end);
+        QCOMPARE(bar->sliderPosition(), bar->minimum());
+    }
+
+    void tabOrder() {
+        std::vector<const Control*> by_tab;
+        std::set<QWidget*> listed;
+        for (const Control& c : kControls)
+            if (c.tab >= 0) {
+                by_tab.push_back(&c);
+                listed.insert(find(c.name));
+            }
+        std::sort(by_tab.begin(), by_tab.end(),
+                  [](const Control* a, const Control* b) { return a->tab < b->tab; });
+        QStringList expected;
+        for (const Control* c : by_tab)
+            expected << QString::fromUtf8(c->name);
+
+        QStringList chain;
+        QWidget* at = find(by_tab.front()->name);
+        for (std::size_t i = 0; i < 400 && chain.size() < expected.size(); ++i) {
+            if (listed.count(at))
+                chain << at->objectName();
+            at = at->nextInFocusChain();
+        }
+        QCOMPARE(chain, expected);
+    }
+
+    // --- Start-up ----------------------------------------------------------------------------
+
+    void splashThenReveal() {
+        auto* timer = w_->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Tamsel Standard Sterographic Projection"));
+
+        // The splash: a small window that cannot be resized, the picture cut off by it.
+        QCOMPARE(w_->frameGeometry().size(), QSize(553, 289));
+        QCOMPARE(w_->minimumSize(), w_->maximumSize());
+        auto* image = find<QLabel>("Image1");
+        QVERIFY(image->isVisible());
+        QCOMPARE(image->pixmap().size(), QSize(573, 300));
+        QVERIFY(!find("PictureStereo")->isVisible());
+        QVERIFY(!find("計算")->isVisible());
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), 1000);
+        QCOMPARE(w_->state().fincalc, 0);
+
+        // One second later the timer reveals the layout, once.
+        QSignalSpy fired(timer, &QTimer::timeout);
+        QVERIFY(fired.wait(5000));
+        QCOMPARE(fired.size(), 1);
+        QVERIFY(!timer->isActive());
+        QCOMPARE(timer->interval(), 0);
+        QCOMPARE(w_->frameGeometry().size(), QSize(685, 708));
+        QCOMPARE(w_->frameGeometry().topLeft(), QPoint(0, 0));
+        QVERIFY(w_->minimumSize() != w_->maximumSize());
+        QVERIFY(!image->isVisible());
+        QVERIFY(find("PictureStereo")->isVisible());
+        QVERIFY(find("印刷設定")->isVisible());
+        QCOMPARE(text("ウルフネット"), QString::fromUtf8("ウルフネット非表示"));
+        QVERIFY(w_->picture().ops().empty());
+        QCOMPARE(w_->state().fincalc, 0);
+
+        // Resizing moves and scales nothing.
+        const QRect calc = find("計算")->geometry();
+        const QRect picture = find("PictureStereo")->geometry();
+        w_->resize(900, 900);
+        QCOMPARE(find("計算")->geometry(), calc);
+        QCOMPARE(find("PictureStereo")->geometry(), picture);
+        QVERIFY(fired.size() == 1);
+    }
+
+    void startUpState() {
+        const ProjectionState& st = w_->state();
+        QCOMPARE(st.ht, 1.0);
+        QCOMPARE(st.kt, 0.0);
+        QCOMPARE(st.lt, 0.0);
+        QCOMPARE(st.MapD, 20.0);
+        QCOMPARE(st.thick_interval, 10.0);
+        QCOMPARE(st.thin_interval, 2.0);
+        QCOMPARE(st.thick_width, 3.0);
+        QCOMPARE(st.thin_width, 1.0);
+        QCOMPARE(st.limit_r, 15000.0);
+        QCOMPARE(st.pr_cnt_x, 5700.0);
+        QCOMPARE(st.pr_cnt_y, 7000.0);
+        QCOMPARE(st.out_mode, std::string("ds"));
+        QCOMPARE(st.picture, static_cast<const Surface*>(&w_->picture()));
+        QVERIFY(find<QRadioButton>("方位指定Option")->isChecked());
+        QVERIFY(!find<QRadioButton>("自由回転Option")->isChecked());
+    }
+
+    void artwork() {
+        const QImage splash = splash_image();
+        QCOMPARE(splash.size(), QSize(573, 300));
+        QVERIFY(splash.depth() >= 24);
+        const QColor ground = splash.pixelColor(5, 290);
+        QVERIFY(ground.green() > ground.red() + 40 && ground.green() > ground.blue() + 20);
+        const QImage icon = icon_image();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(icon.colorCount() <= 16);
+        QVERIFY(w_->windowIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    // --- Projection inputs -------------------------------------------------------------------
+
+    void enterTakesTheIndexOverWithoutDrawing() {
+        reveal();
+        click("計算");
+        const unsigned long drawn = w_->picture().revision();
+        QVERIFY(!w_->picture().ops().empty());
+
+        type("h", QStringLiteral("2"), true);
+        QCOMPARE(w_->state().ht, 2.0);
+        QCOMPARE(text("h"), QStringLiteral("2")); // no line break added
+        type("k", QStringLiteral("abc"), true);
+        QCOMPARE(w_->state().kt, 0.0);
+        QCOMPARE(text("k"), QStringLiteral("0"));
+        QCOMPARE(w_->picture().revision(), drawn);
+
+        // Other keys simply go into the box.
+        type("l", QStringLiteral("0.5"), false);
+        QCOMPARE(text("l"), QStringLiteral("0.5"));
+        QCOMPARE(w_->state().lt, 0.0);
+    }
+
+    void calculateShowsTheIndicesInForce() {
+        reveal();
+        type("h", QStringLiteral("5"), false);
+        click("計算");
+        QCOMPARE(indices(), QStringLiteral("1 0 0"));
+        QCOMPARE(w_->state().ht, 1.0);
+        QCOMPARE(w_->state().fincalc, 1);
+        QVERIFY(!w_->picture().ops().empty());
+    }
+
+    void spinningDownToNoDirectionDrawsNothing() {
+        reveal();
+        click("計算");
+        const unsigned long drawn = w_->picture().revision();
+        const std::size_t ops = w_->picture().ops().size();
+
+        click_arrow("VScroll1", false); // 1 0 0 → 0 0 0
+        QCOMPARE(w_->state().ht, 0.0);
+        QCOMPARE(indices(), QStringLiteral("0 0 0"));
+        QCOMPARE(w_->picture().revision(), drawn);
+        QCOMPARE(w_->picture().ops().size(), ops);
+
+        click_arrow("VScroll3", true); // 0 0 0 → 0 0 1, drawn at once
+        QCOMPARE(indices(), QStringLiteral("0 0 1"));
+        QVERIFY(w_->picture().revision() != drawn);
+
+        click_arrow("VScroll2", true);
+        click_arrow("VScroll2", true);
+        QCOMPARE(indices(), QStringLiteral("0 2 1"));
+    }
+
+    void calculateWithoutADirectionSaysWhy() {
+        reveal();
+        set_indices("0", "0", "0");
+        click("計算");
+        QCOMPARE(w_->state().fincalc, 0);
+        QVERIFY(w_->picture().ops().empty());
+        QVERIFY(notice()->isVisible());
+        QVERIFY(notice()->text().contains(QString::fromUtf8("投影方位")));
+        QCOMPARE(indices(), QStringLiteral("0 0 0"));
+    }
+
+    void mapDiameter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("mapD");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("25 is cut to 20") << "25" << 20.0 << "20" << false;
+        QTest::newRow("12.5 stays") << "12.5" << 12.5 << "12.5" << false;
+        QTest::newRow("0 is refused") << "0" << 12.5 << "12.5" << true;
+        QTest::newRow("-3 is refused") << "-3" << 12.5 << "12.5" << true;
+        QTest::newRow("nan is refused") << "nan" << 12.5 << "12.5" << true;
+        QTest::newRow("1e400 is refused") << "1e400" << 12.5 << "12.5" << true;
+    }
+    void mapDiameter() {
+        QFETCH(QString, typed);
+        QFETCH(double, mapD);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        reveal();
+        type("Map径", QStringLiteral("12.5"), true);
+        QVERIFY(!notice()->isVisible());
+        type("Map径", typed, true);
+        QCOMPARE(w_->state().MapD, mapD);
+        QCOMPARE(text("Map径"), shown);
+        QCOMPARE(notice()->isVisible(), refused);
+        if (refused) {
+            QVERIFY(notice()->text().contains(QString::fromUtf8("Map径")));
+            // The message does not hold the user up: typing goes on in the box.
+            type("Map径", QStringLiteral("15"), true);
+            QCOMPARE(w_->state().MapD, 15.0);
+        }
+    }
+
+    void anIndexThatIsNotFiniteIsRefused() {
+        reveal();
+        type("h", QStringLiteral("3"), true);
+        type("h", QStringLiteral("inf"), true);
+        QCOMPARE(w_->state().ht, 3.0);
+        QCOMPARE(text("h"), QStringLiteral("3"));
+        QVERIFY(notice()->isVisible());
+        QVERIFY(notice()->text().contains(QStringLiteral("inf")));
+    }
+
+    // --- Rotation ----------------------------------------------------------------------------
+
+    void nothingMovesBeforeTheFirstProjection() {
+        reveal();
+        const QString shown = indices();
+        click("左回転");
+        click("上回転");
+        QTest::mouseClick(find("PictureStereo"), Qt::LeftButton, Qt::NoModifier, QPoint(300, 270));
+        click("Command2");
+        const ProjectionState& st = w_->state();
+        QCOMPARE(indices(), shown);
+        QCOMPARE(st.ht, 1.0);
+        QCOMPARE(st.Coss, 1.0);
+        QCOMPARE(st.Sins, 0.0);
+        QCOMPARE(st.fMouseDown, 0);
+        QVERIFY(w_->picture().ops().empty());
+    }
+
+    void arrowSteps_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("coss");
+        QTest::addColumn<double>("sins");
+        QTest::newRow("1 0 0, nine ←") << "1 0 0"
+                                       << "左回転" << 9 << "0.71 0 0.71" << 1.0 << 0.0;
+        QTest::newRow("1 0 0, eighteen ←") << "1 0 0"
+                                           << "左回転" << 18 << "0 0 1" << -1.0 << 0.0;
+        QTest::newRow("1 0 0, →") << "1 0 0"
+                                  << "右回転" << 1 << "1 0 -0.09" << 1.0 << 0.0;
+        QTest::newRow("1 1 1, ←") << "1 1 1"
+                                  << "左回転" << 1 << "0.54 0.54 0.65" << 1.0 << 0.0;
+        QTest::newRow("1 1 1, ↓") << "1 1 1"
+                                  << "下回転" << 1 << "0.64 0.52 0.58" << 0.998234 << -0.059409;
+        QTest::newRow("1 1 1, ↑") << "1 1 1"
+                                  << "上回転" << 1 << "0.52 0.64 0.58" << 0.998234 << 0.059409;
+    }
+    void arrowSteps() {
+        QFETCH(QString, start);
+        QFETCH(QString, arrow);
+        QFETCH(int, presses);
+        QFETCH(QString, shown);
+        QFETCH(double, coss);
+        QFETCH(double, sins);
+        reveal();
+        const QStringList hkl = start.split(' ');
+        set_indices(qPrintable(hkl[0]), qPrintable(hkl[1]), qPrintable(hkl[2]));
+        click("計算");
+        click(qPrintable(arrow), presses);
+        QCOMPARE(indices(), shown);
+        const ProjectionState& st = w_->state();
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(st.ht).arg(st.kt).arg(st.lt), shown);
+        QVERIFY2(std::abs(st.Coss - coss) < 1e-5, qPrintable(QString::number(st.Coss, 'g', 9)));
+        QVERIFY2(std::abs(st.Sins - sins) < 1e-5, qPrintable(QString::number(st.Sins, 'g', 9)));
+    }
+
+    // Direction 1 0 0: [1 0 1] stands at (6157, 4050) twips; a click at about (7000, 4050)
+    // picks it, and ▲ turns it to the top: a quarter turn counterclockwise.
+    void pickAZoneAxisAndTurnItToTheTop() {
+        reveal();
+        click("計算");
+        auto* picture = find("PictureStereo");
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(7000 / 15, 4050 / 15));
+        const ProjectionState& st = w_->state();
+        QCOMPARE(st.fMouseDown, 1);
+        QVERIFY2(std::abs(st.pointedPx - 41.42) < 0.01, qPrintable(QString::number(st.pointedPx)));
+        QVERIFY(std::abs(st.pointedPy) < 1e-9);
+        // Its mark: a circle of radius 30 twips about the axis.
+        bool marked = false;
+        for (const DrawOp& op : w_->picture().ops())
+            if (const auto* c = std::get_if<op::Circle>(&op))
+                marked |= c->r == 30 && std::abs(c->x - 6157) < 1 && std::abs(c->y - 4050) < 1;
+        QVERIFY(marked);
+
+        click("Command2");
+        QVERIFY(std::abs(st.Coss) < 1e-9);
+        QVERIFY(std::abs(st.Sins - 1) < 1e-9);
+        QCOMPARE(st.fMouseDown, 0);
+        QCOMPARE(indices(), QStringLiteral("1 0 0"));
+    }
+
+    void freeRotationPicksTheClickedPoint() {
+        reveal();
+        click("計算");
+        QTest::mouseClick(find("自由回転Option"), Qt::LeftButton);
+        QVERIFY(find<QRadioButton>("自由回転Option")->isChecked());
+        // 40 px right and 40 px up of the centre (300, 270) px.
+        QTest::mouseClick(find("PictureStereo"), Qt::LeftButton, Qt::NoModifier, QPoint(340, 230));
+        const ProjectionState& st = w_->state();
+        QVERIFY(std::abs(st.pointedPx - 15) < 1e-9); // 600 twips / (2 · 20)
+        QVERIFY(std::abs(st.pointedPy - 15) < 1e-9);
+        click("Command2");
+        // The picked direction, 45°, goes to 90°: a turn of +45°.
+        QVERIFY(std::abs(st.Coss - std::sqrt(0.5)) < 1e-9);
+        QVERIFY(std::abs(st.Sins - std::sqrt(0.5)) < 1e-9);
+    }
+
+    // --- Wulff net ---------------------------------------------------------------------------
+
+    void wulffNetSwitchAndPanel() {
+        reveal();
+        QVERIFY(find("ウルフネット設定")->isHidden());
+        click("ウルフネット");
+        QCOMPARE(text("ウルフネット"), QString::fromUtf8("ウルフネット表示"));
+        QVERIFY(find("ウルフネット設定")->isVisible());
+        QCOMPARE(w_->state().wulff_shown, 1);
+        QVERIFY(!w_->picture().ops().empty()); // the net alone, before any projection
+
+        click("ウルフネット設定");
+        QVERIFY(find("ウルフネット制御")->isVisible());
+        QCOMPARE(text("太線間隔"), QStringLiteral("10"));
+        QCOMPARE(text("細線太さ"), QStringLiteral("1"));
+
+        const unsigned long drawn = w_->picture().revision();
+        click_arrow("VScroll7", true, 4);
+        QCOMPARE(text("細線色"), QString::fromUtf8("赤"));
+        QCOMPARE(w_->state().thin_color, 4.0);
+        click_arrow("VScroll5", true);
+        QCOMPARE(text("細線間隔"), QStringLiteral("3"));
+        click_arrow("VScroll10", false);
+        QCOMPARE(text("太線タイプ"), QString::fromUtf8("実線"));
+        QCOMPARE(w_->picture().revision(), drawn); // nothing redrawn until OK
+
+        click("ウルフOK");
+        QVERIFY(find("ウルフネット制御")->isHidden());
+        QVERIFY(w_->picture().revision() != drawn);
+
+        click("ウルフネット");
+        QCOMPARE(text("ウルフネット"), QString::fromUtf8("ウルフネット非表示"));
+        QVERIFY(find("ウルフネット設定")->isHidden());
+        QCOMPARE(w_->state().wulff_shown, 0);
+        QVERIFY(w_->picture().ops().empty());
+    }
+
+    // --- Printer panel -----------------------------------------------------------------------
+
+    void printerPanel() {
+        reveal();
+        click("印刷設定");
+        QVERIFY(find("プリンター設定")->isVisible());
+        click_arrow("pr_cnt_xHScroll1", false); // the right arrow
+        QCOMPARE(w_->state().pr_cnt_x, 5701.0);
+        QCOMPARE(text("pr_cnt_xText1"), QStringLiteral("5701"));
+        click_arrow("pr_cnt_yVScroll12", true);
+        QCOMPARE(w_->state().pr_cnt_y, 6999.0);
+        QCOMPARE(text("pr_cnt_yText1"), QStringLiteral("6999"));
+        click_arrow("Limit_r_HScroll1", true); // the left arrow
+        QCOMPARE(w_->state().limit_r, 14999.0);
+        QCOMPARE(text("Limit_rText1"), QStringLiteral("14999"));
+        click("プリンターOK");
+        QVERIFY(find("プリンター設定")->isHidden());
+        QVERIFY(w_->picture().ops().empty());
+    }
+
+    // The window's own surface shows what is written on it ("err : data too many"), in the
+    // free strip under the picture box.
+    void windowSurfaceIsPainted() {
+        reveal();
+        auto ink = [this] {
+            const QImage strip = w_->grab(QRect(0, 652, 300, 28)).toImage();
+            int dark = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    dark += qGray(strip.pixel(x, y)) < 100 ? 1 : 0;
+            return dark;
+        };
+        QCOMPARE(ink(), 0);
+        Surface& surface = *w_->state().window_surface;
+        surface.circle(300, 9810, 0); // the current position goes to the centre
+        surface.write_text("err : data too many", TextAdvance::NewLine);
+        QVERIFY(ink() > 20);
+    }
+
+    // Last: "終了" ends the program's event loop at once.
+    void exitEndsTheProgram() {
+        reveal();
+        QEventLoop loop;
+        QTimer::singleShot(0, this, [this] { click("Command1"); });
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(2); });
+        QCOMPARE(loop.exec(), 0);
+    }
+};
+
+QTEST_MAIN(Form1StereoTest)
+#include "form1stereo_test.moc"
