@@ -11,6 +11,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev cups \
 if [ -x scripts/print_spooler.sh ]; then
     source scripts/print_spooler.sh
     start_print_spooler
+    export TAMSEL_REQUIRE_PRINTER=1
 fi
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON \
