@@ -254,6 +254,8 @@ void Form1Stereo::build_controls() {
     // Printer panel, inside the picture box.
     QGroupBox* printer = プリンター設定_ =
         b.frame(PictureStereo_, "プリンター設定", "プリンター設定", 0, 1560, 3855, 2775, 54);
+    // A click on the panel is not a pick on the picture under it.
+    printer->setAttribute(Qt::WA_NoMousePropagation);
     プリンターOK_ = b.button(printer, "プリンターOK", "OK", 1440, 2280, 855, 375, 55);
     Limit_r_HScroll1_ =
         b.bar(printer, "Limit_r_HScroll1", Qt::Horizontal, 0, 32767, 240, 480, 2535, 255, 56);
@@ -485,6 +487,9 @@ void Form1Stereo::connect_handlers() {
     connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::ウルフOK_Click);
 
     connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
+    // ウルフネット印刷 is never shown; were it, it would print the net alone.
+    connect(ウルフネット印刷_, &QPushButton::clicked, this,
+            [this] { print_with_fallback(this, *state_, PrintWhat::WulffNetOnly); });
     connect(印刷設定_, &QPushButton::clicked, this, &Form1Stereo::印刷設定_Click);
     connect(プリンターOK_, &QPushButton::clicked, this, &Form1Stereo::プリンターOK_Click);
     connect(Limit_r_HScroll1_, &RangeScrollBar::changed, this,

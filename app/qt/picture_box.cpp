@@ -51,3 +51,11 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 } // namespace tamsel
+
+namespace tamsel {
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+} // namespace tamsel

@@ -27,6 +27,8 @@ class PictureBox : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    /// The second press of a double click is not a new pick.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     const DisplayList* list_ = nullptr;

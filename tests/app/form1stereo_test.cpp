@@ -668,8 +668,14 @@ class Form1StereoTest : public QObject {
 
     void printerPanel() {
         reveal();
+        click("計算");
+        const unsigned long drawn = w_->picture().revision();
         click("印刷設定");
         QVERIFY(find("プリンター設定")->isVisible());
+        // A click on the panel is not a pick on the picture under it.
+        QTest::mouseClick(find("Label9"), Qt::LeftButton);
+        QTest::mouseClick(find("プリンター設定"), Qt::LeftButton, Qt::NoModifier, QPoint(250, 5));
+        QCOMPARE(w_->state().fMouseDown, 0);
         click_arrow("pr_cnt_xHScroll1", false); // the right arrow
         QCOMPARE(w_->state().pr_cnt_x, 5701.0);
         QCOMPARE(text("pr_cnt_xText1"), QStringLiteral("5701"));
@@ -681,7 +687,7 @@ class Form1StereoTest : public QObject {
         QCOMPARE(text("Limit_rText1"), QStringLiteral("14999"));
         click("プリンターOK");
         QVERIFY(find("プリンター設定")->isHidden());
-        QVERIFY(w_->picture().ops().empty());
+        QCOMPARE(w_->picture().revision(), drawn); // nothing redrawn
     }
 
     // The window's own surface shows what is written on it ("err : data too many"), in the
