@@ -54,10 +54,7 @@ std::string text_of(const QPlainTextEdit* box) {
 
 // The first line of what the user typed, for quoting it in a message.
 QString typed(const QPlainTextEdit* box) {
-    QString text = box->toPlainText();
-    text = text.left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size()
-                                                         : text.indexOf(QLatin1Char('\n')));
-    return text.trimmed().left(24);
+    return box->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed().left(24);
 }
 
 const char* index_name(IndexBox box) {
@@ -132,7 +129,9 @@ class LayoutBuilder {
 
     QGroupBox* frame(QWidget* in, const char* name, const char* caption, int left, int top,
                      int width, int height, int tab) {
-        return place(new QGroupBox(qs(caption), in), name, left, top, width, height, tab);
+        auto* g = new QGroupBox(qs(caption), in);
+        g->setAutoFillBackground(true); // a frame hides what lies under it
+        return place(g, name, left, top, width, height, tab);
     }
 
     QRadioButton* option(QWidget* in, const char* name, int left, int top, int width, int height,
@@ -197,10 +196,8 @@ void Form1Stereo::build_controls() {
     VScroll1_ = b.spin(w, "VScroll1", 2040, 240, 375, 375, 13);
     VScroll2_ = b.spin(w, "VScroll2", 3600, 240, 375, 375, 14);
     VScroll3_ = b.spin(w, "VScroll3", 5160, 240, 375, 375, 15);
-    for (QWidget* c : {static_cast<QWidget*>(計算_), static_cast<QWidget*>(印刷_),
-                       static_cast<QWidget*>(投影方位h_), static_cast<QWidget*>(投影方位k_),
-                       static_cast<QWidget*>(投影方位l_), static_cast<QWidget*>(投影方位_),
-                       static_cast<QWidget*>(Label1_)})
+    for (QWidget* c : std::initializer_list<QWidget*>{計算_, 印刷_, 投影方位h_, 投影方位k_,
+                                                      投影方位l_, 投影方位_, Label1_})
         c->setFont(mincho);
 
     // Rotation.
