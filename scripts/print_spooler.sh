@@ -97,8 +97,11 @@ start_print_spooler() {
         _spooler_add_queue "$TAMSEL_REJECTING_QUEUE" "Tamsel test printer that refuses jobs" \
             "$model" || return 1
     fi
-    # The PDF reaches cups-pdf as PostScript; pdftocairo keeps the fonts' text in that step
-    # (the default renderer turns the Japanese text into shapes that no longer read as text).
+    # cups-pdf takes PostScript only, so the job's PDF is turned into PostScript and back by
+    # Ghostscript. With the default renderer every glyph comes back as a shape without its
+    # text; pdftocairo keeps the text readable (pdftotext) in most pages. Ghostscript still
+    # turns some glyph sets into shapes (seen with the direction .54 .54 .65): the page looks
+    # the same, only reading its text back fails.
     local q
     for q in "$TAMSEL_PRINT_QUEUE" "$TAMSEL_REJECTING_QUEUE"; do
         _spooler_as_root lpadmin -p "$q" -o pdftops-renderer-default=pdftocairo || return 1
@@ -108,6 +111,15 @@ start_print_spooler() {
     _spooler_as_root cupsaccept "$TAMSEL_PRINT_QUEUE"
     _spooler_as_root cupsreject -r "Tamsel test: refuses every job" "$TAMSEL_REJECTING_QUEUE"
     _spooler_as_root lpadmin -d "$TAMSEL_PRINT_QUEUE" || return 1
+    # A queue just added may take a moment to show as the default to every client.
+    local i
+    for i in $(seq 1 100); do
+        env -u CUPS_SERVER -u PRINTER -u LPDEST lpstat -d 2>/dev/null |
+            grep -q ": $TAMSEL_PRINT_QUEUE\$" &&
+            env -u CUPS_SERVER lpstat -a "$TAMSEL_PRINT_QUEUE" 2>/dev/null | grep -q accepting &&
+            break
+        sleep 0.1
+    done
 
     TAMSEL_PDF_OUT="$TAMSEL_PDF_ROOT/$(id -un)"
     export TAMSEL_PDF_OUT TAMSEL_PRINT_QUEUE TAMSEL_REJECTING_QUEUE
