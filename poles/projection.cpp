@@ -1,7 +1,5 @@
 #include "poles/projection.h"
 
-#include "geometry/primitives.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +11,16 @@ constexpr double kRadius = 100;       // R, the radius of the projection sphere
 constexpr double kRadiusSq = 10000;   // R²
 constexpr double kShortest = 0.00001; // shorter vectors have no direction
 constexpr double kHemisphere = 0.01;  // largest cosine to the view axis, excluded
+
+// determinant() of geometry/primitives, the same expression in the same order of operations
+// (so the same bits), written here where the compiler can inline it: every net point of a
+// segment chain goes through this projection, and four out-of-line calls of nine arguments
+// each cost more than the arithmetic itself.
+inline double sarrus(double a1, double a2, double a3, double b1, double b2, double b3, double c1,
+                     double c2, double c3) {
+    return (a1 * b2 * c3 + b1 * c2 * a3 + c1 * a2 * b3) -
+           (c1 * b2 * a3 + b1 * a2 * c3 + a1 * c2 * b3);
+}
 
 } // namespace
 
@@ -46,10 +54,10 @@ bool calc_projected_r_point(ProjectionState& st, double rec_x, double rec_y, dou
     const double dz = rec_z / rho - 0;
     const double t1 = -kRadius, t2 = 0, t3 = 0;
 
-    const double det = determinant(dy, -dx, 0, -dz, 0, dx, t1, t2, t3);
-    const double x1 = determinant(0, -dx, 0, 0, 0, dx, kRadiusSq, t2, t3) / det;
-    const double x2 = determinant(dy, 0, 0, -dz, 0, dx, t1, kRadiusSq, t3) / det;
-    const double x3 = determinant(dy, -dx, 0, -dz, 0, 0, t1, t2, kRadiusSq) / det;
+    const double det = sarrus(dy, -dx, 0, -dz, 0, dx, t1, t2, t3);
+    const double x1 = sarrus(0, -dx, 0, 0, 0, dx, kRadiusSq, t2, t3) / det;
+    const double x2 = sarrus(dy, 0, 0, -dz, 0, dx, t1, kRadiusSq, t3) / det;
+    const double x3 = sarrus(dy, -dx, 0, -dz, 0, 0, t1, t2, kRadiusSq) / det;
 
     st.prj_x = x1 - t1;
     st.prj_y = x2 - t2;

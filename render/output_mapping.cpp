@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace tamsel {
 
@@ -12,11 +13,16 @@ namespace {
 constexpr double kScreenScale = 2;     // twips per projection unit and per cm of MapD
 constexpr double kPrinterScale = 2.81; // the same on the printed page
 
+// The mapping runs for every point of every chain: compare the two characters in place
+// rather than through a library call.
+bool mode_is(const std::string& mode, char first, char second) {
+    return mode.size() == 2 && mode[0] == first && mode[1] == second;
+}
 bool on_screen(const ProjectionState& st) {
-    return st.out_mode == "ds";
+    return mode_is(st.out_mode, 'd', 's');
 }
 bool on_printer(const ProjectionState& st) {
-    return st.out_mode == "pr";
+    return mode_is(st.out_mode, 'p', 'r');
 }
 
 // The map diameter as a divisor: 0 when it cannot be one.

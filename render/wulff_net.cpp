@@ -21,8 +21,10 @@
 #include "render/output_mapping.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 
 namespace tamsel {
@@ -67,22 +69,63 @@ void line(ProjectionState& st, double x1, double y1, double x2, double y2) {
         st.draw_target->line(x1, y1, x2, y2);
 }
 
-// Projects the net point (latitude, longitude) and leaves it in prj_y (horizontal) and prj_z
-// (vertical). `side` −1 mirrors the point to the left half. The answer is deliberately not
-// looked at: a refused point keeps the previous position.
-void project_net_point(ProjectionState& st, double latitude, double longitude, double side) {
-    const double c = d_cos(latitude);
-    calc_projected_r_point(st, -c * d_cos(longitude), side * c * d_sin(longitude), d_sin(latitude));
+// A net point by the sines and cosines of its latitude and longitude.
+struct NetPoint {
+    double cos_lat, sin_lat, cos_lon, sin_lon;
+};
+
+// Projects the net point and leaves it in prj_y (horizontal) and prj_z (vertical). `side` −1
+// mirrors the point to the left half. The answer is deliberately not looked at: a refused point
+// keeps the previous position.
+void project_net_point(ProjectionState& st, const NetPoint& p, double side) {
+    calc_projected_r_point(st, -p.cos_lat * p.cos_lon, side * p.cos_lat * p.sin_lon, p.sin_lat);
 }
 
+void project_net_point(ProjectionState& st, double latitude, double longitude, double side) {
+    project_net_point(st, {d_cos(latitude), d_sin(latitude), d_cos(longitude), d_sin(longitude)},
+                      side);
+}
+
+// The sines and cosines of the whole even degrees −90° … 92° that the segment chains step
+// through, from d_sin and d_cos, worked out once per net: a chain point then costs its
+// projection and no trigonometry (a net of chains has tens of thousands of points).
+class ChainDegrees {
+  public:
+    ChainDegrees() {
+        for (int i = 0; i < kCount; ++i) {
+            sin_[static_cast<std::size_t>(i)] = d_sin(kFirst + 2 * i);
+            cos_[static_cast<std::size_t>(i)] = d_cos(kFirst + 2 * i);
+        }
+    }
+    double sin(int degrees) const { return sin_[slot(degrees)]; }
+    double cos(int degrees) const { return cos_[slot(degrees)]; }
+
+  private:
+    static constexpr int kFirst = -90, kLast = 92;
+    static constexpr int kCount = (kLast - kFirst) / 2 + 1;
+    static std::size_t slot(int degrees) {
+        return static_cast<std::size_t>((degrees - kFirst) / 2);
+    }
+    std::array<double, kCount> sin_{}, cos_{};
+};
+
 // One straight segment of a chain between two net points.
-void chain_segment(ProjectionState& st, double lat1, double lon1, double lat2, double lon2,
-                   double side) {
-    project_net_point(st, lat1, lon1, side);
+void chain_segment(ProjectionState& st, const NetPoint& from, const NetPoint& to, double side) {
+    project_net_point(st, from, side);
     const double x1 = 座標変換x(st, st.prj_y);
     const double y1 = 座標変換y(st, st.prj_z);
-    project_net_point(st, lat2, lon2, side);
+    project_net_point(st, to, side);
     line(st, x1, y1, 座標変換x(st, st.prj_y), 座標変換y(st, st.prj_z));
+}
+
+// Segments between latitudes first, first + 2, … last along the meridian of longitude λ.
+void meridian_chain(ProjectionState& st, const ChainDegrees& deg, int first, int last,
+                    double lambda, double side) {
+    const double cos_lon = d_cos(lambda);
+    const double sin_lon = d_sin(lambda);
+    for (int phi = first; phi < last; phi += 2)
+        chain_segment(st, {deg.cos(phi), deg.sin(phi), cos_lon, sin_lon},
+                      {deg.cos(phi + 2), deg.sin(phi + 2), cos_lon, sin_lon}, side);
 }
 
 // Multiples k·interval (k = 1, 2, …) up to `last`. An interval below 1 degree (the settings
@@ -96,7 +139,7 @@ template <class Draw> void for_each_multiple(double interval, double last, Draw 
 
 // Meridian of longitude λ between latitudes −80° and +80° (side +1 right, −1 left): the circle
 // through the net point at 80° and the crossing with the horizontal diameter, centred on it.
-void thin_meridian(ProjectionState& st, double lambda, double side) {
+void thin_meridian(ProjectionState& st, const ChainDegrees& deg, double lambda, double side) {
     project_net_point(st, 80, lambda, side);
     const double x1 = st.prj_y;
     const double y1 = st.prj_z;
@@ -111,13 +154,12 @@ void thin_meridian(ProjectionState& st, double lambda, double side) {
                        pi2rad(x1, -y1, xc, 0));
         return;
     }
-    for (int phi = -80; phi < 80; phi += 2)
-        chain_segment(st, phi, lambda, phi + 2, lambda, side);
+    meridian_chain(st, deg, -80, 80, lambda, side);
 }
 
 // Meridian of longitude λ from pole to pole: the circle through its crossing with the
 // horizontal diameter and the poles (0, ±100).
-void thick_meridian(ProjectionState& st, double lambda, double side) {
+void thick_meridian(ProjectionState& st, const ChainDegrees& deg, double lambda, double side) {
     project_net_point(st, 0, lambda, side);
     const double x = st.prj_y;
     const double y = st.prj_z;
@@ -132,13 +174,12 @@ void thick_meridian(ProjectionState& st, double lambda, double side) {
                        pi2rad(0, -100, a, b));
         return;
     }
-    for (int phi = -90; phi < 90; phi += 2)
-        chain_segment(st, phi, lambda, phi + 2, lambda, side);
+    meridian_chain(st, deg, -90, 90, lambda, side);
 }
 
 // Parallel of latitude h·φ (h +1 upper half, −1 lower half): the circle through its two ends
 // on the primitive circle and its crossing with the vertical diameter, centred on the latter.
-void parallel(ProjectionState& st, double phi, double h) {
+void parallel(ProjectionState& st, const ChainDegrees& deg, double phi, double h) {
     const double ax = 100 * d_cos(phi);
     const double ay = h * 100 * d_sin(phi);
 
@@ -154,9 +195,12 @@ void parallel(ProjectionState& st, double phi, double h) {
                        pi2rad(ax, ay, 0, centre_y), pi2rad(-ax, ay, 0, centre_y));
         return;
     }
+    const double cos_lat = d_cos(h * phi);
+    const double sin_lat = d_sin(h * phi);
     for (double side : {1.0, -1.0})
         for (int m = 0; m <= 90; m += 2)
-            chain_segment(st, h * phi, m, h * phi, m + 2, side);
+            chain_segment(st, {cos_lat, sin_lat, deg.cos(m), deg.sin(m)},
+                          {cos_lat, sin_lat, deg.cos(m + 2), deg.sin(m + 2)}, side);
 }
 
 } // namespace
@@ -166,6 +210,7 @@ void draw_wulff_net(ProjectionState& st) {
     if (st.draw_target == nullptr)
         return;
     Surface& surface = *st.draw_target;
+    const ChainDegrees deg;
 
     // The meridian of longitude 0 and the parallel of latitude 0.
     set_pen(st, Pen::Thick);
@@ -174,17 +219,18 @@ void draw_wulff_net(ProjectionState& st) {
 
     set_pen(st, Pen::Thin);
     for (double side : {1.0, -1.0})
-        for_each_multiple(st.thin_interval, 89, [&](double l) { thin_meridian(st, l, side); });
+        for_each_multiple(st.thin_interval, 89, [&](double l) { thin_meridian(st, deg, l, side); });
 
     set_pen(st, Pen::Thick);
     for (double side : {1.0, -1.0})
-        for_each_multiple(st.thick_interval, 89, [&](double l) { thick_meridian(st, l, side); });
+        for_each_multiple(st.thick_interval, 89,
+                          [&](double l) { thick_meridian(st, deg, l, side); });
 
     for (double h : {1.0, -1.0}) {
         set_pen(st, Pen::Thin);
-        for_each_multiple(st.thin_interval, 80, [&](double phi) { parallel(st, phi, h); });
+        for_each_multiple(st.thin_interval, 80, [&](double phi) { parallel(st, deg, phi, h); });
         set_pen(st, Pen::Thick);
-        for_each_multiple(st.thick_interval, 89, [&](double phi) { parallel(st, phi, h); });
+        for_each_multiple(st.thick_interval, 89, [&](double phi) { parallel(st, deg, phi, h); });
     }
 
     // The primitive circle, still with the thick pen.

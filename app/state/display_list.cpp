@@ -13,11 +13,6 @@ void DisplayList::set_metrics(std::shared_ptr<const TextMetrics> metrics) {
     metrics_ = metrics ? std::move(metrics) : std::make_shared<ApproximateMetrics>();
 }
 
-void DisplayList::record(DrawOp op) {
-    ops_.push_back(std::move(op));
-    ++revision_;
-}
-
 bool DisplayList::accept(std::initializer_list<double> values) {
     for (double v : values) {
         if (!std::isfinite(v)) {
@@ -56,9 +51,15 @@ void DisplayList::arc(double x, double y, double r, double start, double end) {
     record(op::Arc{x, y, r, start, end});
 }
 
-void DisplayList::set_pen_width(int width) { record(op::PenWidth{width}); }
-void DisplayList::set_pen_color(int index) { record(op::PenColor{index}); }
-void DisplayList::set_pen_style(int index) { record(op::PenStyle{index}); }
+void DisplayList::set_pen_width(int width) {
+    record(op::PenWidth{width});
+}
+void DisplayList::set_pen_color(int index) {
+    record(op::PenColor{index});
+}
+void DisplayList::set_pen_style(int index) {
+    record(op::PenStyle{index});
+}
 
 void DisplayList::set_font_name(std::string_view name) {
     font_name_ = name;

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -86,7 +88,11 @@ class DisplayList final : public Surface {
     void set_metrics(std::shared_ptr<const TextMetrics> metrics);
 
   private:
-    void record(DrawOp op);
+    /// Appends `op`, built in place in the list (no temporary DrawOp to move).
+    template <class Op> void record(Op&& op) {
+        ops_.emplace_back(std::in_place_type<std::remove_cvref_t<Op>>, std::forward<Op>(op));
+        ++revision_;
+    }
     bool accept(std::initializer_list<double> values);
 
     std::vector<DrawOp> ops_;
