@@ -4,8 +4,8 @@
 // its own). Every handler is a few lines: read the control, call the procedure of panels/,
 // write the controls back and let the picture show what the procedure drew.
 //
-// The layout is in twips, as the crystallographers' original forms were; at the reference
-// 96 dpi one pixel is 15 twips, and Qt's device-independent pixels take it from there.
+// The layout is given in twips; at the reference 96 dpi one pixel is 15 twips, and Qt's
+// device-independent pixels take it from there on screens of any scale.
 #pragma once
 
 #include "app/state/display_list.h"
