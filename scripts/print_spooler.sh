@@ -25,7 +25,7 @@ _spooler_as_root() {
 
 # True when a scheduler answers on the default server.
 _spooler_running() {
-    env -u CUPS_SERVER lpstat -r 2>/dev/null | grep -q "is running"
+    env -u CUPS_SERVER LC_ALL=C lpstat -r 2>/dev/null | grep -q "is running"
 }
 
 # The PPD of the cups-pdf driver, as lpadmin -m wants it; empty when cupsd lists none.
@@ -114,9 +114,9 @@ start_print_spooler() {
     # A queue just added may take a moment to show as the default to every client.
     local i
     for i in $(seq 1 100); do
-        env -u CUPS_SERVER -u PRINTER -u LPDEST lpstat -d 2>/dev/null |
+        env -u CUPS_SERVER -u PRINTER -u LPDEST LC_ALL=C lpstat -d 2>/dev/null |
             grep -q ": $TAMSEL_PRINT_QUEUE\$" &&
-            env -u CUPS_SERVER lpstat -a "$TAMSEL_PRINT_QUEUE" 2>/dev/null | grep -q accepting &&
+            env -u CUPS_SERVER LC_ALL=C lpstat -a "$TAMSEL_PRINT_QUEUE" 2>/dev/null | grep -q accepting &&
             break
         sleep 0.1
     done
