@@ -1,17 +1,22 @@
-// What a user waits for in the pure part: the projection cycle into a display list, with and
-// without the net, and one arrow step.
+// What a user waits for in the pure part: the compute-and-draw cycle into a display list (without
+// the net, with the default net, with the heaviest net), one arrow step, and the cycle as the
+// index bound grows. A benchmark with a time budget reports it as the counter target_us.
 #include "app/state/display_list.h"
 #include "geometry/cycle.h"
 #include "panels/rotation.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-struct Fixture {
-    tamsel::ProjectionState st;
+// The window's state and its two drawings, with 1 1 1 at the centre.
+struct Window {
+    std::unique_ptr<tamsel::ProjectionState> owned = std::make_unique<tamsel::ProjectionState>();
+    tamsel::ProjectionState& st = *owned;
     tamsel::DisplayList picture, window;
-    Fixture() {
+    Window() {
         st.picture = &picture;
         st.window_surface = &window;
         st.ht = 1;
@@ -20,55 +25,62 @@ struct Fixture {
     }
 };
 
-void run_cycle(benchmark::State& state, Fixture& f) {
+void run_cycle(benchmark::State& state, Window& w) {
     for (auto _ : state) {
-        tamsel::calc_stereo(f.st);
-        benchmark::DoNotOptimize(f.picture.ops().data());
+        tamsel::calc_stereo(w.st);
+        benchmark::DoNotOptimize(w.picture.ops().data());
     }
-    state.counters["ops"] = static_cast<double>(f.picture.ops().size());
+    state.counters["ops"] = static_cast<double>(w.picture.ops().size());
 }
 
 void BM_CycleWithoutNet(benchmark::State& state) {
-    Fixture f;
-    run_cycle(state, f);
+    Window w;
+    run_cycle(state, w);
+    state.counters["target_us"] = 15;
 }
-BENCHMARK(BM_CycleWithoutNet);
+BENCHMARK(BM_CycleWithoutNet)->Unit(benchmark::kMicrosecond);
 
 void BM_CycleWithDefaultNet(benchmark::State& state) {
-    Fixture f;
-    f.st.wulff_shown = 1;
-    run_cycle(state, f);
+    Window w;
+    w.st.wulff_shown = 1;
+    run_cycle(state, w);
+    state.counters["target_us"] = 150;
 }
-BENCHMARK(BM_CycleWithDefaultNet);
+BENCHMARK(BM_CycleWithDefaultNet)->Unit(benchmark::kMicrosecond);
 
+// Thin lines every degree, and every meridian and parallel a chain of 2° segments.
 void BM_CycleWithHeaviestNet(benchmark::State& state) {
-    Fixture f;
-    f.st.wulff_shown = 1;
-    f.st.thin_interval = 1;
-    f.st.limit_r = 0; // every line a chain of segments
-    run_cycle(state, f);
+    Window w;
+    w.st.wulff_shown = 1;
+    w.st.thin_interval = 1;
+    w.st.limit_r = 0;
+    run_cycle(state, w);
+    state.counters["target_us"] = 1000;
 }
-BENCHMARK(BM_CycleWithHeaviestNet);
+BENCHMARK(BM_CycleWithHeaviestNet)->Unit(benchmark::kMicrosecond);
 
+// The pure part of "←": new indices, the turn that keeps up in place, and the cycle.
 void BM_ArrowStep(benchmark::State& state) {
-    Fixture f;
-    tamsel::calc_stereo(f.st);
+    Window w;
+    tamsel::calc_stereo(w.st);
     for (auto _ : state) {
-        tamsel::arrow_step(f.st, tamsel::Arrow::Left);
-        benchmark::DoNotOptimize(f.st.ht);
+        tamsel::arrow_step(w.st, tamsel::Arrow::Left);
+        benchmark::DoNotOptimize(w.picture.ops().data());
     }
+    state.counters["target_us"] = 20;
 }
-BENCHMARK(BM_ArrowStep);
+BENCHMARK(BM_ArrowStep)->Unit(benchmark::kMicrosecond);
 
-// The cost as the index bound grows, up to the 5000-entry tables.
+// The cost as the index bound grows (set on the state directly; the window keeps it at 3).
 void BM_CycleByIndexBound(benchmark::State& state) {
-    Fixture f;
-    f.st.skr = static_cast<std::int16_t>(state.range(0));
-    f.st.skr1 = static_cast<double>(state.range(0));
-    run_cycle(state, f);
-    state.counters["poles"] = f.st.n_poles;
+    Window w;
+    w.st.skr = static_cast<std::int16_t>(state.range(0));
+    w.st.skr1 = static_cast<double>(state.range(0));
+    run_cycle(state, w);
+    state.counters["poles"] = w.st.n_poles;
+    state.counters["axes"] = w.st.n_axes;
 }
-BENCHMARK(BM_CycleByIndexBound)->DenseRange(3, 12, 1);
+BENCHMARK(BM_CycleByIndexBound)->DenseRange(3, 12, 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

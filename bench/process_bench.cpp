@@ -1,0 +1,274 @@
+// Whole processes, as a user starts them.
+//
+//  - tamsel-render --hkl 1 1 1 --net --png out.png, spawned and waited for.
+//  - The window program's start-up: a child of this benchmark (this program again, started with
+//    --window-probe) does what app/main.cpp does (QApplication on the offscreen platform,
+//    Form1Stereo, show) and processes events until the splash picture has been painted; the
+//    time from the spawn to that moment is the start-up the user sees. The same child then
+//    reveals the layout as the timer would, switches the net on, presses 計算, waits until the
+//    picture has been painted, and reports its resident memory.
+//
+// Times are wall-clock, from before the spawn (manual time). The children's processor time is
+// reported as cpu_ms: on a machine shared with other work the wall-clock time stretches, and
+// the processor time is what it comes down to when the machine is free. Budgets are reported as
+// the counters target_us and target_MB.
+#include "app/form1stereo.h"
+#include "app/qt/fonts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kWindowProbe = "--window-probe";
+
+std::int64_t monotonic_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// --- The child: the window program's start-up ----------------------------------------------
+
+// Notes when a widget gets its paint event; after the event loop has handled it, the widget
+// has been painted into the window's backing store.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool wait_until_painted(const PaintWatch& watch) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return watch.painted;
+}
+
+long long resident_bytes() {
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+int window_probe(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What app/main.cpp does.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tamsel"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    tamsel::install_font_substitutions();
+    QApplication::setFont(tamsel::window_default_font());
+    tamsel::Form1Stereo window;
+
+    auto* splash = window.findChild<QLabel*>(QStringLiteral("Image1"));
+    auto* picture = window.findChild<QWidget*>(QStringLiteral("PictureStereo"));
+    auto* net = window.findChild<QPushButton*>(QStringLiteral("ウルフネット"));
+    auto* calculate = window.findChild<QPushButton*>(QStringLiteral("計算"));
+    if (!splash || !picture || !net || !calculate)
+        return 1;
+
+    const PaintWatch splash_painted(splash);
+    window.show();
+    if (!wait_until_painted(splash_painted))
+        return 1;
+    const std::int64_t splash_ns = monotonic_ns();
+
+    window.Timer1_Timer(); // the layout, as the timer reveals it after a second
+    net->click();
+    QCoreApplication::processEvents();
+    const PaintWatch picture_painted(picture);
+    const std::int64_t pressed_ns = monotonic_ns();
+    calculate->click();
+    if (!wait_until_painted(picture_painted))
+        return 1;
+    const std::int64_t projection_ns = monotonic_ns() - pressed_ns;
+
+    std::printf("splash_ns %lld\nprojection_ns %lld\nrss_bytes %lld\n",
+                static_cast<long long>(splash_ns), static_cast<long long>(projection_ns),
+                resident_bytes());
+    return 0;
+}
+
+// --- The parent: spawning and timing ---------------------------------------------------------
+
+struct Finished {
+    bool ok = false;
+    std::int64_t spawned_ns = 0; ///< monotonic time just before the spawn
+    double wall_ms = 0;          ///< spawn to exit
+    double cpu_ms = 0;           ///< the child's user and system time
+    std::string output;          ///< its standard output
+};
+
+double milliseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+Finished run(const std::vector<std::string>& args) {
+    Finished f;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return f;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    f.spawned_ns = monotonic_ns();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return f;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            f.output.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    f.wall_ms = static_cast<double>(monotonic_ns() - f.spawned_ns) / 1e6;
+    f.cpu_ms = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return f;
+}
+
+/// The value after `key ` in the probe's report; 0 when missing.
+long long reported(const std::string& output, const std::string& key) {
+    std::istringstream in(output);
+    std::string k;
+    long long v = 0;
+    while (in >> k >> v)
+        if (k == key)
+            return v;
+    return 0;
+}
+
+std::string self_path() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+#ifdef TAMSEL_RENDER_PATH
+void BM_RenderProcess(benchmark::State& state) {
+    char folder[] = "/tmp/tamsel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string png = std::string(folder) + "/out.png";
+    double cpu_ms = 0;
+    for (auto _ : state) {
+        const Finished f = run({TAMSEL_RENDER_PATH, "--hkl", "1", "1", "1", "--net", "--png", png});
+        if (!f.ok) {
+            state.SkipWithError("tamsel-render failed");
+            break;
+        }
+        state.SetIterationTime(f.wall_ms / 1e3);
+        cpu_ms += f.cpu_ms;
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+    state.counters["target_us"] = 100000;
+}
+BENCHMARK(BM_RenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+// From the spawn until the splash picture has been painted.
+void BM_WindowSplash(benchmark::State& state) {
+    const std::string self = self_path();
+    double cpu_ms = 0;
+    for (auto _ : state) {
+        const Finished f = run({self, kWindowProbe});
+        const long long splash_ns = reported(f.output, "splash_ns");
+        if (!f.ok || splash_ns == 0) {
+            state.SkipWithError("the window probe failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(splash_ns - f.spawned_ns) / 1e9);
+        cpu_ms += f.cpu_ms;
+    }
+    state.counters["probe_cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+    state.counters["target_us"] = 200000;
+}
+BENCHMARK(BM_WindowSplash)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Resident memory after a projection with the net (the time is 計算 until painted).
+void BM_WindowMemoryAfterNetProjection(benchmark::State& state) {
+    const std::string self = self_path();
+    double rss_mb = 0;
+    for (auto _ : state) {
+        const Finished f = run({self, kWindowProbe});
+        const long long rss = reported(f.output, "rss_bytes");
+        if (!f.ok || rss == 0) {
+            state.SkipWithError("the window probe failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(reported(f.output, "projection_ns")) / 1e9);
+        rss_mb += static_cast<double>(rss) / (1024.0 * 1024.0);
+    }
+    state.counters["rss_MB"] = benchmark::Counter(rss_mb, benchmark::Counter::kAvgIterations);
+    state.counters["target_MB"] = 80;
+}
+BENCHMARK(BM_WindowMemoryAfterNetProjection)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kWindowProbe) == 0)
+        return window_probe(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
