@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int kPictureWidthPx = 617;  // 9255 twips
 constexpr int kPictureHeightPx = 553; // 8295 twips
 constexpr double kTwipsPerPixel = 15;
+/// Qt's PNG writer turns a quality q into the zlib level (100 − q)·9/91: 85 gives level 1.
+constexpr int kPngQuality = 85;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
@@ -40,6 +43,15 @@ std::string unwritable(const std::string& path) {
     if (!folder.isWritable() || (info.exists() && !info.isWritable()))
         return path + " cannot be written";
     return {};
+}
+
+/// Writes `image` as PNG with zlib's fastest level. Qt's default level takes about three times
+/// as long to compress a picture of thin lines on white, and its file comes out larger, not
+/// smaller; the pixels are the same either way.
+bool write_png(const QImage& image, QIODevice& device) {
+    QImageWriter writer(&device, "png");
+    writer.setQuality(kPngQuality);
+    return writer.write(image);
 }
 
 bool save(const std::string& path, const QByteArray& bytes) {
@@ -95,7 +107,7 @@ int main(int argc, char** argv) {
             tamsel::paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
         }
         QSaveFile file(QString::fromStdString(o.png_path));
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !write_png(image, file) || !file.commit())
             return refuse("could not write " + o.png_path);
     }
     if (!json.isEmpty()) {
