@@ -40,8 +40,22 @@ std::optional<double> index_or_name(std::string_view text, const Table& table) {
     return std::nullopt;
 }
 
-ParsedOptions fail(std::string message) {
-    return {std::nullopt, std::move(message)};
+/// The message quotes what was typed; a control character in it (a line break inside an
+/// argument) is written as an escape, so that the message stays one line.
+ParsedOptions fail(const std::string& message) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string line;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        } else {
+            line += c;
+        }
+    }
+    return {std::nullopt, std::move(line)};
 }
 
 } // namespace
