@@ -1,0 +1,131 @@
+// libFuzzer target: the command-line options of tamsel-render.
+//
+// The input is the argument list, arguments separated by NUL bytes. Whatever it holds, the
+// parser answers with options or with a one-line message. Options it accepts lie inside the
+// ranges it promises, and the picture they describe is drawn with finite numbers only: the
+// options are applied to a fresh state as tamsel-render does and the projection cycle runs
+// into a display list, which must refuse no call.
+#include "app/cli/render_options.h"
+#include "app/state/display_list.h"
+#include "geometry/cycle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "render options: %s\n", what);
+    std::abort();
+}
+
+bool whole_in(double v, double lo, double hi) {
+    return std::isfinite(v) && std::floor(v) == v && v >= lo && v <= hi;
+}
+
+bool finite_op(const tamsel::DrawOp& op) {
+    using namespace tamsel::op;
+    auto fin = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (const auto* l = std::get_if<Line>(&op))
+        return fin({l->x1, l->y1, l->x2, l->y2});
+    if (const auto* c = std::get_if<Circle>(&op))
+        return fin({c->x, c->y, c->r}) && c->r >= 0;
+    if (const auto* a = std::get_if<Arc>(&op))
+        return fin({a->x, a->y, a->r, a->start, a->end}) && a->r >= 0;
+    if (const auto* t = std::get_if<Text>(&op))
+        return fin({t->x, t->y});
+    if (const auto* f = std::get_if<FontSize>(&op))
+        return fin({f->points});
+    return true;
+}
+
+void check_options(const tamsel::RenderOptions& o) {
+    if (!std::isfinite(o.h) || !std::isfinite(o.k) || !std::isfinite(o.l))
+        fault("an index is not finite");
+    if (o.h == 0 && o.k == 0 && o.l == 0)
+        fault("0 0 0 accepted");
+    if (!(o.mapd > 0 && o.mapd <= 20))
+        fault("MapD outside (0, 20]");
+    if (!std::isfinite(o.turn_degrees))
+        fault("the turn is not finite");
+    if (!whole_in(o.thin_interval, 1, 1000) || !whole_in(o.thick_interval, 1, 1000) ||
+        !(o.thin_interval < o.thick_interval))
+        fault("net intervals outside their ranges");
+    if (!whole_in(o.thin_color, 0, 15) || !whole_in(o.thick_color, 0, 15))
+        fault("a colour outside 0 … 15");
+    if (!whole_in(o.thin_style, 0, 6) || !whole_in(o.thick_style, 0, 6))
+        fault("a line type outside 0 … 6");
+    if (!whole_in(o.limit_r, 0, 32767))
+        fault("limit_r outside 0 … 32767");
+    if (!(o.scale >= 0.25 && o.scale <= 8))
+        fault("the scale outside 0.25 … 8");
+    if (o.json_path.empty() && o.png_path.empty())
+        fault("no output accepted");
+}
+
+void check_drawing(const tamsel::RenderOptions& o) {
+    auto st = std::make_unique<tamsel::ProjectionState>();
+    tamsel::DisplayList picture, window;
+    st->picture = &picture;
+    st->window_surface = &window;
+    st->draw_target = &picture;
+    tamsel::apply_render_options(*st, o);
+    if (std::fabs(st->Coss * st->Coss + st->Sins * st->Sins - 1) > 1e-9)
+        fault("the turn is not a unit pair");
+
+    const bool drawn = tamsel::calc_stereo(*st);
+    // A direction of ordinary size always gives a picture.
+    const double size = std::max({std::fabs(o.h), std::fabs(o.k), std::fabs(o.l)});
+    if (!drawn && size >= 1e-100 && size <= 1e100)
+        fault("a sound direction was not drawn");
+    if (picture.refused() != 0 || window.refused() != 0)
+        fault("a drawing call with a non-finite number");
+    for (const tamsel::DrawOp& op : picture.ops())
+        if (!finite_op(op))
+            fault("a recorded call with a non-finite number or a negative radius");
+    if (drawn && picture.ops().empty())
+        fault("drawn, but nothing on the picture");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> args;
+    std::size_t begin = 0;
+    while (begin <= input.size() && args.size() < 64) {
+        std::size_t end = input.find('\0', begin);
+        if (end == std::string::npos)
+            end = input.size();
+        args.emplace_back(input.data() + begin, end - begin);
+        begin = end + 1;
+    }
+    if (size == 0)
+        args.clear();
+
+    const tamsel::ParsedOptions parsed = tamsel::parse_render_options(args);
+    if (!parsed.options) {
+        if (parsed.error.empty())
+            fault("refused without a message");
+        if (parsed.error.find('\n') != std::string::npos ||
+            parsed.error.find('\r') != std::string::npos)
+            fault("the message is more than one line");
+        return 0;
+    }
+    if (parsed.options->help)
+        return 0;
+    check_options(*parsed.options);
+    check_drawing(*parsed.options);
+    return 0;
+}
