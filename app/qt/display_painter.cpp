@@ -10,7 +10,9 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QString>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -172,12 +174,32 @@ class Replay {
     double ascent_ = 0;
 };
 
+// Qt's raster engine draws thin antialiased lines and arcs by its fast path only under an
+// explicit rectangular clip; without one it blends them span by span, about twice as slowly, to
+// the same pixels. This clip covers the whole device, so it cuts nothing off.
+void clip_to_device(QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const QTransform transform = painter.combinedTransform();
+    if (!device || transform.type() > QTransform::TxScale)
+        return; // a turned painter would get a clip path, which is slower, not faster
+    bool invertible = false;
+    const QTransform to_painter = transform.inverted(&invertible);
+    // width() and height() count pixels on images and device-independent pixels on widgets;
+    // divided by a ratio below 1 (never by one above), they cover the device either way.
+    const double ratio = std::min(device->devicePixelRatioF(), 1.0);
+    if (!invertible || !(ratio > 0))
+        return;
+    const QRectF area(0, 0, device->width() / ratio, device->height() / ratio);
+    painter.setClipRect(to_painter.mapRect(area), Qt::IntersectClip);
+}
+
 } // namespace
 
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip) {
     if (!std::isfinite(pixels_per_twip) || pixels_per_twip <= 0)
         return;
     painter.save();
+    clip_to_device(painter);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
