@@ -45,13 +45,16 @@ bool calc_projected_r_point(ProjectionState& st, double rec_x, double rec_y, dou
     if (rho < kShortest) {
         return false;
     }
-    const double c = rec_x / rho;
+    // A vector of length 1 to the last bit needs no division (x / 1 is x): most net points of
+    // the Wulff net are, and the divisions are what a net of segment chains waits for.
+    const bool unit = rho == 1;
+    const double c = unit ? rec_x : rec_x / rho;
     if (c >= kHemisphere) {
         return false;
     }
-    const double dx = rec_x / rho - 1;
-    const double dy = rec_y / rho - 0;
-    const double dz = rec_z / rho - 0;
+    const double dx = c - 1;
+    const double dy = (unit ? rec_y : rec_y / rho) - 0;
+    const double dz = (unit ? rec_z : rec_z / rho) - 0;
     const double t1 = -kRadius, t2 = 0, t3 = 0;
 
     const double det = sarrus(dy, -dx, 0, -dz, 0, dx, t1, t2, t3);
