@@ -9,6 +9,9 @@ namespace {
 
 /// The largest map diameter (cm): at 20 the primitive circle still fits in the picture box.
 constexpr double kMaxMapDiameter = 20;
+/// Below this diameter (cm) the picture is a point and the inverse mapping of a click
+/// (twips / (2·MapD)) and the turn to the top that follows it overflow to infinity.
+constexpr double kMinMapDiameter = 1e-100;
 
 bool no_direction(const ProjectionState& st) {
     return st.ht == 0 && st.kt == 0 && st.lt == 0;
@@ -53,8 +56,9 @@ InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text) {
     if (!value)
         return InputOutcome::NotANumber;
     // A diameter of 0 or below would collapse or mirror the picture and leave the inverse
-    // mapping of the mouse pick without a scale: the diameter in force stays.
-    if (*value <= 0)
+    // mapping of the mouse pick without a scale; a vanishingly small one (1e-320) leaves it a
+    // scale that overflows: the diameter in force stays.
+    if (*value < kMinMapDiameter)
         return InputOutcome::NotPositive;
     st.MapD = *value > kMaxMapDiameter ? kMaxMapDiameter : *value;
     return InputOutcome::Accepted;

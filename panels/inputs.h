@@ -14,7 +14,7 @@ enum class IndexBox { H, K, L };
 enum class InputOutcome {
     Accepted,    ///< the value was taken over
     NotANumber,  ///< refused: the text reads as a non-finite number; nothing changed
-    NotPositive, ///< refused (map diameter): 0 or below; nothing changed
+    NotPositive, ///< refused (map diameter): 0 or below, or too small to draw; nothing changed
 };
 
 double& index_field(ProjectionState& st, IndexBox box);
@@ -23,7 +23,8 @@ double& index_field(ProjectionState& st, IndexBox box);
 /// non-finite reading is refused and the index keeps its value.
 InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view text);
 /// Enter in Map径: MapD := the number read, at most 20. Nothing is drawn. A diameter of 0 or
-/// below, or a non-finite one, is refused and MapD keeps its value.
+/// below, one too small to draw (below 1e-100 cm) or a non-finite one is refused and MapD keeps
+/// its value.
 InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
 
 /// Change of VScroll1 … VScroll3 to `position`: the index one up or down, LastVs updated,
