@@ -109,23 +109,39 @@ class ChainDegrees {
     std::array<double, kCount> sin_{}, cos_{};
 };
 
-// One straight segment of a chain between two net points.
-void chain_segment(ProjectionState& st, const NetPoint& from, const NetPoint& to, double side) {
-    project_net_point(st, from, side);
-    const double x1 = 座標変換x(st, st.prj_y);
-    const double y1 = 座標変換y(st, st.prj_z);
-    project_net_point(st, to, side);
-    line(st, x1, y1, 座標変換x(st, st.prj_y), 座標変換y(st, st.prj_z));
-}
+// A chain of straight segments through successive net points. Neighbouring segments share a
+// point: it is projected once and ends one segment and starts the next, which gives the same
+// numbers as projecting it again (a refused point keeps the previous position either way).
+class Chain {
+  public:
+    Chain(ProjectionState& st, const NetPoint& first, double side) : st_(st), side_(side) {
+        project_net_point(st_, first, side_);
+        x_ = 座標変換x(st_, st_.prj_y);
+        y_ = 座標変換y(st_, st_.prj_z);
+    }
+    void to(const NetPoint& next) {
+        project_net_point(st_, next, side_);
+        const double x = 座標変換x(st_, st_.prj_y);
+        const double y = 座標変換y(st_, st_.prj_z);
+        line(st_, x_, y_, x, y);
+        x_ = x;
+        y_ = y;
+    }
+
+  private:
+    ProjectionState& st_;
+    double side_;
+    double x_ = 0, y_ = 0;
+};
 
 // Segments between latitudes first, first + 2, … last along the meridian of longitude λ.
 void meridian_chain(ProjectionState& st, const ChainDegrees& deg, int first, int last,
                     double lambda, double side) {
     const double cos_lon = d_cos(lambda);
     const double sin_lon = d_sin(lambda);
-    for (int phi = first; phi < last; phi += 2)
-        chain_segment(st, {deg.cos(phi), deg.sin(phi), cos_lon, sin_lon},
-                      {deg.cos(phi + 2), deg.sin(phi + 2), cos_lon, sin_lon}, side);
+    Chain chain(st, {deg.cos(first), deg.sin(first), cos_lon, sin_lon}, side);
+    for (int phi = first + 2; phi <= last; phi += 2)
+        chain.to({deg.cos(phi), deg.sin(phi), cos_lon, sin_lon});
 }
 
 // Multiples k·interval (k = 1, 2, …) up to `last`. An interval below 1 degree (the settings
@@ -197,10 +213,11 @@ void parallel(ProjectionState& st, const ChainDegrees& deg, double phi, double h
     }
     const double cos_lat = d_cos(h * phi);
     const double sin_lat = d_sin(h * phi);
-    for (double side : {1.0, -1.0})
-        for (int m = 0; m <= 90; m += 2)
-            chain_segment(st, {cos_lat, sin_lat, deg.cos(m), deg.sin(m)},
-                          {cos_lat, sin_lat, deg.cos(m + 2), deg.sin(m + 2)}, side);
+    for (double side : {1.0, -1.0}) {
+        Chain chain(st, {cos_lat, sin_lat, deg.cos(0), deg.sin(0)}, side);
+        for (int m = 2; m <= 92; m += 2)
+            chain.to({cos_lat, sin_lat, deg.cos(m), deg.sin(m)});
+    }
 }
 
 } // namespace
