@@ -1,0 +1,1134 @@
+// The real window under random use: a seeded, reproducible stream of thousands of user events
+// (anything typed into every box, with and without Enter; clicks on every button, scroll-bar
+// arrow and trough; thumb drags; clicks anywhere on the picture in both pick modes; keys to
+// whatever has the focus; printing with a printer, with one that refuses and without any),
+// each delivered through the window as the windowing system delivers it, so that it lands on
+// whatever control lies on top at that point. After every event the window must keep its
+// promises: no non-finite number in the state or in any drawing call, a unit in-plane turn,
+// every Wulff setting and the printer values inside their ranges, 0 < MapD ≤ 20, output back on
+// the screen, no dialog left open, and the boxes showing what the handler that ran left in
+// force. Printing leaves the picture and the tables as they were.
+//
+// Environment:
+//   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure)
+//   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
+//   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed
+#include "app/form1stereo.h"
+#include "app/print_job.h"
+#include "app/qt/scroll_bar.h"
+#include "panels/number_text.h"
+#include "panels/wulff_settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <variant>
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define TAMSEL_HAVE_DEATH_CALLBACK 1
+#endif
+
+using namespace tamsel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultEvents = 3000;
+/// A run without a soak stops early, with a note, if the machine is this slow.
+constexpr auto kDefaultTimeLimit = std::chrono::seconds(40);
+/// A queue name no spooler has: the system then has no default printer.
+constexpr const char* kNoPrinter = "TamselNoSuchPrinter";
+constexpr std::size_t kLogLength = 40;
+
+QtMessageHandler previous_handler = nullptr;
+
+// The offscreen platform cannot pass a fixed window size on to a window system and says so
+// each time; an event outside a window after a resize is the test's own doing.
+void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints")) ||
+        message.contains(QStringLiteral("occurs outside target window")))
+        return;
+    previous_handler(type, context, message);
+}
+
+// What the stream was doing, for the report of a failure or a sanitizer's death.
+std::deque<std::string> event_log;
+std::string replay_line;
+
+void print_event_log() {
+    std::fprintf(stderr, "%s\nlast events, oldest first:\n", replay_line.c_str());
+    for (const std::string& line : event_log)
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+QString elided(const QString& text) {
+    QString shown =
+        text.size() > 24
+            ? text.left(12) + QStringLiteral("…(%1 chars)…").arg(text.size()) + text.right(6)
+            : text;
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    shown.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+/// Texts worth typing into a box that expects a number.
+const QStringList& awkward_texts() {
+    static const QStringList texts = [] {
+        QStringList t = {
+            "abc",
+            "1e400",
+            "-1e400",
+            "-0",
+            "nan",
+            "NaN",
+            "-nan",
+            "inf",
+            "-inf",
+            "Infinity",
+            "１",
+            "－１",
+            "１２.５",
+            "",
+            " ",
+            "1e-400",
+            "1e-320",
+            "4.9e-324",
+            "1.7976931348623157e308",
+            "-1.7976931348623157e308",
+            "1e308",
+            "1e300",
+            "1e-300",
+            "0x10",
+            "1,5",
+            "1.5.5",
+            "++1",
+            "--1",
+            ".",
+            "-.",
+            "e5",
+            "1e",
+            "1e+",
+            "0.09",
+            "-0.09",
+            "0.5",
+            ".5",
+            "5.",
+            "100",
+            "20",
+            "25",
+            "20.000001",
+            "19.999999",
+            "0.0001",
+            "1e-5",
+            "0.00001",
+            "0.000001",
+            "12.5",
+            "全角",
+            "😀",
+            "　1",
+            "1 2 3",
+            " 7 ",
+            "\t-2",
+            "1\n2",
+            "3abc",
+            "-",
+            "+",
+            "0",
+            "0.0",
+            "1e5",
+            "-1e5",
+            "32767",
+            "-32768",
+            "65536",
+            "2147483648",
+            "9007199254740993",
+            "0.1e1",
+        };
+        t << QString(5000, QLatin1Char('9'))
+          << QStringLiteral("-") + QString(5000, QLatin1Char('1'))
+          << QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1")
+          << QStringLiteral("1") + QString(5000, QLatin1Char('0')) + QStringLiteral("e-5000")
+          << QStringLiteral("1e") + QString(400, QLatin1Char('9'));
+        return t;
+    }();
+    return texts;
+}
+
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : gen_(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(gen_) < p; }
+    double real(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(gen_);
+    }
+    template <class T> const T& pick(const QList<T>& list) {
+        return list.at(below(int(list.size())));
+    }
+    /// An index among `weights.size()` choices, each as likely as its weight.
+    int weighted(std::initializer_list<int> weights) {
+        int total = 0;
+        for (int w : weights)
+            total += w;
+        int r = below(total), i = 0;
+        for (int w : weights) {
+            if (r < w)
+                return i;
+            r -= w;
+            ++i;
+        }
+        return i - 1;
+    }
+
+  private:
+    std::mt19937_64 gen_;
+};
+
+/// A number as a user might type it: mostly small whole or decimal numbers that give a
+/// projection, sometimes of any size.
+QString typed_number(Random& r) {
+    switch (r.below(4)) {
+    case 0:
+        return QString::number(r.between(-3, 3));
+    case 1:
+        return QString::number(r.real(-3, 3), 'f', r.between(0, 4));
+    case 2:
+        return QString::number(r.real(0.01, 25), 'f', r.between(0, 3));
+    default: {
+        const double magnitude = std::pow(10.0, r.real(-330, 310));
+        return QString::number(r.chance(0.5) ? magnitude : -magnitude, 'g', r.between(1, 17));
+    }
+    }
+}
+
+/// Any text: an awkward one, a number, or random characters (some of them full width).
+QString typed_text(Random& r) {
+    switch (r.weighted({3, 5, 1})) {
+    case 0:
+        return r.pick(awkward_texts());
+    case 1:
+        return typed_number(r);
+    default: {
+        static const QString alphabet =
+            QStringLiteral("0123456789.-+eE abcxyz,;/\\\"'()０１２３４５６７８９．－ー　日本");
+        QString s;
+        const int n = r.between(1, 12);
+        for (int i = 0; i < n; ++i)
+            s += alphabet.at(r.below(int(alphabet.size())));
+        return s;
+    }
+    }
+}
+
+QRect part_rect(const QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+QPoint inside(Random& r, const QRect& rect) {
+    return {r.between(rect.left(), rect.right()), r.between(rect.top(), rect.bottom())};
+}
+
+bool finite_op(const DrawOp& op) {
+    auto fin = [](std::initializer_list<double> values) {
+        for (double v : values)
+            if (!std::isfinite(v))
+                return false;
+        return true;
+    };
+    if (const auto* l = std::get_if<op::Line>(&op))
+        return fin({l->x1, l->y1, l->x2, l->y2});
+    if (const auto* c = std::get_if<op::Circle>(&op))
+        return fin({c->x, c->y, c->r});
+    if (const auto* a = std::get_if<op::Arc>(&op))
+        return fin({a->x, a->y, a->r, a->start, a->end});
+    if (const auto* t = std::get_if<op::Text>(&op))
+        return fin({t->x, t->y});
+    if (const auto* f = std::get_if<op::FontSize>(&op))
+        return fin({f->points});
+    return true;
+}
+
+/// The filled rows of the pole and zone-axis tables, as one number that any change alters.
+std::uint64_t fingerprint(const ProjectionState& st) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    mix(st.n_poles);
+    mix(st.n_axes);
+    for (int i = 0; i < st.n_poles && i < kTableSlots; ++i) {
+        mix(st.pole_x[i]);
+        mix(st.pole_y[i]);
+        mix(st.pole_h[i] * 64.0 + st.pole_k[i] * 8.0 + st.pole_l[i]);
+    }
+    for (int i = 0; i < st.n_axes && i < kTableSlots; ++i) {
+        mix(st.axis_x[i]);
+        mix(st.axis_y[i]);
+    }
+    return h;
+}
+
+bool whole_in(double v, double lo, double hi) {
+    return std::isfinite(v) && std::floor(v) == v && v >= lo && v <= hi;
+}
+
+/// The spin bars of the Wulff settings and their boxes, in the order of NetSetting.
+const char* const kNetBars[] = {"VScroll4", "VScroll5", "VScroll6",  "VScroll7",
+                                "VScroll8", "VScroll9", "VScroll10", "VScroll11"};
+const char* const kNetBoxes[] = {"太線間隔", "細線間隔", "太線色",     "細線色",
+                                 "太線太さ", "細線太さ", "太線タイプ", "細線タイプ"};
+
+#ifdef TAMSEL_HAVE_DEATH_CALLBACK
+void on_sanitizer_death() {
+    std::fprintf(stderr, "\nThe sanitizer stopped the random stream.\n");
+    print_event_log();
+}
+#endif
+
+} // namespace
+
+class RobustWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1Stereo> w_;
+    std::optional<Random> random_;
+    QTemporaryDir pdf_dir_;
+    QString print_queue_, refusing_queue_;
+    int real_prints_ = 0, real_print_cap_ = 2;
+    std::uint64_t seed_ = 0;
+
+    // What one event did, from the window's own signals and the test's answers.
+    QStringList handlers_;
+    QStringList dialogs_;
+    QString chosen_pdf_;
+    QStringList problems_;
+    std::map<QString, int> handled_; ///< how often each handler ran, for the closing line
+    unsigned long checked_picture_revision_ = ~0ul, checked_window_revision_ = ~0ul;
+
+    template <class T = QWidget> T* find(const char* name) {
+        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    QWindow* window() { return w_->windowHandle(); }
+
+    void log(const QString& line) {
+        event_log.push_back(line.toStdString());
+        if (event_log.size() > kLogLength)
+            event_log.pop_front();
+    }
+
+    // --- Delivering events ----------------------------------------------------------------------
+
+    /// The control a user's click at `at` (window coordinates) lands on; null outside.
+    QWidget* under(QPoint at) { return w_->childAt(at); }
+
+    /// 終了 ends the program: a random stream never presses it.
+    bool forbidden(QPoint at) {
+        QWidget* top = under(at);
+        return top && top->objectName() == QStringLiteral("Command1");
+    }
+
+    void click_at(QPoint at, Qt::MouseButton button = Qt::LeftButton, bool twice = false) {
+        if (at.isNull())
+            at = QPoint(1, 1); // QTest reads (0, 0) as the window's centre
+        if (twice)
+            QTest::mouseDClick(window(), button, Qt::NoModifier, at);
+        else
+            QTest::mouseClick(window(), button, Qt::NoModifier, at);
+    }
+
+    /// A click on `widget` at its own point `local`, where the user would aim at it.
+    QString click_on(QWidget* widget, QPoint local, Qt::MouseButton button = Qt::LeftButton,
+                     bool twice = false) {
+        const QPoint at = widget->mapTo(w_.get(), local);
+        if (forbidden(at))
+            return QStringLiteral("(skipped: 終了 lies there)");
+        QWidget* top = under(at);
+        click_at(at, button, twice);
+        return QStringLiteral("%1click at (%2,%3) on %4")
+            .arg(twice ? QStringLiteral("double ") : QString())
+            .arg(at.x())
+            .arg(at.y())
+            .arg(top ? top->objectName() : QStringLiteral("the window"));
+    }
+
+    QWidget* focus() { return QApplication::focusWidget(); }
+
+    /// Puts `text` into whatever has the focus: typed key by key, entered through the input
+    /// method (full-width and other non-ASCII text, as a Japanese IME commits it) or pasted.
+    void deliver_text(QWidget* target, const QString& text) {
+        bool ascii = true;
+        for (QChar c : text)
+            ascii &= c.unicode() >= 0x20 && c.unicode() < 0x7f;
+        if (text.size() > 40) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else if (ascii) {
+            QTest::keyClicks(target, text);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(target, &commit);
+        }
+    }
+
+    // --- Events -------------------------------------------------------------------------------
+
+    QString type_into_box(Random& r) {
+        static const char* const index_boxes[] = {"h", "k", "l", "Map径"};
+        static const char* const other_boxes[] = {
+            "太線間隔",   "細線間隔",   "太線色",       "細線色",        "太線太さ",     "細線太さ",
+            "太線タイプ", "細線タイプ", "Limit_rText1", "pr_cnt_xText1", "pr_cnt_yText1"};
+        QWidget* box =
+            r.chance(0.85) ? find(index_boxes[r.below(4)]) : find(other_boxes[r.below(11)]);
+        if (!box->isVisible())
+            return QStringLiteral("(skipped: %1 is hidden)").arg(box->objectName());
+        const QString clicked = click_on(box, inside(r, box->rect().adjusted(1, 1, -1, -1)));
+        QWidget* target = focus();
+        if (!target)
+            return clicked + QStringLiteral(", nothing has the focus");
+        if (r.chance(0.75))
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier); // replace what is there
+        const QString text = typed_text(r);
+        deliver_text(target, text);
+        QString what =
+            clicked + QStringLiteral(", typed %1 into %2").arg(elided(text), target->objectName());
+        if (r.chance(0.85)) {
+            QTest::keyClick(target, r.chance(0.8) ? Qt::Key_Return : Qt::Key_Enter);
+            what += QStringLiteral(" + Enter");
+        }
+        return what;
+    }
+
+    QString press_key(Random& r) {
+        static const Qt::Key keys[] = {
+            Qt::Key_Up,       Qt::Key_Down,   Qt::Key_Left,      Qt::Key_Right,  Qt::Key_PageUp,
+            Qt::Key_PageDown, Qt::Key_Home,   Qt::Key_End,       Qt::Key_Space,  Qt::Key_Tab,
+            Qt::Key_Backtab,  Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return};
+        QWidget* target = focus();
+        if (!target)
+            target = w_.get();
+        const Qt::Key key = keys[r.below(int(std::size(keys)))];
+        QTest::keyClick(target, key);
+        return QStringLiteral("key %1 to %2")
+            .arg(QKeySequence(key).toString(), target->objectName());
+    }
+
+    QString click_button(Random& r) {
+        static const char* const buttons[] = {
+            "計算",           "Command2",         "左回転",   "右回転",   "上回転",
+            "下回転",         "左回転",           "右回転",   "上回転",   "下回転",
+            "ウルフネット",   "ウルフネット設定", "ウルフOK", "印刷設定", "プリンターOK",
+            "方位指定Option", "自由回転Option",   "方位指定", "自由回転"};
+        QWidget* b = find(buttons[r.below(int(std::size(buttons)))]);
+        if (!b->isVisible())
+            return QStringLiteral("(skipped: %1 is hidden)").arg(b->objectName());
+        return click_on(b, inside(r, b->rect().adjusted(1, 1, -1, -1)), Qt::LeftButton,
+                        r.chance(0.05));
+    }
+
+    QString use_scroll_bar(Random& r) {
+        static const char* const bars[] = {
+            "VScroll1",         "VScroll2",         "VScroll3",  "VScroll1",  "VScroll2",
+            "VScroll3",         "VScroll4",         "VScroll5",  "VScroll6",  "VScroll7",
+            "VScroll8",         "VScroll9",         "VScroll10", "VScroll11", "Limit_r_HScroll1",
+            "pr_cnt_xHScroll1", "pr_cnt_yVScroll12"};
+        auto* bar = find<RangeScrollBar>(bars[r.below(int(std::size(bars)))]);
+        if (!bar->isVisible())
+            return QStringLiteral("(skipped: %1 is hidden)").arg(bar->objectName());
+        static const QStyle::SubControl parts[] = {
+            QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubPage,
+            QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSlider};
+        static const char* const part_names[] = {"upper/left arrow", "lower/right arrow",
+                                                 "trough before the thumb",
+                                                 "trough after the thumb", "thumb"};
+        const int part = r.weighted({8, 8, 2, 2, 2});
+        const QRect rect = part_rect(*bar, parts[part]).intersected(bar->rect());
+        if (rect.isEmpty())
+            return QStringLiteral("(skipped: %1 has no %2)")
+                .arg(bar->objectName(), part_names[part]);
+        const QPoint local = inside(r, rect);
+        const QPoint at = bar->mapTo(w_.get(), local);
+        if (under(at) != bar)
+            return QStringLiteral("(skipped: %1 is covered)").arg(bar->objectName());
+        if (parts[part] != QStyle::SC_ScrollBarSlider) {
+            click_at(at);
+            return QStringLiteral("click on the %1 of %2").arg(part_names[part], bar->objectName());
+        }
+        // A thumb drag: press, a few moves (maybe beyond the bar), release.
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
+        QPoint to = at;
+        const int moves = r.between(1, 4);
+        for (int i = 0; i < moves; ++i) {
+            to += bar->orientation() == Qt::Vertical
+                      ? QPoint(r.between(-3, 3), r.between(-60, 60))
+                      : QPoint(r.between(-120, 120), r.between(-3, 3));
+            to.setX(std::clamp(to.x(), 1, w_->width() - 1));
+            to.setY(std::clamp(to.y(), 1, w_->height() - 1));
+            QTest::mouseMove(window(), to);
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, to);
+        return QStringLiteral("drag of the thumb of %1 by (%2,%3)")
+            .arg(bar->objectName())
+            .arg(to.x() - at.x())
+            .arg(to.y() - at.y());
+    }
+
+    QString click_picture(Random& r) {
+        QWidget* picture = find("PictureStereo");
+        if (!picture->isVisible())
+            return QStringLiteral("(skipped: the picture is hidden)");
+        QPoint local;
+        switch (r.weighted({6, 3, 1, 1})) {
+        case 0: // inside the primitive circle (radius 4000 twips about (4500, 4050) at MapD 20)
+            local = QPoint(300, 270) + QPoint(r.between(-266, 266), r.between(-266, 266));
+            break;
+        case 1: // anywhere on the picture, its edges included
+            local = inside(r, picture->rect());
+            break;
+        case 2: // the centre itself
+            local = QPoint(300, 270);
+            break;
+        default: // a corner
+            local = QPoint(r.chance(0.5) ? 0 : picture->width() - 1,
+                           r.chance(0.5) ? 0 : picture->height() - 1);
+            break;
+        }
+        const Qt::MouseButton button =
+            r.chance(0.9) ? Qt::LeftButton : (r.chance(0.5) ? Qt::RightButton : Qt::MiddleButton);
+        return click_on(picture, local, button, r.chance(0.05));
+    }
+
+    QString click_anywhere(Random& r) {
+        const QPoint at = inside(r, w_->rect().adjusted(1, 1, -1, -1));
+        if (forbidden(at))
+            return QStringLiteral("(skipped: 終了 lies there)");
+        QWidget* top = under(at);
+        click_at(at);
+        return QStringLiteral("click at (%1,%2) on %3")
+            .arg(at.x())
+            .arg(at.y())
+            .arg(top ? top->objectName() : QStringLiteral("the window"));
+    }
+
+    QString print(Random& r) {
+        QWidget* button = find("印刷");
+        if (!button->isVisible())
+            return QStringLiteral("(skipped: 印刷 is hidden)");
+        enum Printer { None, Refusing, Real };
+        Printer printer = None;
+        const int choice = r.weighted({6, 2, 1});
+        if (choice == 1 && !refusing_queue_.isEmpty())
+            printer = Refusing;
+        else if (choice == 2 && !print_queue_.isEmpty() && real_prints_ < real_print_cap_)
+            printer = Real;
+        static const char* const names[] = {"no printer", "a printer that refuses the job",
+                                            "the printer"};
+        qputenv("PRINTER", printer == Real       ? print_queue_.toUtf8()
+                           : printer == Refusing ? refusing_queue_.toUtf8()
+                                                 : QByteArray(kNoPrinter));
+        const QString clicked = click_on(button, button->rect().center());
+        qputenv("PRINTER", kNoPrinter);
+        if (printer == Real) {
+            ++real_prints_;
+            if (!dialogs_.isEmpty())
+                problems_ << QStringLiteral("printing on %1 failed: %2")
+                                 .arg(print_queue_, dialogs_.join(QStringLiteral("; ")));
+        }
+        return QStringLiteral("印刷 with %1: %2").arg(names[printer], clicked);
+    }
+
+    QString resize_window(Random& r) {
+        // Mostly back to the size of the layout, sometimes smaller or larger.
+        const QSize size = r.chance(0.6)
+                               ? QSize(Form1Stereo::pixels(10155), Form1Stereo::pixels(10215))
+                               : QSize(r.between(300, 1100), r.between(200, 900));
+        w_->resize(size);
+        QCoreApplication::processEvents();
+        return QStringLiteral("resize to %1×%2").arg(size.width()).arg(size.height());
+    }
+
+    QString wait(Random& r) {
+        const int ms = r.between(0, 30);
+        QTest::qWait(ms);
+        return QStringLiteral("wait %1 ms").arg(ms);
+    }
+
+    QString next_event(Random& r) {
+        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2})) {
+        case 0:
+            return type_into_box(r);
+        case 1:
+            return press_key(r);
+        case 2:
+            return click_button(r);
+        case 3:
+            return use_scroll_bar(r);
+        case 4:
+            return click_picture(r);
+        case 5:
+            return click_anywhere(r);
+        case 6:
+            return print(r);
+        case 7:
+            return resize_window(r);
+        default:
+            return wait(r);
+        }
+    }
+
+    // --- Dialogs --------------------------------------------------------------------------------
+
+    /// Answers the dialogs of the printing path as a user would, at random, and closes any
+    /// context menu. Runs on a timer, so also inside the dialogs' own event loops.
+    void answer_dialogs() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        const QString name = modal->objectName();
+        dialogs_ << name + QStringLiteral(": ") + (box ? box->text() : QString());
+        Random& r = *random_;
+        if (box && name == QStringLiteral("printFailedQuestion")) {
+            box->button(r.chance(0.5) ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (box && name == QStringLiteral("pdfWriteFailed")) {
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            problems_ << QStringLiteral("an unexpected dialog: %1").arg(dialogs_.last());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    }
+
+    /// Where the PDF goes when the user saves the page instead: nowhere (cancelled), a new
+    /// file, a folder that does not exist, or an existing folder's own name.
+    QString choose_pdf() {
+        Random& r = *random_;
+        static int n = 0;
+        switch (r.below(4)) {
+        case 0:
+            chosen_pdf_ = QString();
+            break;
+        case 1:
+            chosen_pdf_ = pdf_dir_.filePath(QStringLiteral("page-%1.pdf").arg(++n));
+            break;
+        case 2:
+            chosen_pdf_ = pdf_dir_.filePath(QStringLiteral("missing/page.pdf"));
+            break;
+        default:
+            chosen_pdf_ = pdf_dir_.filePath(QStringLiteral("folder"));
+            break;
+        }
+        return chosen_pdf_;
+    }
+
+    /// After a print: a page saved under the chosen name is a whole PDF file; a name that could
+    /// not be written holds nothing; the folder holds nothing else, temporary files included.
+    void check_pdf_folder() {
+        const QDir dir(pdf_dir_.path());
+        for (const QString& name :
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (name == QStringLiteral("folder"))
+                continue;
+            if (!name.startsWith(QStringLiteral("page-")) ||
+                !name.endsWith(QStringLiteral(".pdf"))) {
+                problems_ << QStringLiteral("a stray file beside the saved pages: %1").arg(name);
+                continue;
+            }
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().startsWith("%PDF") ||
+                !(file.seek(std::max<qint64>(0, file.size() - 32)),
+                  file.readAll().contains("%%EOF")))
+                problems_ << QStringLiteral("%1 is not a whole PDF file").arg(name);
+        }
+        if (!QDir(pdf_dir_.filePath(QStringLiteral("folder"))).isEmpty())
+            problems_ << QStringLiteral("something was written into the folder chosen as a file");
+        if (dir.exists(QStringLiteral("missing")))
+            problems_ << QStringLiteral("a missing folder was created");
+    }
+
+    // --- Checks ---------------------------------------------------------------------------------
+
+    void check_list(const char* name, const DisplayList& list, unsigned long& checked) {
+        if (list.refused() != 0)
+            problems_ << QStringLiteral("%1 refused %2 calls with a non-finite number")
+                             .arg(QLatin1String(name))
+                             .arg(list.refused());
+        if (list.revision() == checked)
+            return;
+        checked = list.revision();
+        for (std::size_t i = 0; i < list.ops().size(); ++i)
+            if (!finite_op(list.ops()[i])) {
+                problems_ << QStringLiteral("%1: call %2 holds a non-finite number")
+                                 .arg(QLatin1String(name))
+                                 .arg(i);
+                return;
+            }
+    }
+
+    void check_state() {
+        // The tables change only in a cycle, which always redraws the picture.
+        if (w_->picture().revision() != checked_picture_revision_)
+            check_tables();
+        check_fields();
+    }
+
+    void check_tables() {
+        const ProjectionState& st = w_->state();
+        auto finite_table = [&](const char* name, const auto& table) {
+            for (std::size_t i = 0; i < table.size(); ++i)
+                if (!std::isfinite(table[i])) {
+                    problems_ << QStringLiteral("%1[%2] = %3")
+                                     .arg(QLatin1String(name))
+                                     .arg(i)
+                                     .arg(table[i]);
+                    return;
+                }
+        };
+        finite_table("pole_x", st.pole_x);
+        finite_table("pole_y", st.pole_y);
+        finite_table("pole_vx", st.pole_vx);
+        finite_table("pole_vy", st.pole_vy);
+        finite_table("pole_vz", st.pole_vz);
+        finite_table("axis_x", st.axis_x);
+        finite_table("axis_y", st.axis_y);
+        finite_table("axis_vx", st.axis_vx);
+        finite_table("axis_vy", st.axis_vy);
+        finite_table("axis_vz", st.axis_vz);
+    }
+
+    void check_fields() {
+        const ProjectionState& st = w_->state();
+
+#define TAMSEL_FIELD(f) std::pair<const char*, double>(#f, st.f)
+        const std::pair<const char*, double> fields[] = {
+            TAMSEL_FIELD(ht),        TAMSEL_FIELD(kt),        TAMSEL_FIELD(lt),
+            TAMSEL_FIELD(SL1),       TAMSEL_FIELD(SL2),       TAMSEL_FIELD(SL3),
+            TAMSEL_FIELD(CS11),      TAMSEL_FIELD(CS12),      TAMSEL_FIELD(CS13),
+            TAMSEL_FIELD(CS21),      TAMSEL_FIELD(CS22),      TAMSEL_FIELD(CS23),
+            TAMSEL_FIELD(CS31),      TAMSEL_FIELD(CS32),      TAMSEL_FIELD(CS33),
+            TAMSEL_FIELD(Coss),      TAMSEL_FIELD(Sins),      TAMSEL_FIELD(xatt),
+            TAMSEL_FIELD(yatt),      TAMSEL_FIELD(zatt),      TAMSEL_FIELD(xbtt),
+            TAMSEL_FIELD(ybtt),      TAMSEL_FIELD(zbtt),      TAMSEL_FIELD(xctt),
+            TAMSEL_FIELD(yctt),      TAMSEL_FIELD(zctt),      TAMSEL_FIELD(z_xatt),
+            TAMSEL_FIELD(z_yatt),    TAMSEL_FIELD(z_zatt),    TAMSEL_FIELD(z_xbtt),
+            TAMSEL_FIELD(z_ybtt),    TAMSEL_FIELD(z_zbtt),    TAMSEL_FIELD(z_xctt),
+            TAMSEL_FIELD(z_yctt),    TAMSEL_FIELD(z_zctt),    TAMSEL_FIELD(prj_x),
+            TAMSEL_FIELD(prj_y),     TAMSEL_FIELD(prj_z),     TAMSEL_FIELD(MapD),
+            TAMSEL_FIELD(pointedPx), TAMSEL_FIELD(pointedPy), TAMSEL_FIELD(limit_r),
+            TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),
+        };
+#undef TAMSEL_FIELD
+        for (const auto& [name, value] : fields)
+            if (!std::isfinite(value))
+                problems_ << QStringLiteral("%1 = %2").arg(QLatin1String(name)).arg(value);
+
+        if (!(std::abs(st.Coss * st.Coss + st.Sins * st.Sins - 1) <= 1e-9))
+            problems_
+                << QStringLiteral("Coss, Sins = %1, %2: not a unit pair").arg(st.Coss).arg(st.Sins);
+        if (!(st.MapD > 0 && st.MapD <= 20))
+            problems_ << QStringLiteral("MapD = %1").arg(st.MapD);
+
+        if (!whole_in(st.thin_interval, 1, 1e6) || !whole_in(st.thick_interval, 1, 1e6) ||
+            !(st.thin_interval < st.thick_interval))
+            problems_ << QStringLiteral("intervals thin %1, thick %2")
+                             .arg(st.thin_interval)
+                             .arg(st.thick_interval);
+        if (!whole_in(st.thin_width, 1, 1e6) || !whole_in(st.thick_width, 1, 1e6) ||
+            !(st.thin_width < st.thick_width))
+            problems_ << QStringLiteral("widths thin %1, thick %2")
+                             .arg(st.thin_width)
+                             .arg(st.thick_width);
+        if (!whole_in(st.thin_color, 0, 15) || !whole_in(st.thick_color, 0, 15))
+            problems_ << QStringLiteral("colours thin %1, thick %2")
+                             .arg(st.thin_color)
+                             .arg(st.thick_color);
+        if (!whole_in(st.thin_style, 0, 6) || !whole_in(st.thick_style, 0, 6))
+            problems_ << QStringLiteral("line types thin %1, thick %2")
+                             .arg(st.thin_style)
+                             .arg(st.thick_style);
+        if (!whole_in(st.limit_r, 0, 32767) || !whole_in(st.pr_cnt_x, 0, 10000) ||
+            !whole_in(st.pr_cnt_y, 0, 30000))
+            problems_ << QStringLiteral("printer values %1, %2, %3")
+                             .arg(st.limit_r)
+                             .arg(st.pr_cnt_x)
+                             .arg(st.pr_cnt_y);
+
+        if (st.out_mode != "ds")
+            problems_
+                << QStringLiteral("out_mode is \"%1\"").arg(QString::fromStdString(st.out_mode));
+        if (st.printer != nullptr)
+            problems_ << QStringLiteral("a printer surface is still set");
+        if (st.draw_target != st.picture ||
+            st.picture != static_cast<const Surface*>(&w_->picture()))
+            problems_ << QStringLiteral("the drawing target is not the picture");
+        if ((st.fincalc != 0 && st.fincalc != 1) || (st.fMouseDown != 0 && st.fMouseDown != 1) ||
+            (st.wulff_shown != 0 && st.wulff_shown != 1))
+            problems_ << QStringLiteral("flags fincalc %1, fMouseDown %2, wulff_shown %3")
+                             .arg(st.fincalc)
+                             .arg(st.fMouseDown)
+                             .arg(st.wulff_shown);
+        if (st.n_poles < 0 || st.n_poles > kTableCapacity || st.n_axes < 0 ||
+            st.n_axes > kTableCapacity || st.n_zone_list < 0 || st.n_zone_list > kZoneColumns)
+            problems_ << QStringLiteral("table counts %1, %2, %3")
+                             .arg(st.n_poles)
+                             .arg(st.n_axes)
+                             .arg(st.n_zone_list);
+
+        check_list("the picture", w_->picture(), checked_picture_revision_);
+        check_list("the window's surface", w_->window_drawing(), checked_window_revision_);
+
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            problems_ << QStringLiteral("a dialog or menu is still open");
+    }
+
+    QString box_text_of(const char* name) {
+        QWidget* box = find(name);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(box))
+            return e->toPlainText();
+        return static_cast<QLineEdit*>(box)->text();
+    }
+
+    void expect_box(const char* name, double value) {
+        const QString text = box_text_of(name);
+        const std::optional<double> read = read_box_number(text.toStdString());
+        if (text != QString::fromStdString(box_text(value)) || !read || *read != value)
+            problems_ << QStringLiteral("%1 shows %2, the state holds %3")
+                             .arg(QString::fromUtf8(name), elided(text))
+                             .arg(value, 0, 'g', 17);
+    }
+
+    /// The boxes that the handlers of this event wrote show what the state holds.
+    void check_boxes(int fincalc_before) {
+        const ProjectionState& st = w_->state();
+        for (const QString& h : handlers_) {
+            const QByteArray name = h.toUtf8();
+            if (h == QStringLiteral("Enter:h") || h == QStringLiteral("VScroll1"))
+                expect_box("h", st.ht);
+            else if (h == QStringLiteral("Enter:k") || h == QStringLiteral("VScroll2"))
+                expect_box("k", st.kt);
+            else if (h == QStringLiteral("Enter:l") || h == QStringLiteral("VScroll3"))
+                expect_box("l", st.lt);
+            else if (h == QStringLiteral("Enter:Map径"))
+                expect_box("Map径", st.MapD);
+            else if (h == QStringLiteral("計算") ||
+                     (fincalc_before == 1 &&
+                      QStringList{"左回転", "右回転", "上回転", "下回転"}.contains(h))) {
+                expect_box("h", st.ht);
+                expect_box("k", st.kt);
+                expect_box("l", st.lt);
+            } else if (h == QStringLiteral("Limit_r_HScroll1")) {
+                expect_box("Limit_rText1", st.limit_r);
+            } else if (h == QStringLiteral("pr_cnt_xHScroll1")) {
+                expect_box("pr_cnt_xText1", st.pr_cnt_x);
+            } else if (h == QStringLiteral("pr_cnt_yVScroll12")) {
+                expect_box("pr_cnt_yText1", st.pr_cnt_y);
+            } else {
+                for (std::size_t i = 0; i < std::size(kNetBars); ++i)
+                    if (name == kNetBars[i]) {
+                        const QString shown = box_text_of(kNetBoxes[i]);
+                        const QString wanted = QString::fromStdString(
+                            net_setting_text(st, static_cast<NetSetting>(i)));
+                        if (shown != wanted)
+                            problems_ << QStringLiteral("%1 shows %2, not %3")
+                                             .arg(QString::fromUtf8(kNetBoxes[i]), shown, wanted);
+                    }
+            }
+        }
+        // The printer values are the bars' positions.
+        if (st.limit_r != find<RangeScrollBar>("Limit_r_HScroll1")->position() ||
+            st.pr_cnt_x != find<RangeScrollBar>("pr_cnt_xHScroll1")->position() ||
+            st.pr_cnt_y != find<RangeScrollBar>("pr_cnt_yVScroll12")->position())
+            problems_ << QStringLiteral("a printer value differs from its bar");
+    }
+
+    // --- Recording what ran
+    // -----------------------------------------------------------------------
+
+    /// Sees Enter in the four boxes before the window's own filter takes it.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                handlers_ << QStringLiteral("Enter:") + watched->objectName();
+        }
+        return false;
+    }
+
+    void watch_handlers() {
+        for (QPushButton* b : w_->findChildren<QPushButton*>())
+            connect(b, &QPushButton::clicked, this, [this, b] { handlers_ << b->objectName(); });
+        for (RangeScrollBar* bar : w_->findChildren<RangeScrollBar*>())
+            connect(bar, &RangeScrollBar::changed, this,
+                    [this, bar] { handlers_ << bar->objectName(); });
+        for (const char* name : {"h", "k", "l", "Map径"})
+            find(name)->installEventFilter(this);
+    }
+
+    /// Waits until the print queue has sent every job on, so that no page of this test lands
+    /// in the output folder while a later test waits for its own.
+    void wait_for_print_queue() {
+        for (int i = 0; i < 600; ++i) {
+            QProcess lpstat;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+            lpstat.setProcessEnvironment(env);
+            lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), print_queue_});
+            if (!lpstat.waitForFinished(10000) ||
+                lpstat.readAllStandardOutput().trimmed().isEmpty())
+                return;
+            QTest::qWait(200);
+        }
+        qWarning("the print queue %s still holds jobs", qPrintable(print_queue_));
+    }
+
+    void open_window() {
+        w_ = std::make_unique<Form1Stereo>();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        w_->Timer1_Timer(); // the splash ends at once
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        watch_handlers();
+        checked_picture_revision_ = checked_window_revision_ = ~0ul;
+    }
+
+    /// Types `text` into the box `name` and presses Enter, as the stream does.
+    void enter(const char* name, const QString& text) {
+        QWidget* box = find(name);
+        click_on(box, box->rect().center());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        deliver_text(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    void click(const char* name) {
+        QWidget* w = find(name);
+        click_on(w, w->rect().center());
+    }
+
+  private slots:
+    void initTestCase() {
+        previous_handler = qInstallMessageHandler(quiet_handler);
+        QVERIFY(pdf_dir_.isValid());
+        QVERIFY(QDir(pdf_dir_.path()).mkdir(QStringLiteral("folder")));
+        print_queue_ = qEnvironmentVariable("TAMSEL_PRINT_QUEUE");
+        refusing_queue_ = qEnvironmentVariable("TAMSEL_REJECTING_QUEUE");
+        if (print_queue_.isEmpty()) {
+            if (qEnvironmentVariableIntValue("TAMSEL_REQUIRE_PRINTER"))
+                QFAIL("TAMSEL_REQUIRE_PRINTER is set, but TAMSEL_PRINT_QUEUE is not");
+            qInfo("no print spooler (TAMSEL_PRINT_QUEUE unset): printing only without a printer");
+        }
+        // Any print that a stray key starts finds no printer; a print event names its own.
+        qputenv("PRINTER", kNoPrinter);
+        set_pdf_file_chooser([this](QWidget*) { return choose_pdf(); });
+#ifdef TAMSEL_HAVE_DEATH_CALLBACK
+        __sanitizer_set_death_callback(on_sanitizer_death);
+#endif
+    }
+
+    void cleanupTestCase() {
+        set_pdf_file_chooser({});
+    }
+
+    // The faults the stream found, each replayed by its shortest sequence of events.
+
+    // A map diameter too small to draw (a subnormal number, or one whose scale overflows the
+    // inverse mapping) was taken over; a free pick then recorded an infinite point, drew a
+    // line through infinity, and "▲" turned the picture by infinity: Coss, Sins = NaN, and no
+    // projection could be drawn again. Such a diameter is refused like 0.
+    void vanishingMapDiameter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("smallest subnormal") << QStringLiteral("4.9e-324");
+        QTest::newRow("subnormal") << QStringLiteral("4.715570967240444e-314");
+        QTest::newRow("normal, scale overflows") << QStringLiteral("1e-306");
+        QTest::newRow("normal, the turn overflows") << QStringLiteral("2e-305");
+    }
+    void vanishingMapDiameter() {
+        QFETCH(QString, typed);
+        open_window();
+        click("計算");
+        enter("Map径", typed);
+        QCOMPARE(w_->state().MapD, 20.0);
+        QCOMPARE(box_text_of("Map径"), QStringLiteral("20"));
+        QVERIFY(find("notice")->isVisible());
+        click("notice"); // it lies over the rotation mode; a click puts it away
+        QVERIFY(!find("notice")->isVisible());
+        click("自由回転Option");
+        QVERIFY(find<QRadioButton>("自由回転Option")->isChecked());
+        QWidget* picture = find("PictureStereo");
+        click_on(picture, QPoint(419 - 32, 469 - 96));
+        QCOMPARE(w_->state().fMouseDown, 1);
+        click("Command2");
+        problems_.clear();
+        check_state();
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u'\n')));
+        QCOMPARE(w_->state().fMouseDown, 0);
+        QVERIFY(!w_->picture().ops().empty());
+        w_.reset();
+    }
+
+    void randomUse() {
+        bool seeded = false;
+        seed_ = qEnvironmentVariable("TAMSEL_ROBUST_SEED").toULongLong(&seeded);
+        if (!seeded)
+            seed_ = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
+        const int soak_minutes = qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
+        int events = qEnvironmentVariableIntValue("TAMSEL_ROBUST_EVENTS");
+        if (events <= 0)
+            events = soak_minutes > 0 ? std::numeric_limits<int>::max() : kDefaultEvents;
+        const auto limit =
+            soak_minutes > 0
+                ? std::chrono::duration_cast<Clock::duration>(std::chrono::minutes(soak_minutes))
+                : std::chrono::duration_cast<Clock::duration>(kDefaultTimeLimit);
+        real_print_cap_ = 2 + soak_minutes;
+        std::fprintf(stderr, "random stream: seed %llu (replay with TAMSEL_ROBUST_SEED=%llu)\n",
+                     static_cast<unsigned long long>(seed_),
+                     static_cast<unsigned long long>(seed_));
+        std::fflush(stderr);
+
+        random_.emplace(seed_);
+        Random& r = *random_;
+        open_window();
+        if (QTest::currentTestFailed())
+            return;
+
+        QTimer answers;
+        connect(&answers, &QTimer::timeout, this, &RobustWindowTest::answer_dialogs);
+        answers.start(2);
+
+        const auto start = Clock::now();
+        int done = 0;
+        for (; done < events; ++done) {
+            if (Clock::now() - start > limit) {
+                if (soak_minutes <= 0)
+                    qWarning("stopped after %d of %d events: the time limit was reached", done,
+                             events);
+                break;
+            }
+            handlers_.clear();
+            dialogs_.clear();
+            problems_.clear();
+            chosen_pdf_.clear();
+            const ProjectionState& st = w_->state();
+            const int fincalc_before = st.fincalc;
+            const unsigned long picture_before = w_->picture().revision();
+            const std::uint64_t tables_before = fingerprint(st);
+
+            // As a window manager does when a dialog has closed: the window is active again.
+            if (QApplication::activeWindow() != w_.get()) {
+                w_->activateWindow();
+                QCoreApplication::processEvents();
+            }
+            const QString what = next_event(r);
+            replay_line = QStringLiteral("random stream: seed %1, event %2 (replay with "
+                                         "TAMSEL_ROBUST_SEED=%1 TAMSEL_ROBUST_EVENTS=%3)")
+                              .arg(seed_)
+                              .arg(done)
+                              .arg(done + 1)
+                              .toStdString();
+            log(QStringLiteral("%1: %2%3")
+                    .arg(done)
+                    .arg(what, handlers_.isEmpty() ? QString()
+                                                   : QStringLiteral(" → ") + handlers_.join(u',')));
+
+            for (const QString& h : handlers_)
+                ++handled_[h.startsWith(QStringLiteral("Enter:")) ? QStringLiteral("Enter") : h];
+            check_state();
+            check_boxes(fincalc_before);
+            if (handlers_.contains(QStringLiteral("印刷"))) {
+                if (w_->picture().revision() != picture_before)
+                    problems_ << QStringLiteral("printing changed the picture");
+                if (fingerprint(st) != tables_before)
+                    problems_ << QStringLiteral("printing changed the pole or zone-axis table");
+                check_pdf_folder();
+            }
+            if (!problems_.isEmpty()) {
+                print_event_log();
+                QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3):\n  %4")
+                                     .arg(seed_)
+                                     .arg(done)
+                                     .arg(what, problems_.join(QStringLiteral("\n  ")))));
+            }
+            if (soak_minutes > 0 && done % 5000 == 4999)
+                std::fprintf(stderr, "random stream: %d events\n", done + 1);
+        }
+        answers.stop();
+        std::fprintf(stderr, "random stream: seed %llu, %d events, %d printed on %s, in %.1f s\n",
+                     static_cast<unsigned long long>(seed_), done, real_prints_,
+                     print_queue_.isEmpty() ? "no printer" : qPrintable(print_queue_),
+                     std::chrono::duration<double>(Clock::now() - start).count());
+        QStringList counts;
+        for (const auto& [name, n] : handled_)
+            counts << QStringLiteral("%1 %2").arg(name).arg(n);
+        std::fprintf(stderr, "handlers run: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
+        if (qEnvironmentVariableIsSet("TAMSEL_ROBUST_VERBOSE"))
+            print_event_log();
+        w_.reset();
+        if (real_prints_ > 0)
+            wait_for_print_queue();
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    RobustWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "robust_window_test.moc"
