@@ -31,13 +31,20 @@ constexpr auto kDocumentName = "Tamsel Standard Stereographic Projection";
 /// default printer (1200 per inch), so that pens come out alike on both.
 constexpr int kPdfResolution = 1200;
 
-/// What the spooler answered to the job that Qt's print engine has just handed over.
+/// IPP status codes from 0x0400 on are client and server errors; below are successes.
+constexpr int kFirstIppError = 0x0400;
+/// The status libcups gives when it cannot reach the spooler at all (cupsd not running).
+constexpr int kIppServiceUnavailable = 0x0502;
+
+/// The spooler's answer to the last request of Qt's print engine, when it was an error whose
+/// status `accept` takes.
 ///
-/// Qt's CUPS engine submits the document when the painter ends and drops the spooler's answer.
-/// libcups keeps that answer per thread (cupsLastError), and the engine's libcups is already in
-/// the process, so it is read from there. Empty when the answer is success, or when there is no
-/// libcups (another platform's print engine).
-std::optional<QString> spooler_refusal() {
+/// Qt's CUPS engine submits the document when the painter ends and drops the spooler's answer;
+/// it likewise drops the failure of its query for the printers. libcups keeps the last answer
+/// per thread (cupsLastError), and the engine's libcups is already in the process, so it is read
+/// from there. Empty when the answer is success, or when there is no libcups (another
+/// platform's print engine).
+template <class Accept> std::optional<QString> spooler_error(Accept accept) {
 #ifdef TAMSEL_HAVE_DLFCN
     void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (!cups)
@@ -47,19 +54,28 @@ std::optional<QString> spooler_refusal() {
     const auto last_error = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
     const auto last_error_string =
         reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
-    std::optional<QString> refusal;
-    // IPP status codes from 0x0400 on are client and server errors; below are successes.
-    constexpr int kFirstIppError = 0x0400;
-    if (last_error && last_error() >= kFirstIppError) {
+    std::optional<QString> error;
+    if (last_error && accept(last_error())) {
         const char* text = last_error_string ? last_error_string() : nullptr;
-        refusal = text && *text ? QString::fromLocal8Bit(text)
-                                : QStringLiteral("IPP 0x%1").arg(last_error(), 4, 16, QChar('0'));
+        error = text && *text ? QString::fromLocal8Bit(text)
+                              : QStringLiteral("IPP 0x%1").arg(last_error(), 4, 16, QChar('0'));
     }
     dlclose(cups);
-    return refusal;
+    return error;
 #else
+    (void)accept;
     return std::nullopt;
 #endif
+}
+
+/// What the spooler answered to the job that Qt's print engine has just handed over.
+std::optional<QString> spooler_refusal() {
+    return spooler_error([](int status) { return status >= kFirstIppError; });
+}
+
+/// Why no printer was found, when the reason is that the spooler does not answer.
+std::optional<QString> spooler_unreachable() {
+    return spooler_error([](int status) { return status == kIppServiceUnavailable; });
 }
 
 /// Draws the requested page on `surface`, which is open, and makes sure its document is
@@ -102,9 +118,16 @@ void set_pdf_file_chooser(PdfFileChooser chooser) {
 PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
     st.out_mode = "ds";
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull() || info.printerName().isEmpty())
+    if (info.isNull() || info.printerName().isEmpty()) {
+        // A stopped spooler lists no printer either; then the printer is not what is missing.
+        if (const std::optional<QString> why = spooler_unreachable())
+            return {false, QStringLiteral("既定のプリンターが見つかりません。印刷サービス（CUPS）が"
+                                          "応答しません（%1）。印刷サービスを起動してから"
+                                          "もう一度印刷してください。")
+                               .arg(*why)};
         return {false, QStringLiteral("既定のプリンターが見つかりません。プリンターを設定してから"
                                       "もう一度印刷してください。")};
+    }
 
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QString::fromUtf8(kDocumentName));
