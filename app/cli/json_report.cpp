@@ -2,6 +2,7 @@
 
 #include "poles/zone_circles.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -151,39 +152,32 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture) {
     w.key("Coss"), w.number(st.Coss), w.out += ',';
     w.key("Sins"), w.number(st.Sins), w.out += ',';
 
-    w.key("poles");
-    w.out += '[';
-    for (int i = 0; i < st.n_poles; ++i) {
-        if (i)
-            w.out += ',';
-        w.out += '{';
-        w.key("h"), w.integer(st.pole_h[i]), w.out += ',';
-        w.key("k"), w.integer(st.pole_k[i]), w.out += ',';
-        w.key("l"), w.integer(st.pole_l[i]), w.out += ',';
-        w.key("x"), w.number(st.pole_x[i]), w.out += ',';
-        w.key("y"), w.number(st.pole_y[i]), w.out += ',';
-        w.key("drawn");
-        w.out += low_index(st.pole_h[i], st.pole_k[i], st.pole_l[i]) ? "true" : "false";
-        w.out += '}';
-    }
-    w.out += "],";
-
-    w.key("axes");
-    w.out += '[';
-    for (int i = 0; i < st.n_axes; ++i) {
-        if (i)
-            w.out += ',';
-        w.out += '{';
-        w.key("u"), w.integer(st.axis_u[i]), w.out += ',';
-        w.key("v"), w.integer(st.axis_v[i]), w.out += ',';
-        w.key("w"), w.integer(st.axis_w[i]), w.out += ',';
-        w.key("x"), w.number(st.axis_x[i]), w.out += ',';
-        w.key("y"), w.number(st.axis_y[i]), w.out += ',';
-        w.key("drawn");
-        w.out += low_index(st.axis_u[i], st.axis_v[i], st.axis_w[i]) ? "true" : "false";
-        w.out += '}';
-    }
-    w.out += "],";
+    // The plane-pole and the zone-axis tables share one layout.
+    using Ints = std::array<int, kTableSlots>;
+    using Doubles = std::array<double, kTableSlots>;
+    auto table = [&w](const char* name, const char* const(&index_names)[3], const Ints& a,
+                      const Ints& b, const Ints& c, const Doubles& x, const Doubles& y, int n) {
+        w.key(name);
+        w.out += '[';
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                w.out += ',';
+            w.out += '{';
+            w.key(index_names[0]), w.integer(a[i]), w.out += ',';
+            w.key(index_names[1]), w.integer(b[i]), w.out += ',';
+            w.key(index_names[2]), w.integer(c[i]), w.out += ',';
+            w.key("x"), w.number(x[i]), w.out += ',';
+            w.key("y"), w.number(y[i]), w.out += ',';
+            w.key("drawn");
+            w.out += low_index(a[i], b[i], c[i]) ? "true" : "false";
+            w.out += '}';
+        }
+        w.out += "],";
+    };
+    table("poles", {"h", "k", "l"}, st.pole_h, st.pole_k, st.pole_l, st.pole_x, st.pole_y,
+          st.n_poles);
+    table("axes", {"u", "v", "w"}, st.axis_u, st.axis_v, st.axis_w, st.axis_x, st.axis_y,
+          st.n_axes);
 
     w.key("zones");
     w.out += '[';
