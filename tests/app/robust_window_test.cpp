@@ -67,6 +67,8 @@ constexpr auto kDefaultTimeLimit = std::chrono::seconds(40);
 /// A queue name no spooler has: the system then has no default printer.
 constexpr const char* kNoPrinter = "TamselNoSuchPrinter";
 constexpr std::size_t kLogLength = 40;
+/// Events delivered while the splash picture still shows.
+constexpr int kSplashEvents = 20;
 
 QtMessageHandler previous_handler = nullptr;
 
@@ -395,7 +397,10 @@ class RobustWindowTest : public QObject {
         QWidget* top = under(at);
         click_at(at, button, twice);
         return QStringLiteral("%1click at (%2,%3) on %4")
-            .arg(twice ? QStringLiteral("double ") : QString())
+            .arg(QLatin1String(twice ? "double " : "") +
+                 QLatin1String(button == Qt::RightButton    ? "right "
+                               : button == Qt::MiddleButton ? "middle "
+                                                            : ""))
             .arg(at.x())
             .arg(at.y())
             .arg(top ? top->objectName() : QStringLiteral("the window"));
@@ -833,8 +838,8 @@ class RobustWindowTest : public QObject {
         check_list("the picture", w_->picture(), checked_picture_revision_);
         check_list("the window's surface", w_->window_drawing(), checked_window_revision_);
 
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-            problems_ << QStringLiteral("a dialog or menu is still open");
+        if (QApplication::activeModalWidget())
+            problems_ << QStringLiteral("a dialog is still open");
     }
 
     QString box_text_of(const char* name) {
@@ -937,11 +942,13 @@ class RobustWindowTest : public QObject {
         qWarning("the print queue %s still holds jobs", qPrintable(print_queue_));
     }
 
-    void open_window() {
+    /// Opens the window; unless `splash`, its splash ends at once.
+    void open_window(bool splash = false) {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-        w_->Timer1_Timer(); // the splash ends at once
+        if (!splash)
+            w_->Timer1_Timer();
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         watch_handlers();
@@ -1044,7 +1051,7 @@ class RobustWindowTest : public QObject {
 
         random_.emplace(seed_);
         Random& r = *random_;
-        open_window();
+        open_window(true);
         if (QTest::currentTestFailed())
             return;
 
@@ -1061,6 +1068,10 @@ class RobustWindowTest : public QObject {
                              events);
                 break;
             }
+            // The first events meet the splash; then its timer ends it (unless a wait of the
+            // stream has let it fire already).
+            if (done == kSplashEvents)
+                w_->Timer1_Timer();
             handlers_.clear();
             dialogs_.clear();
             problems_.clear();
@@ -1087,6 +1098,9 @@ class RobustWindowTest : public QObject {
                     .arg(what, handlers_.isEmpty() ? QString()
                                                    : QStringLiteral(" → ") + handlers_.join(u',')));
 
+            // A context menu that a right click opened is put away, as the user would.
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
             for (const QString& h : handlers_)
                 ++handled_[h.startsWith(QStringLiteral("Enter:")) ? QStringLiteral("Enter") : h];
             check_state();
