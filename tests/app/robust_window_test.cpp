@@ -19,7 +19,6 @@
 #include "panels/number_text.h"
 #include "panels/wulff_settings.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -27,10 +26,8 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -105,76 +103,17 @@ QString elided(const QString& text) {
 /// Texts worth typing into a box that expects a number.
 const QStringList& awkward_texts() {
     static const QStringList texts = [] {
+        // clang-format off
         QStringList t = {
-            "abc",
-            "1e400",
-            "-1e400",
-            "-0",
-            "nan",
-            "NaN",
-            "-nan",
-            "inf",
-            "-inf",
-            "Infinity",
-            "１",
-            "－１",
-            "１２.５",
-            "",
-            " ",
-            "1e-400",
-            "1e-320",
-            "4.9e-324",
-            "1.7976931348623157e308",
-            "-1.7976931348623157e308",
-            "1e308",
-            "1e300",
-            "1e-300",
-            "0x10",
-            "1,5",
-            "1.5.5",
-            "++1",
-            "--1",
-            ".",
-            "-.",
-            "e5",
-            "1e",
-            "1e+",
-            "0.09",
-            "-0.09",
-            "0.5",
-            ".5",
-            "5.",
-            "100",
-            "20",
-            "25",
-            "20.000001",
-            "19.999999",
-            "0.0001",
-            "1e-5",
-            "0.00001",
-            "0.000001",
-            "12.5",
-            "全角",
-            "😀",
-            "　1",
-            "1 2 3",
-            " 7 ",
-            "\t-2",
-            "1\n2",
-            "3abc",
-            "-",
-            "+",
-            "0",
-            "0.0",
-            "1e5",
-            "-1e5",
-            "32767",
-            "-32768",
-            "65536",
-            "2147483648",
-            "9007199254740993",
-            "0.1e1",
+            "abc", "1e400", "-1e400", "-0", "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "１",
+            "－１", "１２.５", "", " ", "1e-400", "1e-320", "4.9e-324", "1.7976931348623157e308",
+            "-1.7976931348623157e308", "1e308", "1e300", "1e-300", "0x10", "1,5", "1.5.5", "++1",
+            "--1", ".", "-.", "e5", "1e", "1e+", "0.09", "-0.09", "0.5", ".5", "5.", "100", "20",
+            "25", "20.000001", "19.999999", "0.0001", "1e-5", "0.00001", "0.000001", "12.5", "全角",
+            "😀", "　1", "1 2 3", " 7 ", "\t-2", "1\n2", "3abc", "-", "+", "0", "0.0", "1e5", "-1e5",
+            "32767", "-32768", "65536", "2147483648", "9007199254740993", "0.1e1",
         };
+        // clang-format on
         t << QString(5000, QLatin1Char('9'))
           << QStringLiteral("-") + QString(5000, QLatin1Char('1'))
           << QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1")
@@ -348,7 +287,8 @@ class RobustWindowTest : public QObject {
     // What one event did, from the window's own signals and the test's answers.
     QStringList handlers_;
     QStringList dialogs_;
-    QString chosen_pdf_;
+    QString chosen_pdf_; ///< the file the user named for the page, this event
+    int pdf_pages_ = 0;
     QStringList problems_;
     std::map<QString, int> handled_; ///< how often each handler ran, for the closing line
     unsigned long checked_picture_revision_ = ~0ul, checked_window_revision_ = ~0ul;
@@ -664,13 +604,12 @@ class RobustWindowTest : public QObject {
     /// file, a folder that does not exist, or an existing folder's own name.
     QString choose_pdf() {
         Random& r = *random_;
-        static int n = 0;
         switch (r.below(4)) {
         case 0:
             chosen_pdf_ = QString();
             break;
         case 1:
-            chosen_pdf_ = pdf_dir_.filePath(QStringLiteral("page-%1.pdf").arg(++n));
+            chosen_pdf_ = pdf_dir_.filePath(QStringLiteral("page-%1.pdf").arg(++pdf_pages_));
             break;
         case 2:
             chosen_pdf_ = pdf_dir_.filePath(QStringLiteral("missing/page.pdf"));
@@ -686,6 +625,14 @@ class RobustWindowTest : public QObject {
     /// not be written holds nothing; the folder holds nothing else, temporary files included.
     void check_pdf_folder() {
         const QDir dir(pdf_dir_.path());
+        const bool write_failed = !dialogs_.filter(QStringLiteral("pdfWriteFailed")).isEmpty();
+        if (chosen_pdf_.endsWith(QStringLiteral(".pdf")) &&
+            chosen_pdf_.contains(QStringLiteral("page-")) &&
+            write_failed == QFileInfo::exists(chosen_pdf_))
+            problems_ << QStringLiteral("%1 was %2saved, yet the user was told %3")
+                             .arg(chosen_pdf_, write_failed ? QString() : QStringLiteral("not "),
+                                  write_failed ? QStringLiteral("it failed")
+                                               : QStringLiteral("nothing"));
         for (const QString& name :
              dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             if (name == QStringLiteral("folder"))
