@@ -977,6 +977,76 @@ class RobustWindowTest : public QObject {
         w_.reset();
     }
 
+    // Directions at the edges of what a double holds, through every handler that computes:
+    // 計算, the four arrows, both picks and "▲", the spin bars, the net and the printed page.
+    void extremeDirections_data() {
+        QTest::addColumn<QStringList>("hkl");
+        QTest::newRow("largest doubles")
+            << QStringList{"1.7976931348623157e308", "1e308", "-1e308"};
+        QTest::newRow("one huge index") << QStringList{"1e308", "0", "0"};
+        QTest::newRow("huge and ordinary") << QStringList{"1e300", "1", "-1"};
+        QTest::newRow("tiny") << QStringList{"1e-300", "0", "0"};
+        QTest::newRow("smallest subnormal") << QStringList{"4.9e-324", "0", "0"};
+        QTest::newRow("subnormal and tiny") << QStringList{"4.9e-324", "1e-310", "-1e-320"};
+        QTest::newRow("below zero_adj") << QStringList{"0.000001", "0.000001", "0.000001"};
+        QTest::newRow("fractional") << QStringList{"0.01", "0", "0"};
+        QTest::newRow("long fraction") << QStringList{"0.1234567890123456789", "-2.5", "3"};
+    }
+    void extremeDirections() {
+        QFETCH(QStringList, hkl);
+        open_window();
+        qputenv("PRINTER", kNoPrinter);
+        set_pdf_file_chooser([](QWidget*) { return QString(); });
+        QTimer answers;
+        connect(&answers, &QTimer::timeout, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(box->objectName() == QStringLiteral("printFailedQuestion")
+                                ? QMessageBox::Yes
+                                : QMessageBox::Ok)
+                    ->click();
+        });
+        answers.start(2);
+
+        QStringList steps;
+        auto check = [&](const QString& step) {
+            steps << step;
+            problems_.clear();
+            check_state();
+            if (!problems_.isEmpty())
+                QFAIL(qPrintable(steps.join(QStringLiteral(", ")) + QStringLiteral(":\n  ") +
+                                 problems_.join(QStringLiteral("\n  "))));
+        };
+        const char* boxes[] = {"h", "k", "l"};
+        for (int i = 0; i < 3; ++i)
+            enter(boxes[i], hkl[i]);
+        check(QStringLiteral("Enter"));
+        click("計算");
+        check(QStringLiteral("計算"));
+        QCOMPARE(w_->state().fincalc, 1);
+        for (const char* arrow : {"左回転", "上回転", "右回転", "下回転"}) {
+            click(arrow);
+            check(QString::fromUtf8(arrow));
+        }
+        QWidget* picture = find("PictureStereo");
+        for (const char* mode : {"方位指定Option", "自由回転Option"}) {
+            click(mode);
+            click_on(picture, QPoint(400, 200));
+            check(QStringLiteral("pick"));
+            click("Command2");
+            check(QStringLiteral("▲"));
+        }
+        auto* spin = find<RangeScrollBar>("VScroll1");
+        click_at(spin->mapTo(w_.get(), part_rect(*spin, QStyle::SC_ScrollBarSubLine).center()));
+        check(QStringLiteral("VScroll1 up"));
+        click("ウルフネット");
+        check(QStringLiteral("ウルフネット"));
+        click("印刷");
+        check(QStringLiteral("印刷"));
+        answers.stop();
+        set_pdf_file_chooser({});
+        w_.reset();
+    }
+
     void randomUse() {
         bool seeded = false;
         seed_ = qEnvironmentVariable("TAMSEL_ROBUST_SEED").toULongLong(&seeded);
