@@ -280,9 +280,10 @@ class OutsideWorldTest : public QObject {
             PRINT_TEST_UNAVAILABLE(QStringLiteral("%1 is not the default printer").arg(queue_));
     }
 
+    /// Mounting a small file system, deleting a queue and stopping the spooler need root.
     void require_root() {
         if (geteuid() != 0)
-            QSKIP("mounting a small file system needs root");
+            QSKIP("this case needs root (CI runs test.sh as root)");
     }
 
   private slots:
@@ -308,6 +309,7 @@ class OutsideWorldTest : public QObject {
     // The queue is deleted between two prints: the first page comes out, the second print says
     // that there is no printer, and once the queue is back printing works again.
     void printerDisappearsBetweenTwoPrints() {
+        require_root();
         require_spooler();
         const QString out = qEnvironmentVariable("TAMSEL_PDF_OUT");
         const Seen before = seen();
@@ -351,6 +353,7 @@ class OutsideWorldTest : public QObject {
     // The spooler is stopped: the message says that the print service does not answer, and
     // nothing else changes. The spooler is started again at the end.
     void spoolerStopped() {
+        require_root();
         require_spooler();
         wait_for_queue_empty(queue_);
         const Seen before = seen();
