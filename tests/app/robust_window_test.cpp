@@ -930,7 +930,6 @@ class RobustWindowTest : public QObject {
         }
         // Any print that a stray key starts finds no printer; a print event names its own.
         qputenv("PRINTER", kNoPrinter);
-        set_pdf_file_chooser([this](QWidget*) { return choose_pdf(); });
 #ifdef TAMSEL_HAVE_DEATH_CALLBACK
         __sanitizer_set_death_callback(on_sanitizer_death);
 #endif
@@ -1068,6 +1067,7 @@ class RobustWindowTest : public QObject {
 
         random_.emplace(seed_);
         Random& r = *random_;
+        set_pdf_file_chooser([this](QWidget*) { return choose_pdf(); });
         open_window(true);
         if (QTest::currentTestFailed())
             return;
