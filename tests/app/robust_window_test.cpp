@@ -13,6 +13,7 @@
 //   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure)
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
 //   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed
+//   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/form1stereo.h"
 #include "app/print_job.h"
 #include "app/qt/scroll_bar.h"
@@ -542,10 +543,26 @@ class RobustWindowTest : public QObject {
         return QStringLiteral("resize to %1×%2").arg(size.width()).arg(size.height());
     }
 
+    /// The user pauses. The stream keeps its own clock so that it replays the same: a pause of
+    /// 20 ms or more stands for one long enough for the notice to go away by itself.
     QString wait(Random& r) {
         const int ms = r.between(0, 30);
         QTest::qWait(ms);
+        QWidget* notice = find("notice");
+        if (ms >= 20 && notice->isVisible()) {
+            notice->hide();
+            return QStringLiteral("a long pause: the notice goes away");
+        }
         return QStringLiteral("wait %1 ms").arg(ms);
+    }
+
+    /// Timers that run on the wall clock would make a replay differ: the splash's timer and the
+    /// notice's are stopped, and the stream ends the splash and the notice itself.
+    void stop_clock_timers() {
+        if (auto* splash = w_->findChild<QTimer*>(QStringLiteral("Timer1")))
+            splash->stop();
+        for (QTimer* t : find("notice")->findChildren<QTimer*>())
+            t->stop();
     }
 
     QString next_event(Random& r) {
@@ -1072,6 +1089,7 @@ class RobustWindowTest : public QObject {
         if (QTest::currentTestFailed())
             return;
 
+        stop_clock_timers();
         QTimer answers;
         connect(&answers, &QTimer::timeout, this, &RobustWindowTest::answer_dialogs);
         answers.start(2);
@@ -1085,8 +1103,7 @@ class RobustWindowTest : public QObject {
                              events);
                 break;
             }
-            // The first events meet the splash; then its timer ends it (unless a wait of the
-            // stream has let it fire already).
+            // The first events meet the splash; then the stream ends it, as its timer would.
             if (done == kSplashEvents)
                 w_->Timer1_Timer();
             handlers_.clear();
@@ -1104,6 +1121,7 @@ class RobustWindowTest : public QObject {
                 QCoreApplication::processEvents();
             }
             const QString what = next_event(r);
+            stop_clock_timers();
             replay_line = QStringLiteral("random stream: seed %1, event %2 (replay with "
                                          "TAMSEL_ROBUST_SEED=%1 TAMSEL_ROBUST_EVENTS=%3)")
                               .arg(seed_)
