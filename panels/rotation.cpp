@@ -6,6 +6,7 @@
 #include "geometry/primitives.h"
 #include "render/output_mapping.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -207,11 +208,15 @@ bool pick(ProjectionState& st, PickMode mode, double x, double y) {
 bool turn_to_top(ProjectionState& st) {
     if (st.fincalc != 1)
         return false;
-    const double px = st.pointedPx, py = st.pointedPy;
-    const double r = std::hypot(px, py);
+    // Only the direction of the recorded point matters. It is scaled to its larger component
+    // first: a point recorded a hair from the centre (subnormal coordinates, which carry only a
+    // few bits) would otherwise give a turn that is no longer a unit pair.
+    const double m = std::max(std::fabs(st.pointedPx), std::fabs(st.pointedPy));
     // The centre itself has no direction to turn to the top.
-    if (!(r > 0) || !std::isfinite(r))
+    if (!(m > 0) || !std::isfinite(m))
         return false;
+    const double px = st.pointedPx / m, py = st.pointedPy / m;
+    const double r = std::hypot(px, py);
     const double c = st.Coss, s = st.Sins;
     st.Coss = (py * c - px * s) / r;
     st.Sins = (px * c + py * s) / r;

@@ -256,5 +256,19 @@ TEST_F(RotationTest, CentreHasNoDirectionToTurn) {
     EXPECT_EQ(st.Sins, 0);
 }
 
+TEST_F(RotationTest, APointAHairFromTheCentreStillTurnsByAUnitPair) {
+    project(1, 0, 0);
+    // Subnormal coordinates carry only a few bits; the turn must still be a rotation, and it
+    // must still bring the point's direction (3, −4) to the top.
+    st.pointedPx = 3 * 4.9406564584124654e-321;
+    st.pointedPy = -4 * 4.9406564584124654e-321;
+    st.Coss = 0.6;
+    st.Sins = 0.8;
+    ASSERT_TRUE(turn_to_top(st));
+    EXPECT_NEAR(st.Coss * st.Coss + st.Sins * st.Sins, 1, 1e-15);
+    EXPECT_NEAR(st.Coss, (-0.8 * 0.6 - 0.6 * 0.8), 1e-12);
+    EXPECT_NEAR(st.Sins, (0.6 * 0.6 - 0.8 * 0.8), 1e-12);
+}
+
 } // namespace
 } // namespace tamsel
