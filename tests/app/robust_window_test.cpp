@@ -10,7 +10,9 @@
 // force. Printing leaves the picture and the tables as they were.
 //
 // Environment:
-//   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure)
+//   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure);
+//                            without it the suite replays one fixed stream, and a soak draws
+//                            a new seed each run
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
 //   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
@@ -61,6 +63,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultEvents = 3000;
+// The stream the suite replays when no seed is given.
+constexpr std::uint64_t kSuiteSeed = 20261212;
 /// A run without a soak stops early, with a note, if the machine is this slow.
 constexpr auto kDefaultTimeLimit = std::chrono::seconds(40);
 /// A queue name no spooler has: the system then has no default printer.
@@ -1066,9 +1070,11 @@ class RobustWindowTest : public QObject {
     void randomUse() {
         bool seeded = false;
         seed_ = qEnvironmentVariable("TAMSEL_ROBUST_SEED").toULongLong(&seeded);
-        if (!seeded)
-            seed_ = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
         const int soak_minutes = qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
+        if (!seeded && soak_minutes > 0)
+            seed_ = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
+        else if (!seeded)
+            seed_ = kSuiteSeed; // the same stream on every machine and every run
         int events = qEnvironmentVariableIntValue("TAMSEL_ROBUST_EVENTS");
         if (events <= 0)
             events = soak_minutes > 0 ? std::numeric_limits<int>::max() : kDefaultEvents;
