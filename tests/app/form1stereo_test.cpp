@@ -3,6 +3,7 @@
 #include "app/form1stereo.h"
 #include "app/qt/artwork.h"
 #include "app/qt/scroll_bar.h"
+#include "scroll_bar_parts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -172,18 +173,7 @@ QString caption_of(const QWidget* w) {
 }
 
 QPoint arrow_point(const QScrollBar& bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+    return scroll_bar_part(bar, part).center();
 }
 
 QtMessageHandler qt_handler = nullptr;

@@ -21,6 +21,7 @@
 #include "app/qt/scroll_bar.h"
 #include "panels/number_text.h"
 #include "panels/wulff_settings.h"
+#include "scroll_bar_parts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -197,21 +198,7 @@ QString typed_text(Random& r) {
 }
 
 QRect part_rect(const QScrollBar& bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+    return scroll_bar_part(bar, part);
 }
 
 QPoint inside(Random& r, const QRect& rect) {

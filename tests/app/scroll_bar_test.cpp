@@ -2,6 +2,7 @@
 // Max has its Min at the top and its upper arrow raises the position; every arrow or trough
 // click moves it by 1; a thumb drag is reported once, when the thumb is released.
 #include "app/qt/scroll_bar.h"
+#include "scroll_bar_parts.h"
 
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -12,21 +13,7 @@ using tamsel::RangeScrollBar;
 namespace {
 
 QPoint centre_of(const RangeScrollBar& bar, QStyle::SubControl part) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+    return scroll_bar_part(bar, part).center();
 }
 
 void click(RangeScrollBar& bar, QStyle::SubControl part) {
