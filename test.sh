@@ -6,7 +6,8 @@ source "$(dirname "$0")/scripts/common.sh"
 cd "$TAMSEL_ROOT"
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev cups \
-    printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev
+    printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache
+source scripts/common.sh # again: ccache may have just been installed
 
 if [ -x scripts/print_spooler.sh ]; then
     source scripts/print_spooler.sh
@@ -15,7 +16,7 @@ if [ -x scripts/print_spooler.sh ]; then
 fi
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON \
-    -DTAMSEL_WERROR=ON -DTAMSEL_BUILD_BENCH=ON >/dev/null
+    -DTAMSEL_WERROR=ON -DTAMSEL_BUILD_BENCH=ON "${CMAKE_LAUNCHER_ARGS[@]}" >/dev/null
 cmake --build build-test
 
 # A soak of the random window test runs after the suite, on its own (see README); the suite's

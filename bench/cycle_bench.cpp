@@ -1,9 +1,9 @@
 // What a user waits for in the pure part: the compute-and-draw cycle into a display list (without
 // the net, with the default net, with the heaviest net), one arrow step, and the cycle as the
 // index bound grows. A benchmark with a time budget reports it as the counter target_us.
-#include "app/state/display_list.h"
 #include "geometry/cycle.h"
 #include "panels/rotation.h"
+#include "state/display_list.h"
 
 #include <benchmark/benchmark.h>
 

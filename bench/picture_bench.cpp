@@ -2,12 +2,12 @@
 // repaint (the display list replayed onto an image the size of PictureStereo, at device pixel
 // ratio 1 and 2) and the printed page rendered to a PDF file. A benchmark with a time budget
 // reports it as the counter target_us.
-#include "app/print_job.h"
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
-#include "app/state/display_list.h"
+#include "app/window/print_job.h"
 #include "geometry/cycle.h"
+#include "state/display_list.h"
 
 #include <QApplication>
 #include <QImage>

@@ -12,8 +12,8 @@
 // reported as cpu_ms: on a machine shared with other work the wall-clock time stretches, and
 // the processor time is what it comes down to when the machine is free. Budgets are reported as
 // the counters target_us and target_MB.
-#include "app/form1stereo.h"
 #include "app/qt/fonts.h"
+#include "app/window/form1stereo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,16 @@
-# The pure libraries (geometry, poles, render, panels and the state record) are plain C++:
-# they never link Qt, and a Qt include in their sources stops the configure step.
+# The pure libraries (state, geometry, poles, render, panels, and the option parser of
+# tamsel-render) are plain C++: they never link Qt, and a Qt include in their sources stops the
+# configure step. The floors below app/ also never reach up into it: an include of app/ from
+# state/, geometry/, poles/, render/ or panels/ stops the configure step as well.
 
+# tamsel_forbid_qt(<folder> [<files...>]): every source of the folder, or only the files given.
 function(tamsel_forbid_qt dir)
-    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-         "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp" "${dir}/*.cc")
+    if(ARGN)
+        set(_sources ${ARGN})
+    else()
+        file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+             "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp" "${dir}/*.cc")
+    endif()
     foreach(_f IN LISTS _sources)
         file(STRINGS "${_f}" _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt[A-Za-z]*/)")
         if(_hits)
@@ -12,10 +19,39 @@ function(tamsel_forbid_qt dir)
     endforeach()
 endfunction()
 
+function(tamsel_forbid_app_includes dir)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+         "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp" "${dir}/*.cc")
+    foreach(_f IN LISTS _sources)
+        file(STRINGS "${_f}" _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]app/")
+        if(_hits)
+            message(FATAL_ERROR "${_f} includes app/; the libraries below app/ may not use it:\n"
+                                "${_hits}")
+        endif()
+    endforeach()
+endfunction()
+
 # tamsel_pure_library(<name> <sources...> [DEPS <libs...>])
 function(tamsel_pure_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    tamsel_forbid_qt("${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(_rel MATCHES "^app(/|$)")
+        # A plain library beside a Qt program (tamsel-render's parser): its own sources and
+        # their headers are checked, not the program's.
+        set(_own)
+        foreach(_src IN LISTS ARG_UNPARSED_ARGUMENTS)
+            get_filename_component(_abs "${_src}" ABSOLUTE)
+            list(APPEND _own "${_abs}")
+            string(REGEX REPLACE "\\.(cpp|cc)$" ".h" _header "${_abs}")
+            if(EXISTS "${_header}")
+                list(APPEND _own "${_header}")
+            endif()
+        endforeach()
+        tamsel_forbid_qt("${CMAKE_CURRENT_SOURCE_DIR}" ${_own})
+    else()
+        tamsel_forbid_qt("${CMAKE_CURRENT_SOURCE_DIR}")
+        tamsel_forbid_app_includes("${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
     add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} tamsel_warnings)

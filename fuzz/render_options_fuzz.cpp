@@ -5,9 +5,9 @@
 // ranges it promises, and the picture they describe is drawn with finite numbers only: the
 // options are applied to a fresh state as tamsel-render does and the projection cycle runs
 // into a display list, which must refuse no call.
-#include "app/cli/render_options.h"
-#include "app/state/display_list.h"
+#include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
+#include "state/display_list.h"
 
 #include <algorithm>
 #include <cmath>

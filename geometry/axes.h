@@ -4,7 +4,7 @@
 // the right-handed set with positive z. Reciprocal axes carry no 2π factor (a*·a = 1).
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

@@ -2,11 +2,11 @@
 // turn on every run; nothing is kept between runs.
 #include "geometry/cycle.h"
 
-#include "app/state/surface.h"
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
 #include "poles/plotting.h"
 #include "render/wulff_net.h"
+#include "state/surface.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The compute-and-draw cycle.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

@@ -2,7 +2,7 @@
 // Angles given to d_sin/d_cos are degrees.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

@@ -2,7 +2,7 @@
 // the calculate button. The window reads the widget, calls one of these, writes the widget.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 #include <cstdint>
 #include <string_view>

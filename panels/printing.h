@@ -1,8 +1,8 @@
 // The printed page.
 #pragma once
 
-#include "app/state/projection_state.h"
-#include "app/state/surface.h"
+#include "state/projection_state.h"
+#include "state/surface.h"
 
 namespace tamsel {
 

@@ -1,10 +1,10 @@
 #include "panels/rotation.h"
 
-#include "app/state/surface.h"
 #include "geometry/axes.h"
 #include "geometry/cycle.h"
 #include "geometry/primitives.h"
 #include "render/output_mapping.h"
+#include "state/surface.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Rotation controls: the four arrow steps, the pick on the picture and the turn to the top.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

@@ -1,10 +1,10 @@
 #include "panels/wulff_settings.h"
 
-#include "app/state/surface.h"
 #include "geometry/cycle.h"
 #include "panels/number_text.h"
 #include "render/pens.h"
 #include "render/wulff_net.h"
+#include "state/surface.h"
 
 namespace tamsel {
 

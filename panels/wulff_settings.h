@@ -1,7 +1,7 @@
 // The Wulff net switch and its settings panel.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The walk over index triples and the reduced-triple test.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 #include <cstdint>
 

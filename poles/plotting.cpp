@@ -1,11 +1,11 @@
 #include "poles/plotting.h"
 
-#include "app/state/surface.h"
 #include "poles/index_walk.h"
 #include "poles/projection.h"
 #include "poles/zone_circles.h"
 #include "render/output_mapping.h"
 #include "render/print_form.h"
+#include "state/surface.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // Plane poles and zone axes: the tables, the marks and the labels.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

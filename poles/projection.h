@@ -1,7 +1,7 @@
 // Stereographic projection of a direction given in the view frame.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

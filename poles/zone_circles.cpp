@@ -1,7 +1,7 @@
 #include "poles/zone_circles.h"
 
-#include "app/state/surface.h"
 #include "render/output_mapping.h"
+#include "state/surface.h"
 
 #include <algorithm>
 #include <array>

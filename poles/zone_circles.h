@@ -1,7 +1,7 @@
 // Zone circles of the low-index zone axes (|u| + |v| + |w| ≤ 2).
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

@@ -1,6 +1,6 @@
 #include "render/output_mapping.h"
 
-#include "app/state/surface.h"
+#include "state/surface.h"
 
 #include <cmath>
 #include <numbers>

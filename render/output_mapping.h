@@ -5,7 +5,7 @@
 // Projection y points up, output y down.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

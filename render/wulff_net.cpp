@@ -15,10 +15,10 @@
 // short stub just outside the primitive circle).
 #include "render/wulff_net.h"
 
-#include "app/state/surface.h"
 #include "geometry/primitives.h"
 #include "poles/projection.h"
 #include "render/output_mapping.h"
+#include "state/surface.h"
 
 #include <algorithm>
 #include <array>

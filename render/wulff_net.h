@@ -1,7 +1,7 @@
 // The Wulff net, drawn on the surface that out_mode names.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 namespace tamsel {
 

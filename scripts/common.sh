@@ -25,3 +25,10 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
                 fonts-ipafont-gothic)
+
+# ccache, when installed, keeps compiled objects between builds and between checkouts of the tree.
+CMAKE_LAUNCHER_ARGS=()
+if command -v ccache >/dev/null; then
+    CMAKE_LAUNCHER_ARGS=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$TAMSEL_ROOT" CCACHE_NOHASHDIR=1
+fi

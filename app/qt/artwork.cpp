@@ -3,11 +3,11 @@
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
-#include "app/state/display_list.h"
-#include "app/state/projection_state.h"
 #include "geometry/cycle.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
 
 #include <QFont>
 #include <QLinearGradient>

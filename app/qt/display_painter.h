@@ -2,7 +2,7 @@
 // the splash picture and PNG output all show a DisplayList this way.
 #pragma once
 
-#include "app/state/display_list.h"
+#include "state/display_list.h"
 
 class QPainter;
 

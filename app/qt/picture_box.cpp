@@ -1,7 +1,7 @@
 #include "app/qt/picture_box.h"
 
 #include "app/qt/display_painter.h"
-#include "app/state/display_list.h"
+#include "state/display_list.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

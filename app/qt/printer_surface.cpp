@@ -1,7 +1,7 @@
 #include "app/qt/printer_surface.h"
 
-#include "app/state/text_metrics.h"
 #include "render/pens.h"
+#include "state/text_metrics.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

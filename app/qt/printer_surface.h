@@ -10,7 +10,7 @@
 // reaches the painter.
 #pragma once
 
-#include "app/state/surface.h"
+#include "state/surface.h"
 
 #include <QColor>
 #include <QFont>

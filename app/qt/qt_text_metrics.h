@@ -1,7 +1,7 @@
 // Text measurements from the real fonts, for the window's display lists.
 #pragma once
 
-#include "app/state/text_metrics.h"
+#include "state/text_metrics.h"
 
 namespace tamsel {
 

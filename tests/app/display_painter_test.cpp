@@ -3,7 +3,7 @@
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
-#include "app/state/display_list.h"
+#include "state/display_list.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The main window as the user meets it: the layout of every control, the splash and the
 // reveal, and the handlers driven through the real widgets with real clicks and keys.
-#include "app/form1stereo.h"
 #include "app/qt/artwork.h"
 #include "app/qt/scroll_bar.h"
+#include "app/window/form1stereo.h"
 #include "scroll_bar_parts.h"
 
 #include <QApplication>

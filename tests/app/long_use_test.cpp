@@ -2,7 +2,7 @@
 // 計算. Memory stays flat: the picture's display list holds one picture at a time (never the
 // drawings of earlier cycles), the window owns the same Qt objects at the end as at the start,
 // and the resident memory of the process grows by no more than a generous bound.
-#include "app/form1stereo.h"
+#include "app/window/form1stereo.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 // The printer and spooler cases need the local spooler of scripts/print_spooler.sh (test.sh
 // starts it) and restore it with the same script; the disk cases mount small tmpfs file systems
 // and need root.
-#include "app/form1stereo.h"
-#include "app/print_job.h"
+#include "app/window/form1stereo.h"
+#include "app/window/print_job.h"
 #include "print_test_pdf.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Printing without a printer: the spooler is pointed at a socket where nobody answers, so the
 // system has no default printer. The 印刷 path then tells the user, leaves the state as it was,
 // and offers to save the page as a PDF file, which is written whole or not at all.
-#include "app/print_job.h"
-#include "app/state/display_list.h"
+#include "app/window/print_job.h"
 #include "geometry/cycle.h"
 #include "print_test_pdf.h"
+#include "state/display_list.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 // A printer that refuses the job: the default printer is the spooler's queue that accepts no
 // jobs (TamselPDFRejecting, set up by scripts/print_spooler.sh). The spooler's answer reaches
 // the user as a message, and the state is left as it was.
-#include "app/print_job.h"
-#include "app/state/display_list.h"
+#include "app/window/print_job.h"
 #include "geometry/cycle.h"
 #include "print_test_pdf.h"
+#include "state/display_list.h"
 
 #include <QApplication>
 #include <QPrinterInfo>

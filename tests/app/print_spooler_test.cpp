@@ -1,11 +1,11 @@
 // The page printed through the system's spooler: the projection 1 0 0 goes to the default
 // printer (the cups-pdf queue that scripts/print_spooler.sh sets up), and the PDF that the
 // queue writes is read back: header, pole labels, and the primitive circle from its pixels.
-#include "app/print_job.h"
-#include "app/state/display_list.h"
+#include "app/window/print_job.h"
 #include "geometry/cycle.h"
 #include "panels/rotation.h"
 #include "print_test_pdf.h"
+#include "state/display_list.h"
 
 #include <QApplication>
 #include <QPrinterInfo>

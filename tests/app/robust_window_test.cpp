@@ -16,9 +16,9 @@
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
 //   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
-#include "app/form1stereo.h"
-#include "app/print_job.h"
 #include "app/qt/scroll_bar.h"
+#include "app/window/form1stereo.h"
+#include "app/window/print_job.h"
 #include "panels/number_text.h"
 #include "panels/wulff_settings.h"
 #include "scroll_bar_parts.h"

@@ -1,7 +1,7 @@
 #include "geometry/cycle.h"
 
-#include "app/state/display_list.h"
 #include "render/wulff_net.h"
+#include "state/display_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A projection state wired to recording surfaces, as the window wires it to its widgets.
 #pragma once
 
-#include "app/state/display_list.h"
-#include "app/state/projection_state.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "poles/plotting.h"
 
-#include "app/state/display_list.h"
-#include "app/state/projection_state.h"
 #include "geometry/cycle.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
 
 #include <gtest/gtest.h>
 

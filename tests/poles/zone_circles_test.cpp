@@ -1,9 +1,9 @@
 #include "poles/zone_circles.h"
 
-#include "app/state/display_list.h"
-#include "app/state/projection_state.h"
 #include "geometry/cycle.h"
 #include "poles/projection.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "render/output_mapping.h"
 
-#include "app/state/display_list.h"
+#include "state/display_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "render/wulff_net.h"
 
-#include "app/state/display_list.h"
+#include "state/display_list.h"
 
 #include <gtest/gtest.h>
 

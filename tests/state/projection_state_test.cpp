@@ -1,4 +1,4 @@
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 #include <gtest/gtest.h>
 

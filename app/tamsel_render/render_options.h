@@ -2,7 +2,7 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 #include <optional>
 #include <string>

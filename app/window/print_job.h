@@ -1,7 +1,7 @@
 // Printing the page on the system's default printer (CUPS on Linux), or into a PDF file.
 #pragma once
 
-#include "app/state/projection_state.h"
+#include "state/projection_state.h"
 
 #include <QString>
 

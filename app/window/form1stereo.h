@@ -8,11 +8,11 @@
 // device-independent pixels take it from there on screens of any scale.
 #pragma once
 
-#include "app/state/display_list.h"
-#include "app/state/projection_state.h"
 #include "panels/inputs.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 // and every drawing call in order.
 #pragma once
 
-#include "app/state/display_list.h"
-#include "app/state/projection_state.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
 
 #include <string>
 

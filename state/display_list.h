@@ -6,8 +6,8 @@
 // counted, so that nothing undefined ever reaches a painter.
 #pragma once
 
-#include "app/state/surface.h"
-#include "app/state/text_metrics.h"
+#include "state/surface.h"
+#include "state/text_metrics.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // tamsel-render: draws the standard projection without a window and writes JSON and/or PNG.
-#include "app/cli/json_report.h"
-#include "app/cli/render_options.h"
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
+#include "app/tamsel_render/json_report.h"
+#include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/state/display_list.h"
+#include "state/display_list.h"
 
 #include <cmath>
 #include <utility>

@@ -31,12 +31,12 @@ inline constexpr int kZoneColumns = 501;
 
 struct ProjectionState {
     // --- Lattice (cubic, fixed) -------------------------------------------------------------
-    double at = 1, bt = 1, ct = 1;             ///< lattice constants a, b, c
+    double at = 1, bt = 1, ct = 1;               ///< lattice constants a, b, c
     double alphat = 90, betat = 90, gammat = 90; ///< interaxial angles (degrees)
 
     // --- Projection direction, view and in-plane turn ---------------------------------------
-    double ht = 1, kt = 0, lt = 0; ///< Miller indices of the direction at the centre
-    double SL1 = 0, SL2 = 0, SL3 = 0; ///< negated unit vector of the projection direction
+    double ht = 1, kt = 0, lt = 0;       ///< Miller indices of the direction at the centre
+    double SL1 = 0, SL2 = 0, SL3 = 0;    ///< negated unit vector of the projection direction
     double CS11 = 0, CS12 = 0, CS13 = 0; ///< view matrix, row 1 (= SL)
     double CS21 = 0, CS22 = 0, CS23 = 0; ///< view matrix, row 2
     double CS31 = 0, CS32 = 0, CS33 = 0; ///< view matrix, row 3
@@ -74,8 +74,8 @@ struct ProjectionState {
     double prj_x = 0, prj_y = 0, prj_z = 0;
 
     // --- Enumeration bounds and tables --------------------------------------------------------
-    std::int16_t skr = 3; ///< index bound of the walk over index triples
-    double skr1 = 3;      ///< length factor of the lattice-length filter
+    std::int16_t skr = 3;      ///< index bound of the walk over index triples
+    double skr1 = 3;           ///< length factor of the lattice-length filter
     std::array<int, 4> idx3{}; ///< scratch of the common-divisor test (slots 0 … 2 used)
 
     std::array<double, kTableSlots> pole_x{}, pole_y{};
@@ -103,7 +103,7 @@ struct ProjectionState {
     double thick_width = 3, thin_width = 1;        ///< printer pen widths
     double thick_color = 0, thin_color = 0;        ///< palette indices 0 … 15
     double thick_style = 0, thin_style = 0;        ///< line-type indices 0 … 6
-    double limit_r = 15000; ///< largest output radius (twips) drawn as one arc
+    double limit_r = 15000;                  ///< largest output radius (twips) drawn as one arc
     double pr_cnt_x = 5700, pr_cnt_y = 7000; ///< projection centre on the page (twips)
 
     // --- Spin bars and the mouse pick -----------------------------------------------------------

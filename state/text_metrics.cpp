@@ -1,4 +1,4 @@
-#include "app/state/text_metrics.h"
+#include "state/text_metrics.h"
 
 #include <cmath>
 

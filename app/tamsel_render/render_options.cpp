@@ -1,4 +1,4 @@
-#include "app/cli/render_options.h"
+#include "app/tamsel_render/render_options.h"
 
 #include "render/pens.h"
 

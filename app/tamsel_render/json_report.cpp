@@ -1,4 +1,4 @@
-#include "app/cli/json_report.h"
+#include "app/tamsel_render/json_report.h"
 
 #include "poles/zone_circles.h"
 

@@ -1,4 +1,4 @@
-#include "app/print_job.h"
+#include "app/window/print_job.h"
 
 #include "app/qt/printer_surface.h"
 #include "panels/printing.h"

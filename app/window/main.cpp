@@ -1,6 +1,6 @@
 // Tamsel: the standard stereographic projection of a cubic crystal.
-#include "app/form1stereo.h"
 #include "app/qt/fonts.h"
+#include "app/window/form1stereo.h"
 
 #include <QApplication>
 

@@ -1,6 +1,5 @@
-#include "app/form1stereo.h"
+#include "app/window/form1stereo.h"
 
-#include "app/print_job.h"
 #include "app/qt/artwork.h"
 #include "app/qt/caption_button.h"
 #include "app/qt/display_painter.h"
@@ -9,6 +8,7 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
+#include "app/window/print_job.h"
 #include "panels/number_text.h"
 
 #include <QCoreApplication>
