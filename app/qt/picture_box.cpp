@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace tamsel {
 
 namespace {
@@ -31,6 +33,16 @@ void PictureBox::refresh() {
     }
 }
 
+void PictureBox::set_overlay(OverlayPainter paint) {
+    overlay_ = std::move(paint);
+    update();
+}
+
+void PictureBox::overlay_changed(const QRect& dirty) {
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -42,6 +54,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(128, 128, 128));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (overlay_) {
+        painter.save();
+        overlay_(painter);
+        painter.restore();
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace tamsel {
 
 class DisplayList;
@@ -20,6 +22,16 @@ class PictureBox : public QWidget {
     /// Schedules a repaint when the list changed since the last one.
     void refresh();
 
+    /// Paints what lies over the picture without being part of it (the pointer readout's
+    /// marks): called at the end of every paint, with the painter in the box's own pixels
+    /// (device-independent, origin at the top-left corner, 15 twips per pixel). Never recorded,
+    /// never printed. An empty function paints nothing.
+    using OverlayPainter = std::function<void(QPainter& painter)>;
+    void set_overlay(OverlayPainter paint);
+    /// The overlay changed within `dirty` (box pixels; the union of where it was and where it
+    /// is now): repaints that region only.
+    void overlay_changed(const QRect& dirty);
+
   signals:
     /// Any mouse button went down at (x, y) twips within the box.
     void mouse_down(double x, double y);
@@ -33,6 +45,7 @@ class PictureBox : public QWidget {
   private:
     const DisplayList* list_ = nullptr;
     unsigned long painted_revision_ = 0;
+    OverlayPainter overlay_;
 };
 
 } // namespace tamsel
