@@ -260,6 +260,8 @@ void draw_wulff_net(ProjectionState& st) {
     surface.set_pen_color(0);
     surface.set_pen_style(0);
     surface.set_pen_width(1);
+    // Drawn first after a clear, the net is the ground under the projection.
+    surface.mark_ground();
 }
 
 } // namespace tamsel

@@ -25,6 +25,7 @@ bool DisplayList::accept(std::initializer_list<double> values) {
 
 void DisplayList::clear() {
     ops_.clear();
+    ground_size_ = 0;
     cur_x_ = cur_y_ = 0;
     ++revision_;
 }
@@ -89,6 +90,10 @@ void DisplayList::write_text(std::string_view text, TextAdvance advance) {
         cur_x_ += metrics_->text_width(font, text);
         break;
     }
+}
+
+void DisplayList::mark_ground() {
+    ground_size_ = ops_.size();
 }
 
 void DisplayList::end_document() {

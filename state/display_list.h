@@ -9,6 +9,7 @@
 #include "state/surface.h"
 #include "state/text_metrics.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,38 +20,51 @@
 namespace tamsel {
 
 namespace op {
-struct Clear {};
+struct Clear {
+    friend bool operator==(const Clear&, const Clear&) = default;
+};
 struct Line {
     double x1, y1, x2, y2;
+    friend bool operator==(const Line&, const Line&) = default;
 };
 struct Circle {
     double x, y, r;
+    friend bool operator==(const Circle&, const Circle&) = default;
 };
 struct Arc {
     double x, y, r, start, end;
+    friend bool operator==(const Arc&, const Arc&) = default;
 };
 struct PenWidth {
     int width;
+    friend bool operator==(const PenWidth&, const PenWidth&) = default;
 };
 struct PenColor {
     int index;
+    friend bool operator==(const PenColor&, const PenColor&) = default;
 };
 struct PenStyle {
     int index;
+    friend bool operator==(const PenStyle&, const PenStyle&) = default;
 };
 struct FontName {
     std::string name;
+    friend bool operator==(const FontName&, const FontName&) = default;
 };
 struct FontSize {
     double points;
+    friend bool operator==(const FontSize&, const FontSize&) = default;
 };
 /// Text as drawn: top-left corner at (x, y).
 struct Text {
     double x, y;
     std::string text;
     TextAdvance advance;
+    friend bool operator==(const Text&, const Text&) = default;
 };
-struct EndDocument {};
+struct EndDocument {
+    friend bool operator==(const EndDocument&, const EndDocument&) = default;
+};
 } // namespace op
 
 using DrawOp = std::variant<op::Clear, op::Line, op::Circle, op::Arc, op::PenWidth, op::PenColor,
@@ -72,9 +86,13 @@ class DisplayList final : public Surface {
     void set_font_size(double points) override;
     void write_text(std::string_view text, TextAdvance advance) override;
     void end_document() override;
+    void mark_ground() override;
 
     /// The calls since the last clear (a clear itself is not kept: it empties the list).
     const std::vector<DrawOp>& ops() const { return ops_; }
+    /// How many of the leading ops() are the picture's ground (0 when none was marked since the
+    /// last clear): the picture box keeps their image and draws the rest over it.
+    std::size_t ground_size() const { return ground_size_; }
     /// Calls refused because a number was not finite, since construction.
     long refused() const { return refused_; }
     /// Bumped on every change; a widget repaints when it moves.
@@ -96,6 +114,7 @@ class DisplayList final : public Surface {
     bool accept(std::initializer_list<double> values);
 
     std::vector<DrawOp> ops_;
+    std::size_t ground_size_ = 0;
     std::shared_ptr<const TextMetrics> metrics_;
     double cur_x_ = 0, cur_y_ = 0;
     std::string font_name_;

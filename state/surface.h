@@ -47,6 +47,11 @@ class Surface {
 
     /// Printer only: the page drawn so far is printed and a new page starts.
     virtual void end_document() {}
+
+    /// The calls since the last clear are the ground of the picture (the Wulff net): drawn
+    /// under everything that follows, and often the same from one picture to the next. Draws
+    /// nothing; a surface that keeps its calls notes where the ground ends.
+    virtual void mark_ground() {}
 };
 
 } // namespace tamsel

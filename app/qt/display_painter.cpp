@@ -18,6 +18,8 @@
 #include <numbers>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace tamsel {
 
@@ -49,10 +51,33 @@ Qt::PenStyle qt_style(LineKind kind) {
     return Qt::SolidLine;
 }
 
+// The pen and font in force at some point of a list: the start-up ones, moved on by the pen and
+// font calls passed over.
+struct PenState {
+    int width = 1;
+    int colour = 0;
+    int style = 0;
+    std::string font_name;
+    double font_points = 9;
+
+    void operator()(const op::PenWidth& w) { width = w.width; }
+    void operator()(const op::PenColor& c) { colour = c.index; }
+    void operator()(const op::PenStyle& s) { style = s.index; }
+    void operator()(const op::FontName& f) { font_name = f.name; }
+    void operator()(const op::FontSize& f) {
+        // A size the replay refuses leaves the font as it was, here too.
+        if (std::isfinite(f.points) && f.points > 0)
+            font_points = f.points;
+    }
+    template <class Drawing> void operator()(const Drawing&) {}
+};
+
 // The pen and font in force while a list is replayed.
 class Replay {
   public:
-    Replay(QPainter& painter, double scale) : p_(painter), s_(scale) {
+    Replay(QPainter& painter, double scale, PenState pens)
+        : p_(painter), s_(scale), width_(pens.width), colour_(pens.colour), style_(pens.style),
+          font_name_(std::move(pens.font_name)), font_points_(pens.font_points) {
         const QPaintDevice* device = p_.device();
         dpr_ = device && device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
         apply_pen();
@@ -166,11 +191,11 @@ class Replay {
     QPainter& p_;
     double s_;
     double dpr_ = 1;
-    int width_ = 1;
-    int colour_ = 0;
-    int style_ = 0;
+    int width_;
+    int colour_;
+    int style_;
     std::string font_name_;
-    double font_points_ = 9;
+    double font_points_;
     double ascent_ = 0;
 };
 
@@ -196,16 +221,27 @@ void clip_to_device(QPainter& painter) {
 } // namespace
 
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip) {
+    paint_display_list(painter, list, pixels_per_twip, 0, list.ops().size());
+}
+
+void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
+                        std::size_t first, std::size_t last) {
     if (!std::isfinite(pixels_per_twip) || pixels_per_twip <= 0)
         return;
+    const std::vector<DrawOp>& ops = list.ops();
+    last = std::min(last, ops.size());
+    first = std::min(first, last);
+    PenState pens;
+    for (std::size_t i = 0; i < first; ++i)
+        std::visit(pens, ops[i]);
     painter.save();
     clip_to_device(painter);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    Replay replay(painter, pixels_per_twip);
-    for (const DrawOp& op : list.ops())
-        std::visit(replay, op);
+    Replay replay(painter, pixels_per_twip, std::move(pens));
+    for (std::size_t i = first; i < last; ++i)
+        std::visit(replay, ops[i]);
     painter.restore();
 }
 

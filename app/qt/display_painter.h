@@ -4,6 +4,8 @@
 
 #include "state/display_list.h"
 
+#include <cstddef>
+
 class QPainter;
 
 namespace tamsel {
@@ -18,5 +20,11 @@ namespace tamsel {
 /// counterclockwise as seen, through angle 0 when start > end. An op with a number that is
 /// not finite is skipped. The painter's state is restored afterwards.
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip);
+
+/// Replays the calls [first, last) of `list` alone (`last` past the end is the end), with the
+/// pen, line type and font that the calls before `first` leave: painting [0, n) and then
+/// [n, end) over it gives the pixels of one replay of the whole list.
+void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
+                        std::size_t first, std::size_t last);
 
 } // namespace tamsel

@@ -1,6 +1,5 @@
 #include "app/qt/picture_box.h"
 
-#include "app/qt/display_painter.h"
 #include "state/display_list.h"
 
 #include <QMouseEvent>
@@ -43,17 +42,11 @@ void PictureBox::overlay_changed(const QRect& dirty) {
         update(dirty);
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (list_) {
+    if (list_)
         painted_revision_ = list_->revision();
-        paint_display_list(painter, *list_, 1 / kTwipsPerPixel);
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QColor(128, 128, 128));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    layers_.paint(painter, list_, size(), event->rect());
     if (overlay_) {
         painter.save();
         overlay_(painter);

@@ -1,6 +1,8 @@
 // The picture box: shows a DisplayList and reports where it was clicked, in twips.
 #pragma once
 
+#include "app/qt/picture_layers.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +13,9 @@ class DisplayList;
 
 /// A white drawing area that keeps its drawing: it paints the recorded calls of its list at
 /// 15 twips per pixel, origin at its top-left corner, and repaints only when the list changed
-/// (refresh) or the window system asks. Other controls may live inside it.
+/// (refresh) or the window system asks. The picture is painted from the images PictureLayers
+/// keeps: an arrow step paints over the kept image of the unchanged net, and a change of the
+/// overlay alone copies the kept picture under it. Other controls may live inside it.
 class PictureBox : public QWidget {
     Q_OBJECT
   public:
@@ -46,6 +50,7 @@ class PictureBox : public QWidget {
     const DisplayList* list_ = nullptr;
     unsigned long painted_revision_ = 0;
     OverlayPainter overlay_;
+    PictureLayers layers_;
 };
 
 } // namespace tamsel

@@ -1,0 +1,76 @@
+// The picture box's picture, painted from images kept between paints.
+//
+// The picture is a white ground, the calls of a display list and a grey border, in box pixels
+// (15 twips each). Its ground (the Wulff net, the leading calls the list marks) depends only on
+// the net's settings and the map diameter, and most repaints (an arrow step, a pick, ▲) leave
+// it as it was; a repaint for the pointer readout leaves the whole picture as it was. So two
+// images are kept, both in device pixels at the painter's scale: the ground over white, and the
+// whole picture. Each is keyed by exactly the calls it came from and by where and how its
+// pixels land on the device (scale, device pixel ratio, dots per inch, pixel format, size), so
+// that any change of the list, the net, the ratio or the screen makes it again by itself.
+// Painting the rest of the calls over the ground image gives the pixels of one replay of them
+// all, because the image is aligned to the device's pixels and drawn with the same transform.
+#pragma once
+
+#include "state/display_list.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <cstddef>
+#include <vector>
+
+class QPainter;
+
+namespace tamsel {
+
+/// The picture replayed in one go: white over the box (`size` box pixels, origin at the
+/// painter's origin), every call of `list` (none when null), the grey border. The painter's
+/// state is restored afterwards.
+void paint_picture(QPainter& painter, const DisplayList* list, QSize size);
+
+/// Paints what paint_picture paints, pixel for pixel, from the two images it keeps.
+class PictureLayers {
+  public:
+    /// Paints the picture of `list` (none when null) in a box of `size` pixels, within `dirty`
+    /// (box pixels; the painter's clip may cut it further). Makes the images again only when
+    /// their calls or the device changed; the region is then copied from the picture image.
+    /// A painter that turns or shears, or an enormous box, gets paint_picture.
+    void paint(QPainter& painter, const DisplayList* list, QSize size, const QRect& dirty);
+
+    /// How many images are kept (0, 1 or 2): the ground's while the list has a ground, and the
+    /// picture's.
+    int image_count() const;
+    /// Bytes of image kept.
+    qsizetype image_bytes() const;
+    /// How many times the ground image and the picture image were made since construction.
+    long ground_made() const { return ground_made_; }
+    long picture_made() const { return picture_made_; }
+
+    /// Where and how the box's pixels land on the device.
+    struct Device {
+        double scale = 0; ///< device pixels per box pixel
+        double fx = 0;    ///< how far past a whole device pixel the box's origin lies (0 … 1)
+        double fy = 0;    ///<
+        double ratio = 0; ///< the device's pixel ratio (the width of a cosmetic pen)
+        int dpi_x = 0;    ///< the device's logical dots per inch (the size of text)
+        int dpi_y = 0;    ///<
+        QSize box;        ///< box pixels
+        QImage::Format format = QImage::Format_Invalid;
+        bool operator==(const Device&) const = default;
+    };
+
+  private:
+    void make_ground(const DisplayList& list, std::size_t ground);
+    void make_picture(const DisplayList* list, std::size_t ground);
+
+    Device device_;              // of both images
+    std::vector<DrawOp> ops_;    // the calls the picture image came from
+    std::size_t ground_ops_ = 0; // how many of them the ground image came from (0: no image)
+    bool picture_ready_ = false;
+    QImage ground_, picture_;
+    long ground_made_ = 0, picture_made_ = 0;
+};
+
+} // namespace tamsel
