@@ -7,6 +7,7 @@
 #include "app/qt/picture_layers.h"
 #include "app/qt/qt_text_metrics.h"
 #include "geometry/cycle.h"
+#include "image_difference.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
@@ -84,33 +85,6 @@ QImage layered(const Device& d, PictureLayers& layers, const DisplayList& list,
     enter_box(painter, d);
     layers.paint(painter, &list, kBox, dirty);
     return image;
-}
-
-// "" when the images are equal, else how many pixels differ and where the first is.
-QString difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format())
-        return QStringLiteral("sizes or formats differ");
-    long count = 0;
-    QString first;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
-                first = QStringLiteral("(%1, %2): %3 against %4")
-                            .arg(x)
-                            .arg(y)
-                            .arg(a.pixel(x, y), 8, 16)
-                            .arg(b.pixel(x, y), 8, 16);
-    return count == 0 ? QString()
-                      : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
-}
-
-// Pixels within the box that differ between two pictures.
-long changed_pixels(const QImage& a, const QImage& b) {
-    long count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -245,11 +219,11 @@ class PictureLayersTest : public QObject {
         p.project();
         PictureLayers layers;
         const QImage before = layered(device, layers, p.list);
-        QCOMPARE(difference(before, replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(before, replayed(device, p.list)), QString());
 
         change(p);
         const QImage after = layered(device, layers, p.list);
-        QCOMPARE(difference(after, replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(after, replayed(device, p.list)), QString());
         QVERIFY(layers.image_count() <= 2);
     }
 
@@ -259,7 +233,8 @@ class PictureLayersTest : public QObject {
         Picture p;
         p.project();
         PictureLayers layers;
-        QCOMPARE(difference(layered(device, layers, p.list), replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
+                 QString());
     }
 
     // A change of the ratio (the window went to another screen) paints at the new ratio at
@@ -270,7 +245,7 @@ class PictureLayersTest : public QObject {
         PictureLayers layers;
         for (double ratio : {1.0, 2.0, 1.5, 1.0}) {
             const Device device{ratio, QPointF(), QImage::Format_RGB32};
-            QCOMPARE(difference(layered(device, layers, p.list), replayed(device, p.list)),
+            QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
                      QString());
             QCOMPARE(layers.image_count(), 2);
             QCOMPARE(layers.image_bytes(), 2 * qsizetype(std::ceil(kBox.width() * ratio)) *
@@ -305,14 +280,15 @@ class PictureLayersTest : public QObject {
         QCOMPARE(layers.picture_made(), 2L);
         const QImage whole = replayed(device, p.list);
         const QRect on_device(dirty.topLeft() * 2, dirty.size() * 2);
-        QCOMPARE(difference(repainted.copy(on_device), whole.copy(on_device)), QString());
+        QCOMPARE(image_difference(repainted.copy(on_device), whole.copy(on_device)), QString());
         QCOMPARE(repainted.pixelColor(on_device.left() - 1, on_device.top()), QColor(Qt::green));
         QCOMPARE(repainted.pixelColor(on_device.right() + 1, on_device.bottom()),
                  QColor(Qt::green));
 
         // Without a net only the picture's image is kept.
         const DisplayList empty;
-        QCOMPARE(difference(layered(device, layers, empty), replayed(device, empty)), QString());
+        QCOMPARE(image_difference(layered(device, layers, empty), replayed(device, empty)),
+                 QString());
         QCOMPARE(layers.image_count(), 1);
     }
 
@@ -328,7 +304,7 @@ class PictureLayersTest : public QObject {
         const QImage second = layered(device, layers, p.list);
         QCOMPARE(layers.ground_made(), 2L);
         QVERIFY(changed_pixels(first, second) > 1000);
-        QCOMPARE(difference(second, replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(second, replayed(device, p.list)), QString());
     }
 };
 
