@@ -69,12 +69,16 @@ QSize image_size(const PictureLayers::Device& d) {
             static_cast<int>(std::ceil(d.box.height() * d.scale + d.fy))};
 }
 
-// An image for the device (the one given when it already is one; its pixels are left as they
-// are), with the device's ratio and dots per inch, so that pens and fonts come out the same.
+// An image for the device (the one given when it already is one), with the device's ratio and
+// dots per inch, so that pens and fonts come out the same. A new image starts white: the white
+// ground painted on it may leave a part of its last row and column, which the box's clip
+// leaves out again.
 void make_image_for(QImage& image, const PictureLayers::Device& d) {
     const QSize size = image_size(d);
-    if (image.size() != size || image.format() != d.format || !image.isDetached())
+    if (image.size() != size || image.format() != d.format || !image.isDetached()) {
         image = QImage(size, d.format);
+        image.fill(Qt::white);
+    }
     image.setDevicePixelRatio(d.ratio);
     image.setDotsPerMeterX(static_cast<int>(std::lround(d.dpi_x / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(d.dpi_y / 0.0254)));
@@ -99,13 +103,36 @@ void paint_border(QPainter& painter, QSize size) {
     painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
 }
 
-bool same_calls(const std::vector<DrawOp>& a, std::size_t a_count, const std::vector<DrawOp>& b,
-                std::size_t b_count) {
-    return a_count == b_count && a_count <= a.size() && b_count <= b.size() &&
-           std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(a_count), b.begin());
-}
-
 const std::vector<DrawOp> kNoCalls;
+
+// Copies the part of `image` (made for the painter's device, its pixel (0, 0) on the device pixel
+// that holds the box's origin) that lies under `dirty` (box pixels) one to one onto the device's
+// pixels, within the box.
+void copy_region(QPainter& painter, const QImage& image, const QRect& box, const QRect& dirty) {
+    const QTransform to_device = painter.deviceTransform();
+    const QPointF origin = to_device.map(QPointF(0, 0));
+    const QPoint whole(static_cast<int>(std::floor(origin.x())),
+                       static_cast<int>(std::floor(origin.y())));
+    const QRectF on_device = to_device.mapRect(QRectF(dirty & box));
+    QRect part(QPoint(static_cast<int>(std::floor(on_device.left())),
+                      static_cast<int>(std::floor(on_device.top()))),
+               QPoint(static_cast<int>(std::ceil(on_device.right())) - 1,
+                      static_cast<int>(std::ceil(on_device.bottom())) - 1));
+    part = part.translated(-whole) & image.rect();
+    bool invertible = false;
+    const QTransform back = to_device.inverted(&invertible);
+    if (part.isEmpty() || !invertible)
+        return;
+    painter.save();
+    // Only the box's own pixels, as the white ground and the border cover them.
+    painter.setClipRect(box, Qt::IntersectClip);
+    // A world transform that, with the device's own, puts image pixels on device pixels.
+    painter.setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * back *
+                              painter.worldTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(part), image, QRectF(part));
+    painter.restore();
+}
 
 } // namespace
 
@@ -126,77 +153,58 @@ qsizetype PictureLayers::image_bytes() const {
     return ground_.sizeInBytes() + picture_.sizeInBytes();
 }
 
+void PictureLayers::forget_images() {
+    ground_ = picture_ = QImage();
+    ground_calls_.clear();
+    picture_calls_.clear();
+    picture_ready_ = false;
+}
+
 void PictureLayers::paint(QPainter& painter, const DisplayList* list, QSize size,
                           const QRect& dirty) {
     const std::optional<Device> device = device_of(painter, size);
     if (!device) {
         // Nothing kept is right for this painter; keep nothing.
-        ground_ = picture_ = QImage();
-        ground_ops_ = 0;
-        picture_ready_ = false;
+        forget_images();
+        has_device_ = false;
         paint_picture(painter, list, size);
         return;
     }
-    const std::vector<DrawOp>& ops = list ? list->ops() : kNoCalls;
-    const std::size_t ground = list ? std::min(list->ground_size(), ops.size()) : 0;
-
-    if (*device != device_) {
+    if (!has_device_ || *device != device_) {
+        forget_images();
         device_ = *device;
-        ground_ops_ = 0;
-        picture_ready_ = false;
+        has_device_ = true;
     }
-    if (!picture_ready_ || !same_calls(ops, ops.size(), ops_, ops_.size())) {
-        if (ground == 0) {
-            ground_ = QImage(); // no ground: the picture starts from white
-            ground_ops_ = 0;
-        } else if (ground_ops_ == 0 || !same_calls(ops, ground, ops_, ground_ops_)) {
-            make_ground(*list, ground);
-        }
-        make_picture(list, ground);
-        ops_ = ops;
-    }
-
-    // Copy the dirty part of the picture image one to one onto the device's pixels.
-    const QTransform to_device = painter.deviceTransform();
-    const QPointF origin = to_device.map(QPointF(0, 0));
-    const QPoint whole(static_cast<int>(std::floor(origin.x())),
-                       static_cast<int>(std::floor(origin.y())));
-    const QRectF on_device = to_device.mapRect(QRectF(dirty & QRect(QPoint(0, 0), size)));
-    QRect part(QPoint(static_cast<int>(std::floor(on_device.left())),
-                      static_cast<int>(std::floor(on_device.top()))),
-               QPoint(static_cast<int>(std::ceil(on_device.right())) - 1,
-                      static_cast<int>(std::ceil(on_device.bottom())) - 1));
-    part = part.translated(-whole) & picture_.rect();
-    if (part.isEmpty())
-        return;
-    painter.save();
-    // Only the box's own pixels, as white fill and border cover them.
-    painter.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
-    bool invertible = false;
-    const QTransform back = to_device.inverted(&invertible);
-    if (invertible) {
-        // World transform that, with the device's own, moves image pixels onto device pixels.
-        painter.setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * back *
-                                  painter.worldTransform());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRectF(part), picture_, QRectF(part));
-    }
-    painter.restore();
+    const std::vector<DrawOp>& ops = list ? list->ops() : kNoCalls;
+    if (!picture_ready_ || ops != picture_calls_)
+        build_picture(list);
+    copy_region(painter, picture_, QRect(QPoint(0, 0), size), dirty);
 }
 
-void PictureLayers::make_ground(const DisplayList& list, std::size_t ground) {
+void PictureLayers::keep_ground(const DisplayList* list, std::size_t ground) {
+    if (ground == 0 || list == nullptr) {
+        ground_ = QImage(); // no ground: the picture starts from white
+        ground_calls_.clear();
+        return;
+    }
+    const std::vector<DrawOp>& ops = list->ops();
+    if (!ground_.isNull() && ground_calls_.size() == ground &&
+        std::equal(ground_calls_.begin(), ground_calls_.end(), ops.begin()))
+        return;
     make_image_for(ground_, device_);
     QPainter painter;
     begin_box(painter, ground_, device_);
-    ground_.fill(Qt::white);
     paint_white(painter, device_.box);
-    paint_display_list(painter, list, kPixelsPerTwip, 0, ground);
+    paint_display_list(painter, *list, kPixelsPerTwip, 0, ground);
     painter.end();
-    ground_ops_ = ground;
+    ground_calls_.assign(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(ground));
     ++ground_made_;
 }
 
-void PictureLayers::make_picture(const DisplayList* list, std::size_t ground) {
+void PictureLayers::build_picture(const DisplayList* list) {
+    const std::vector<DrawOp>& ops = list ? list->ops() : kNoCalls;
+    const std::size_t ground = list ? std::min(list->ground_size(), ops.size()) : 0;
+    keep_ground(list, ground);
     make_image_for(picture_, device_);
     QPainter painter;
     if (ground > 0) {
@@ -204,14 +212,14 @@ void PictureLayers::make_picture(const DisplayList* list, std::size_t ground) {
                     static_cast<std::size_t>(ground_.sizeInBytes()));
         begin_box(painter, picture_, device_);
     } else {
-        picture_.fill(Qt::white);
         begin_box(painter, picture_, device_);
         paint_white(painter, device_.box);
     }
     if (list)
-        paint_display_list(painter, *list, kPixelsPerTwip, ground, list->ops().size());
+        paint_display_list(painter, *list, kPixelsPerTwip, ground, ops.size());
     paint_border(painter, device_.box);
     painter.end();
+    picture_calls_ = ops;
     picture_ready_ = true;
     ++picture_made_;
 }

@@ -8,7 +8,7 @@
 // whole picture. Each is keyed by exactly the calls it came from and by where and how its
 // pixels land on the device (scale, device pixel ratio, dots per inch, pixel format, size), so
 // that any change of the list, the net, the ratio or the screen makes it again by itself.
-// Painting the rest of the calls over the ground image gives the pixels of one replay of them
+// Replaying the rest of the calls over the ground image gives the pixels of one replay of them
 // all, because the image is aligned to the device's pixels and drawn with the same transform.
 #pragma once
 
@@ -34,9 +34,11 @@ void paint_picture(QPainter& painter, const DisplayList* list, QSize size);
 class PictureLayers {
   public:
     /// Paints the picture of `list` (none when null) in a box of `size` pixels, within `dirty`
-    /// (box pixels; the painter's clip may cut it further). Makes the images again only when
-    /// their calls or the device changed; the region is then copied from the picture image.
-    /// A painter that turns or shears, or an enormous box, gets paint_picture.
+    /// (box pixels; the painter's clip may cut it further), copied from the picture image. That
+    /// image is made again only when its calls or the device changed, from the ground image
+    /// (itself made again only when the ground's calls or the device changed) and the rest of
+    /// the calls replayed over it. A painter that turns or shears, or an enormous box, gets
+    /// paint_picture and nothing is kept.
     void paint(QPainter& painter, const DisplayList* list, QSize size, const QRect& dirty);
 
     /// How many images are kept (0, 1 or 2): the ground's while the list has a ground, and the
@@ -62,13 +64,16 @@ class PictureLayers {
     };
 
   private:
-    void make_ground(const DisplayList& list, std::size_t ground);
-    void make_picture(const DisplayList* list, std::size_t ground);
+    /// Makes the ground image unless it holds the first `ground` calls of `list` already.
+    void keep_ground(const DisplayList* list, std::size_t ground);
+    void build_picture(const DisplayList* list);
+    void forget_images();
 
-    Device device_;              // of both images
-    std::vector<DrawOp> ops_;    // the calls the picture image came from
-    std::size_t ground_ops_ = 0; // how many of them the ground image came from (0: no image)
-    bool picture_ready_ = false;
+    Device device_; // of both images
+    bool has_device_ = false;
+    std::vector<DrawOp> ground_calls_;  // the calls the ground image came from
+    std::vector<DrawOp> picture_calls_; // the calls the picture image came from
+    bool picture_ready_ = false;        // the picture image is of picture_calls_ on device_
     QImage ground_, picture_;
     long ground_made_ = 0, picture_made_ = 0;
 };

@@ -285,6 +285,14 @@ class PictureLayersTest : public QObject {
         QCOMPARE(repainted.pixelColor(on_device.right() + 1, on_device.bottom()),
                  QColor(Qt::green));
 
+        // A region of a picture not made yet: it is made over the kept net, then copied.
+        QVERIFY(arrow_step(p.st, Arrow::Up));
+        const QImage region = layered(device, layers, p.list, dirty, screen);
+        QCOMPARE(layers.ground_made(), 1L);
+        QCOMPARE(layers.picture_made(), 3L);
+        QCOMPARE(image_difference(region.copy(on_device), replayed(device, p.list).copy(on_device)),
+                 QString());
+
         // Without a net only the picture's image is kept.
         const DisplayList empty;
         QCOMPARE(image_difference(layered(device, layers, empty), replayed(device, empty)),
