@@ -10,6 +10,10 @@
 // that any change of the list, the net, the ratio or the screen makes it again by itself.
 // Replaying the rest of the calls over the ground image gives the pixels of one replay of them
 // all, because the image is aligned to the device's pixels and drawn with the same transform.
+// The picture is composed in its image, not on the window: there every call is replayed under
+// the rectangular clip it has on an image of its own, whatever region of the box the window lets
+// it paint (under a window's clip Qt's raster engine was seen to blend thin lines at ratio 2 a
+// shade differently), and the window only receives a copy.
 #pragma once
 
 #include "state/display_list.h"
@@ -54,10 +58,10 @@ class PictureLayers {
     struct Device {
         double scale = 0; ///< device pixels per box pixel
         double fx = 0;    ///< how far past a whole device pixel the box's origin lies (0 … 1)
-        double fy = 0;    ///<
+        double fy = 0;    ///< the same, downward
         double ratio = 0; ///< the device's pixel ratio (the width of a cosmetic pen)
         int dpi_x = 0;    ///< the device's logical dots per inch (the size of text)
-        int dpi_y = 0;    ///<
+        int dpi_y = 0;    ///< the same, vertically
         QSize box;        ///< box pixels
         QImage::Format format = QImage::Format_Invalid;
         bool operator==(const Device&) const = default;
