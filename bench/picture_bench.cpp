@@ -19,7 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -65,44 +65,6 @@ void paint_layered(QImage& image, tamsel::PictureLayers& layers, const tamsel::D
     layers.paint(painter, &list, kBox, dirty);
 }
 
-// The median time (µs) of the picture replayed in one go, the lists taken in turn.
-double full_replay_us(int ratio, const std::vector<const tamsel::DisplayList*>& lists) {
-    QImage image = screen(ratio);
-    std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        QPainter painter(&image);
-        tamsel::paint_picture(painter, lists[std::size_t(i) % lists.size()], kBox);
-        painter.end();
-        times.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::nth_element(times.begin(), times.begin() + 10, times.end());
-    return times[10];
-}
-
-// What PictureBox::paintEvent does: white ground, then the list, on a backing-store image.
-void BM_Repaint(benchmark::State& state) {
-    const int ratio = static_cast<int>(state.range(0));
-    const bool net = state.range(1) != 0;
-    const Projection p(net);
-    QImage image(kPictureWidthPx * ratio, kPictureHeightPx * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.fillRect(QRectF(0, 0, kPictureWidthPx, kPictureHeightPx), Qt::white);
-        tamsel::paint_display_list(painter, p.picture, kPixelsPerTwip);
-    }
-    state.counters["ops"] = static_cast<double>(p.picture.ops().size());
-    if (ratio == 1)
-        state.counters["target_us"] = net ? 3000 : 500;
-}
-BENCHMARK(BM_Repaint)
-    ->ArgNames({"ratio", "net"})
-    ->ArgsProduct({{1, 2}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
-
 // An arrow step's repaint: a new projection over the same default net, painted over the kept
 // image of the net (two projections in turn, so that the picture is new on every paint).
 void BM_RepaintSameNet(benchmark::State& state) {
@@ -111,6 +73,7 @@ void BM_RepaintSameNet(benchmark::State& state) {
     QImage image = screen(ratio);
     tamsel::PictureLayers layers;
     paint_layered(image, layers, a.picture);
+    layers.make_ground(&a.picture); // as the box does when idle after the net changed
     bool first = false;
     for (auto _ : state) {
         paint_layered(image, layers, first ? a.picture : b.picture);
@@ -122,26 +85,52 @@ void BM_RepaintSameNet(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintSameNet)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// A repaint after a change of the net's settings (two thin-line colours in turn): the net's
-// image and the picture's are made anew. Budget: the replay in one go of the same pictures,
-// measured here, plus 10 %.
+// The time on this thread's processor clock: a relative budget compares two measurements, and on
+// a shared machine the wall clock of a repaint of tens of milliseconds swings with the load.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A repaint after a change of the net's settings (two thin-line colours in turn): the picture's
+// image is made anew in one replay (the net's own image waits until the box is idle). Budget: the
+// replay in one go of the same two pictures (the box's repaint before it kept images), measured
+// just before, plus 10 %. Both are timed on the thread's processor clock.
 void BM_RepaintNetChanged(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
     Projection a(true), b(true);
     b.st.thin_color = 8;
     tamsel::calc_stereo(b.st);
-    const double budget = 1.1 * full_replay_us(ratio, {&a.picture, &b.picture});
     QImage image = screen(ratio);
+
+    std::vector<double> full_us;
+    for (int i = 0; i < 11; ++i) {
+        const double start = thread_seconds();
+        QPainter painter(&image);
+        tamsel::paint_picture(painter, i % 2 == 0 ? &a.picture : &b.picture, kBox);
+        painter.end();
+        full_us.push_back((thread_seconds() - start) * 1e6);
+    }
+    std::nth_element(full_us.begin(), full_us.begin() + 5, full_us.end());
+
     tamsel::PictureLayers layers;
     bool first = false;
     for (auto _ : state) {
+        const double start = thread_seconds();
         paint_layered(image, layers, first ? a.picture : b.picture);
+        state.SetIterationTime(thread_seconds() - start);
         first = !first;
     }
-    state.counters["full_replay_us"] = budget / 1.1;
-    state.counters["target_us"] = budget;
+    state.counters["full_replay_us"] = full_us[5];
+    state.counters["target_us"] = 1.1 * full_us[5];
 }
-BENCHMARK(BM_RepaintNetChanged)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintNetChanged)
+    ->ArgName("ratio")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A pointer move with a pick standing: only the readout overlay changed, within the union of
 // where it was and where it is (here 220 × 60 pixels); the picture under it is copied from the

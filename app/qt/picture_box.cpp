@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <utility>
 
@@ -52,6 +53,18 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         overlay_(painter);
         painter.restore();
     }
+    if (layers_.ground_pending())
+        schedule_ground();
+}
+
+void PictureBox::schedule_ground() {
+    if (ground_scheduled_)
+        return;
+    ground_scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        ground_scheduled_ = false;
+        layers_.make_ground(list_);
+    });
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

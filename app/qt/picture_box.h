@@ -14,8 +14,9 @@ class DisplayList;
 /// A white drawing area that keeps its drawing: it paints the recorded calls of its list at
 /// 15 twips per pixel, origin at its top-left corner, and repaints only when the list changed
 /// (refresh) or the window system asks. The picture is painted from the images PictureLayers
-/// keeps: an arrow step paints over the kept image of the unchanged net, and a change of the
-/// overlay alone copies the kept picture under it. Other controls may live inside it.
+/// keeps: an arrow step paints over the kept image of the unchanged net (made when the box is
+/// idle after the net changed), and a change of the overlay alone copies the kept picture under
+/// it. Other controls may live inside it.
 class PictureBox : public QWidget {
     Q_OBJECT
   public:
@@ -47,7 +48,12 @@ class PictureBox : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    /// Makes the ground image that the last paint left pending, once the events queued now
+    /// are handled.
+    void schedule_ground();
+
     const DisplayList* list_ = nullptr;
+    bool ground_scheduled_ = false;
     unsigned long painted_revision_ = 0;
     OverlayPainter overlay_;
     PictureLayers layers_;

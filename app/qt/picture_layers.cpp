@@ -157,6 +157,7 @@ void PictureLayers::forget_images() {
     ground_ = picture_ = QImage();
     ground_calls_.clear();
     picture_calls_.clear();
+    picture_ground_ = 0;
     picture_ready_ = false;
 }
 
@@ -181,15 +182,16 @@ void PictureLayers::paint(QPainter& painter, const DisplayList* list, QSize size
     copy_region(painter, picture_, QRect(QPoint(0, 0), size), dirty);
 }
 
-void PictureLayers::keep_ground(const DisplayList* list, std::size_t ground) {
-    if (ground == 0 || list == nullptr) {
-        ground_ = QImage(); // no ground: the picture starts from white
-        ground_calls_.clear();
+bool PictureLayers::ground_pending() const {
+    return has_device_ && picture_ready_ && picture_ground_ > 0 && ground_calls_.empty();
+}
+
+void PictureLayers::make_ground(const DisplayList* list) {
+    if (!has_device_ || list == nullptr)
         return;
-    }
     const std::vector<DrawOp>& ops = list->ops();
-    if (!ground_.isNull() && ground_calls_.size() == ground &&
-        std::equal(ground_calls_.begin(), ground_calls_.end(), ops.begin()))
+    const std::size_t ground = std::min(list->ground_size(), ops.size());
+    if (ground == 0 || holds_ground(ops, ground))
         return;
     make_image_for(ground_, device_);
     QPainter painter;
@@ -201,25 +203,38 @@ void PictureLayers::keep_ground(const DisplayList* list, std::size_t ground) {
     ++ground_made_;
 }
 
+bool PictureLayers::holds_ground(const std::vector<DrawOp>& ops, std::size_t ground) const {
+    return !ground_.isNull() && !ground_calls_.empty() && ground_calls_.size() == ground &&
+           ground <= ops.size() &&
+           std::equal(ground_calls_.begin(), ground_calls_.end(), ops.begin());
+}
+
 void PictureLayers::build_picture(const DisplayList* list) {
     const std::vector<DrawOp>& ops = list ? list->ops() : kNoCalls;
     const std::size_t ground = list ? std::min(list->ground_size(), ops.size()) : 0;
-    keep_ground(list, ground);
     make_image_for(picture_, device_);
     QPainter painter;
-    if (ground > 0) {
+    std::size_t first = 0; // the first call replayed here
+    if (ground > 0 && holds_ground(ops, ground)) {
         std::memcpy(picture_.bits(), ground_.constBits(),
                     static_cast<std::size_t>(ground_.sizeInBytes()));
         begin_box(painter, picture_, device_);
+        first = ground;
     } else {
+        // A new ground (or none) is replayed with the rest, in one pass; its own image is made
+        // when the box is idle (make_ground), for the repaints that keep it.
+        if (ground == 0)
+            ground_ = QImage();
+        ground_calls_.clear();
         begin_box(painter, picture_, device_);
         paint_white(painter, device_.box);
     }
     if (list)
-        paint_display_list(painter, *list, kPixelsPerTwip, ground, ops.size());
+        paint_display_list(painter, *list, kPixelsPerTwip, first, ops.size());
     paint_border(painter, device_.box);
     painter.end();
     picture_calls_ = ops;
+    picture_ground_ = ground;
     picture_ready_ = true;
     ++picture_made_;
 }

@@ -39,11 +39,18 @@ class PictureLayers {
   public:
     /// Paints the picture of `list` (none when null) in a box of `size` pixels, within `dirty`
     /// (box pixels; the painter's clip may cut it further), copied from the picture image. That
-    /// image is made again only when its calls or the device changed, from the ground image
-    /// (itself made again only when the ground's calls or the device changed) and the rest of
-    /// the calls replayed over it. A painter that turns or shears, or an enormous box, gets
-    /// paint_picture and nothing is kept.
+    /// image is made again only when its calls or the device changed: from a copy of the ground
+    /// image and the rest of the calls replayed over it while the ground's calls stand, else by
+    /// replaying all the calls (the ground's image is then pending: make_ground). A painter that
+    /// turns or shears, or an enormous box, gets paint_picture and nothing is kept.
     void paint(QPainter& painter, const DisplayList* list, QSize size, const QRect& dirty);
+
+    /// The picture image was made with a ground that has no image yet.
+    bool ground_pending() const;
+    /// Makes the ground image of `list` for the device of the last paint, unless it holds those
+    /// calls already or the list has no ground: the box calls it when idle after a paint, so
+    /// that a change of the net costs its repaint no more than one replay of the whole list.
+    void make_ground(const DisplayList* list);
 
     /// How many images are kept (0, 1 or 2): the ground's while the list has a ground, and the
     /// picture's.
@@ -68,15 +75,16 @@ class PictureLayers {
     };
 
   private:
-    /// Makes the ground image unless it holds the first `ground` calls of `list` already.
-    void keep_ground(const DisplayList* list, std::size_t ground);
+    /// The ground image holds the first `ground` of `ops`.
+    bool holds_ground(const std::vector<DrawOp>& ops, std::size_t ground) const;
     void build_picture(const DisplayList* list);
     void forget_images();
 
     Device device_; // of both images
     bool has_device_ = false;
-    std::vector<DrawOp> ground_calls_;  // the calls the ground image came from
+    std::vector<DrawOp> ground_calls_;  // the calls the ground image came from (none: no image)
     std::vector<DrawOp> picture_calls_; // the calls the picture image came from
+    std::size_t picture_ground_ = 0;    // how many of them are its ground
     bool picture_ready_ = false;        // the picture image is of picture_calls_ on device_
     QImage ground_, picture_;
     long ground_made_ = 0, picture_made_ = 0;

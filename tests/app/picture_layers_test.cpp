@@ -220,6 +220,7 @@ class PictureLayersTest : public QObject {
         PictureLayers layers;
         const QImage before = layered(device, layers, p.list);
         QCOMPARE(image_difference(before, replayed(device, p.list)), QString());
+        layers.make_ground(&p.list); // as the box does when idle
 
         change(p);
         const QImage after = layered(device, layers, p.list);
@@ -247,6 +248,7 @@ class PictureLayersTest : public QObject {
             const Device device{ratio, QPointF(), QImage::Format_RGB32};
             QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
                      QString());
+            layers.make_ground(&p.list);
             QCOMPARE(layers.image_count(), 2);
             QCOMPARE(layers.image_bytes(), 2 * qsizetype(std::ceil(kBox.width() * ratio)) *
                                                qsizetype(std::ceil(kBox.height() * ratio)) * 4);
@@ -261,8 +263,12 @@ class PictureLayersTest : public QObject {
         p.project();
         PictureLayers layers;
         QImage screen = layered(device, layers, p.list);
-        QCOMPARE(layers.ground_made(), 1L);
+        QCOMPARE(layers.ground_made(), 0L);
         QCOMPARE(layers.picture_made(), 1L);
+        QVERIFY(layers.ground_pending());
+        layers.make_ground(&p.list); // when the box is idle
+        QCOMPARE(layers.ground_made(), 1L);
+        QVERIFY(!layers.ground_pending());
 
         QVERIFY(arrow_step(p.st, Arrow::Left));
         screen = layered(device, layers, p.list);
@@ -307,12 +313,19 @@ class PictureLayersTest : public QObject {
         p.project();
         PictureLayers layers;
         const QImage first = layered(device, layers, p.list);
+        layers.make_ground(&p.list);
         p.st.thin_color = 12;
         p.project();
         const QImage second = layered(device, layers, p.list);
-        QCOMPARE(layers.ground_made(), 2L);
         QVERIFY(changed_pixels(first, second) > 1000);
         QCOMPARE(image_difference(second, replayed(device, p.list)), QString());
+        QVERIFY(layers.ground_pending());
+        layers.make_ground(&p.list);
+        QCOMPARE(layers.ground_made(), 2L);
+        QVERIFY(arrow_step(p.st, Arrow::Down));
+        QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
+                 QString());
+        QCOMPARE(layers.ground_made(), 2L);
     }
 };
 
