@@ -97,7 +97,13 @@ QImage splash_image() {
 }
 
 void paint_icon(QPainter& p) {
+    p.save();
     p.fillRect(QRectF(0, 0, kIconSize, kIconSize), palette_qcolor(2)); // green ground
+    // An aliased pen of width 1 at (i, j) fills the pixel square [i, i + 1) × [j, j + 1); an
+    // antialiased one centres its stroke on the point. Half a unit puts the smooth strokes
+    // where the window icon has its pixels.
+    if (p.testRenderHint(QPainter::Antialiasing))
+        p.translate(0.5, 0.5);
     p.setBrush(palette_qcolor(15));
     p.setPen(palette_qcolor(0));
     p.drawEllipse(QRect(2, 2, 27, 27)); // the primitive circle
@@ -111,6 +117,7 @@ void paint_icon(QPainter& p) {
     p.setPen(palette_qcolor(0));
     p.setBrush(palette_qcolor(0));
     p.drawRect(15, 15, 2, 2); // the centre pole
+    p.restore();
 }
 
 QImage icon_image() {
