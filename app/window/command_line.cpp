@@ -20,10 +20,6 @@ constexpr const char* kQtValueOptions[] = {"platform",     "platformpluginpath",
 constexpr const char* kQtFlagOptions[] = {"reverse", "nograb",      "dograb",
                                           "sync",    "widgetcount", "testability"};
 
-QString program_name(const QStringList& arguments) {
-    return arguments.isEmpty() ? QStringLiteral("tamsel") : arguments.first();
-}
-
 } // namespace
 
 std::optional<CommandLineAnswer> answer_command_line(const QStringList& arguments) {
@@ -59,9 +55,12 @@ std::optional<CommandLineAnswer> answer_command_line(const QStringList& argument
         return CommandLineAnswer{
             2, {}, name + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + more};
     if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(program_name(arguments), name); // the usage line names the program
-        return CommandLineAnswer{0, text, {}};
+        // Qt's usage line names the running executable by its path; ours names the program.
+        const QString text = parser.helpText();
+        return CommandLineAnswer{0,
+                                 QStringLiteral("Usage: %1 [options]").arg(name) +
+                                     text.mid(text.indexOf(QLatin1Char('\n'))),
+                                 {}};
     }
     if (parser.isSet(version)) {
         return CommandLineAnswer{
