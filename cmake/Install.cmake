@@ -52,7 +52,19 @@ configure_file(dist/man/tamsel-render.1.in "${_dist}/tamsel-render.1" @ONLY)
 
 install(FILES "${_dist}/${TAMSEL_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${_dist}/${TAMSEL_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-install(FILES "${_dist}/tamsel.1" "${_dist}/tamsel-render.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# Manual pages are installed compressed, as Debian's policy asks (gzip -n: no name or time
+# stamp inside, so the same page gives the same file).
+set(_man_pages)
+foreach(_page tamsel tamsel-render)
+    add_custom_command(OUTPUT "${_dist}/${_page}.1.gz"
+        COMMAND gzip -9 -n -k -f "${_dist}/${_page}.1"
+        DEPENDS "${_dist}/${_page}.1" "${PROJECT_SOURCE_DIR}/dist/man/${_page}.1.in"
+        COMMENT "Compressing the manual page ${_page}(1)"
+        VERBATIM)
+    list(APPEND _man_pages "${_dist}/${_page}.1.gz")
+endforeach()
+add_custom_target(tamsel_man_pages ALL DEPENDS ${_man_pages})
+install(FILES ${_man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 # --- The Debian package: cpack -G DEB in a Release build (./package.sh) -----------------------
 set(CPACK_GENERATOR DEB)

@@ -14,7 +14,7 @@ fail() {
 expected_files() {
     printf '%s\n' bin/tamsel bin/tamsel-render \
         "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-        share/man/man1/tamsel.1 share/man/man1/tamsel-render.1 \
+        share/man/man1/tamsel.1.gz share/man/man1/tamsel-render.1.gz \
         "share/icons/hicolor/scalable/apps/$app_id.svg"
     for size in 16 32 48 64 128 256; do
         echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -118,12 +118,13 @@ render_elsewhere)
 
 man_pages)
     for page in tamsel tamsel-render; do
-        f="$usr/share/man/man1/$page.1"
+        f="$usr/share/man/man1/$page.1.gz"
+        gzip -t "$f" || fail "$page.1.gz is no gzip file"
         # As lintian checks a page: every warning of man and groff shown, none allowed.
         warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
             man --warnings -E UTF-8 -l -Tutf8 -Z "$f" 2>&1 >/dev/null)"
         [ -z "$warnings" ] || fail "man -l $page.1: $warnings"
-        warnings="$(groff -ww -man -k -Tutf8 -z "$f" 2>&1)"
+        warnings="$(zcat "$f" | groff -ww -man -k -Tutf8 -z 2>&1)"
         [ -z "$warnings" ] || fail "groff -ww $page.1: $warnings"
         text="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$f" 2>/dev/null)"
         for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' EXAMPLES 'SEE ALSO'; do
