@@ -23,7 +23,7 @@ ensure_packages() {
     fi
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-ipafont-mincho
                 fonts-ipafont-gothic)
 
 # ccache, when installed, keeps compiled objects between builds and between checkouts of the tree.
