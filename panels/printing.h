@@ -20,4 +20,8 @@ void print_projection(ProjectionState& st, Surface& printer);
 /// The Wulff net alone on a page of its own.
 void print_wulff_net(ProjectionState& st, Surface& printer);
 
+/// The sheet a page is laid out on when it goes into a file: A4 (210 × 297 mm) or US Letter
+/// (8.5 × 11 inches), portrait, the whole sheet printable.
+enum class Paper { A4, Letter };
+
 } // namespace tamsel
