@@ -73,9 +73,9 @@ class FigureTextMetrics final : public TextMetrics {
 
 /// The paper in twips, portrait.
 QSizeF paper_twips(Paper paper) {
+    // Millimetres, the unit in which Qt keeps both sizes exact (its inches are rounded).
     const QPageSize size(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
-    const QSizeF inches = size.size(QPageSize::Inch);
-    return inches * kTwipsPerInch;
+    return size.size(QPageSize::Millimeter) * (kTwipsPerInch / kMillimetresPerInch);
 }
 
 /// Moves the page's projection centre by the sheet's shift for the length of one drawing.
@@ -194,17 +194,20 @@ QByteArray figure_svg(ProjectionState& st, FigureExtent extent, Paper paper) {
     }
     if (!finished)
         return {};
-    // The generator gives the size in whole dots; the sheet's own size, in millimetres, makes
-    // one user unit exactly one dot.
+    // The generator gives the size in whole dots and the view box to six digits; the sheet's
+    // own size, in millimetres, over a view box of as many dots makes one user unit exactly
+    // one dot.
     QString text = QString::fromUtf8(svg.data());
-    static const QRegularExpression size(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
-    const QRegularExpressionMatch m = size.match(text);
+    static const QRegularExpression head(
+        QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\"\\s*viewBox=\"[^\"]*\""));
+    const QRegularExpressionMatch m = head.match(text);
     if (!m.hasMatch())
         return {};
     const double mm_per_twip = kMillimetresPerInch / kTwipsPerInch;
     text.replace(m.capturedStart(), m.capturedLength(),
-                 QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
-                     .arg(number(sheet.width * mm_per_twip), number(sheet.height * mm_per_twip)));
+                 QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"\n viewBox=\"0 0 %3 %4\"")
+                     .arg(number(sheet.width * mm_per_twip), number(sheet.height * mm_per_twip),
+                          number(width_dots), number(height_dots)));
     return text.toUtf8();
 }
 
