@@ -45,11 +45,14 @@ FigureChoice ask_figure_file(QWidget* parent) {
                 continue;
             const QString suffix = QString::fromLatin1(t.suffix);
             dialog.setDefaultSuffix(suffix);
-            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                const QFileInfo typed(name->text());
-                if (!name->text().isEmpty())
-                    name->setText(typed.completeBaseName() + QLatin1Char('.') + suffix);
-            }
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || name->text().isEmpty())
+                continue;
+            QString text = name->text();
+            const QString old = QFileInfo(text).suffix();
+            if (!old.isEmpty())
+                text.chop(old.size() + 1);
+            name->setText(text + QLatin1Char('.') + suffix);
         }
     });
     dialog.setDefaultSuffix(QStringLiteral("png"));

@@ -7,10 +7,14 @@
 #include "print_test_pdf.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <csignal>
@@ -230,6 +234,56 @@ class FigureSaveTest : public QObject {
         if (full_disk)
             QCOMPARE(contents(path), earlier);
         QCOMPARE(w_->state().out_mode, std::string("ds"));
+    }
+
+    // The real dialog: Japanese title and file types; choosing a type changes the extension of
+    // the name typed, and the file is written as that type.
+    void theSaveDialog() {
+        set_figure_file_chooser({});
+        const QString typed = dir_.filePath(QStringLiteral("dialog.png"));
+        const QString written = dir_.filePath(QStringLiteral("dialog.pdf"));
+        QFile::remove(written);
+        QString title;
+        QStringList filters;
+        QString name_after_choice;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QStringLiteral("figureSaveDialog"))
+                return;
+            poll.stop();
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (!name || !types) {
+                dialog->reject();
+                return;
+            }
+            name->setText(typed);
+            // Down to the fifth type, PDF of the projection alone, as a user picks it.
+            types->setFocus();
+            for (int i = types->currentIndex(); i < 4; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            name_after_choice = name->text();
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll.start(10);
+        press_save();
+        poll.stop();
+        set_figure_file_chooser([this](QWidget*) {
+            ++asked_;
+            return answer_;
+        });
+
+        QCOMPARE(title, QStringLiteral("図を保存"));
+        QCOMPARE(filters, figure_filters());
+        QCOMPARE(name_after_choice, written);
+        QVERIFY2(QFile::exists(written), qPrintable(written));
+        QVERIFY(contents(written).startsWith("%PDF"));
+        QVERIFY(!notice()->isVisible());
+        if (have_poppler())
+            QVERIFY(!pdf_words(written).contains(QStringLiteral("Ver. 2.0")));
     }
 
     // Cancelling the dialog writes nothing and says nothing.
