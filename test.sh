@@ -32,7 +32,7 @@ ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
 
 if [ -n "$soak_minutes" ]; then
     echo "Soak: the random window test for $soak_minutes minutes"
-    TAMSEL_SOAK_MINUTES="$soak_minutes" build-test/tests/app/app_robust_window_test randomUse
+    TAMSEL_SOAK_MINUTES="$soak_minutes" build-test/tests/app/app_robust_window_test randomUse summary
 fi
 
 # Fuzzing (libFuzzer needs clang): each target runs briefly from its seed inputs; the inputs it
