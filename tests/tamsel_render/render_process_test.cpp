@@ -289,6 +289,18 @@ TEST(TamselRender, PdfPageAtTrueScale) {
         EXPECT_NEAR(size.width(), c.points.width(), 0.5);
         EXPECT_NEAR(size.height(), c.points.height(), 0.5);
 
+        // Every font is embedded: the text reads the same on any machine.
+        const auto fonts = print_test::run(QStringLiteral("pdffonts"), {pdf});
+        ASSERT_TRUE(fonts);
+        const QStringList rows = QString::fromUtf8(*fonts).split('\n', Qt::SkipEmptyParts).mid(2);
+        EXPECT_FALSE(rows.isEmpty());
+        for (const QString& row : rows) {
+            // name, type (one or two words), encoding, then emb sub uni object ID
+            const QStringList cells = row.simplified().split(' ');
+            ASSERT_GE(cells.size(), 7) << row.toStdString();
+            EXPECT_EQ(cells[cells.size() - 5], "yes") << row.toStdString();
+        }
+
         const QString words = print_test::pdf_words(pdf);
         EXPECT_TRUE(words.contains("Tamsel Standard Stereographic Projection Ver. 2.0"))
             << words.toStdString();
