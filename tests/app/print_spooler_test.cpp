@@ -3,6 +3,7 @@
 // queue writes is read back: header, pole labels, and the primitive circle from its pixels.
 #include "app/window/print_job.h"
 #include "geometry/cycle.h"
+#include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "print_test_pdf.h"
 #include "state/display_list.h"
@@ -152,6 +153,51 @@ class PrintSpoolerTest : public QObject {
         const QString words = pdf_words(pdf);
         QVERIFY2(words.contains(QStringLiteral(" .09 ")), qPrintable(words));
         QVERIFY2(words.contains(QStringLiteral("投影方位")), qPrintable(words));
+    }
+
+    // Titanium with the basal plane at the centre: the crystal is named under the header, the
+    // labels carry four indices, and the primitive circle stays where the page puts it.
+    void hexagonalPage() {
+        Projected p;
+        const LatticeOutcome lattice = apply_lattice(p.st, {2.95, 2.95, 4.68, 90, 90, 120});
+        QVERIFY2(lattice.accepted, lattice.reason.c_str());
+        p.st.ht = 0;
+        p.st.kt = 0;
+        p.st.lt = 1;
+        QVERIFY(calc_stereo(p.st));
+        const QString pdf = print_and_collect(p.st);
+        QVERIFY2(!pdf.isEmpty(), "no page came out of the print queue");
+
+        const QString words = pdf_words(pdf);
+        QVERIFY2(
+            words.contains(QStringLiteral("Tamsel Standard Stereographic Projection Ver. 2.0")),
+            qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("投影方位 0 0 1")), qPrintable(words));
+        QVERIFY2(words.contains(QString::fromUtf8("格子定数 a 2.95 b 2.95 c 4.68 α 90° β 90° "
+                                                  "γ 120°")),
+                 qPrintable(words));
+        for (const char* label : {" 0 0 0 1 ", " 1 0 -1 0 ", " -1 1 0 0 ", " 0 1 -1 1 "})
+            QVERIFY2(words.contains(QString::fromUtf8(label)), label);
+
+        // The basal pole's label starts at the centre mark, (5700, 7000) twips.
+        const QList<Word> boxes = pdf_word_boxes(pdf);
+        bool centre_label = false;
+        for (int i = 0; i + 3 < boxes.size(); ++i) {
+            if (boxes[i].text == QStringLiteral("0") && boxes[i + 3].text == QStringLiteral("1") &&
+                std::abs(boxes[i].y_min - 350) < 2 && boxes[i].x_min > 285 && boxes[i].x_min < 290)
+                centre_label = true;
+        }
+        QVERIFY2(centre_label, "the label 0 0 0 1 is not at the centre of the page's projection");
+
+        // The primitive circle where the page puts it, whatever the crystal.
+        QTemporaryDir scratch;
+        const QImage page = render_page(pdf, kDpi, QDir(scratch.path()));
+        QVERIFY(!page.isNull());
+        const double cx = p.st.pr_cnt_x, cy = p.st.pr_cnt_y, r = 281 * p.st.MapD;
+        for (int deg = 0; deg < 360; deg += 10)
+            QVERIFY2(dark_near(page, on_circle(cx, cy, r, deg * std::numbers::pi / 180, kDpi).x(),
+                               on_circle(cx, cy, r, deg * std::numbers::pi / 180, kDpi).y(), 1),
+                     qPrintable(QString::number(deg)));
     }
 };
 

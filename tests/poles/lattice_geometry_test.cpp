@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Cell {
     const char* name;
     double a, b, c, alpha, beta, gamma;
 };
+
+void PrintTo(const Cell& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct Direction {
     double h, k, l;
