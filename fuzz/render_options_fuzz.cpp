@@ -4,9 +4,11 @@
 // parser answers with options or with a one-line message. Options it accepts lie inside the
 // ranges it promises, and the picture they describe is drawn with finite numbers only: the
 // options are applied to a fresh state as tamsel-render does and the projection cycle runs
-// into a display list, which must refuse no call.
+// into a display list, which must refuse no call. --lattice takes only cells that the lattice
+// panel of the window takes.
 #include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
+#include "panels/lattice.h"
 #include "state/display_list.h"
 
 #include <algorithm>
@@ -72,6 +74,9 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("the scale outside 0.25 … 8");
     if (o.json_path.empty() && o.png_path.empty())
         fault("no output accepted");
+    if (tamsel::lattice_problem({o.lattice_a, o.lattice_b, o.lattice_c, o.lattice_alpha,
+                                 o.lattice_beta, o.lattice_gamma}))
+        fault("a lattice that the panel refuses accepted");
 }
 
 void check_drawing(const tamsel::RenderOptions& o) {
