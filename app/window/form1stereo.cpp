@@ -515,6 +515,9 @@ void Form1Stereo::connect_handlers() {
     connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::格子定数_Click);
     connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
     connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
+    // Enter in any of the six boxes is the OK of the panel.
+    for (QLineEdit* box : lattice_boxes_)
+        connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
 
     connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
     // ウルフネット印刷 is never shown; were it, it would print the net alone.

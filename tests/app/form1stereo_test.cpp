@@ -799,7 +799,9 @@ class Form1StereoTest : public QObject {
         emit choice->activated(1);
         emit choice->activated(0); // 立方晶
         QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
-        click("格子OK");
+        // Enter in a box is the panel's OK.
+        QTest::keyClick(find<QLineEdit>("格子γ"), Qt::Key_Return);
+        QVERIFY(find("格子定数設定")->isHidden());
         QCOMPARE(w_->state().gammat, 90.0);
     }
 
