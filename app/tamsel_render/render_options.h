@@ -25,6 +25,7 @@ struct RenderOptions {
     std::string png_path;  ///< empty for none
     double scale = 1;      ///< PNG pixels per screen pixel (15 twips)
     bool help = false;
+    bool version = false;
 
     // The crystal: lengths in any one unit, angles in degrees (default: the unit cube).
     double lattice_a = 1, lattice_b = 1, lattice_c = 1;
