@@ -660,7 +660,7 @@ class Form1StereoTest : public QObject {
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->geometry().topLeft(), QPoint(5400 / 15, 3480 / 15));
         QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
-        // The panel covers no specified control, not even the panels that open over the
+        // The panel covers no other control of the window, not even the panels that open over the
         // picture.
         const QRect area = panel->geometry();
         for (const Control& c : kControls) {

@@ -42,7 +42,7 @@ const Cell kCells[] = {
     {"forsterite_orthorhombic", 4.756, 10.207, 5.980, 90, 90, 90},
     {"diopside_monoclinic", 9.746, 8.899, 5.251, 90, 105.63, 90},
     {"albite_triclinic", 8.137, 12.785, 7.158, 94.26, 116.60, 87.71},
-    {"part_2_2_triclinic", 1, 2, 3, 80, 70, 100},
+    {"triclinic_1_2_3", 1, 2, 3, 80, 70, 100},
 };
 
 const Direction kDirections[] = {{0, 0, 1}, {1, 0, 0}, {1, 1, 1}, {1, 2, 3}, {-2, 1, 0.5}};
