@@ -4,11 +4,13 @@
 // parser answers with options or with a one-line message. Options it accepts lie inside the
 // ranges it promises, and the picture they describe is drawn with finite numbers only: the
 // options are applied to a fresh state as tamsel-render does and the projection cycle runs
-// into a display list, which must refuse no call; the page (or the projection alone, for
-// --crop) is then printed into a recording surface at the page centre given, with finite
-// numbers only and bounds of finite size. Nothing is written to a file.
+// into a display list, which must refuse no call; --lattice takes only cells that the lattice
+// panel of the window takes. The page (or the projection alone, for --crop) is then printed
+// into a recording surface at the page centre given, with finite numbers only and bounds of
+// finite size. Nothing is written to a file.
 #include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
+#include "panels/lattice.h"
 #include "panels/printing.h"
 #include "state/display_list.h"
 #include "state/drawing_bounds.h"
@@ -80,6 +82,9 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("the page centre outside its ranges");
     if (o.paper != tamsel::Paper::A4 && o.paper != tamsel::Paper::Letter)
         fault("an unknown paper");
+    if (tamsel::lattice_problem({o.lattice_a, o.lattice_b, o.lattice_c, o.lattice_alpha,
+                                 o.lattice_beta, o.lattice_gamma}))
+        fault("a lattice that the panel refuses accepted");
 }
 
 void check_drawing(const tamsel::RenderOptions& o) {

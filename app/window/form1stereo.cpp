@@ -12,6 +12,7 @@
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -270,6 +271,33 @@ void Form1Stereo::build_controls() {
     pr_cnt_xText1_ = b.box(printer, "pr_cnt_xText1", "", 1560, 1680, 1215, 270, 64);
     pr_cnt_yText1_ = b.box(printer, "pr_cnt_yText1", "", 2760, 2280, 975, 270, 65);
 
+    // Lattice constants: a button in the free space between ウルフネット設定 and ▲, and its
+    // panel over the right half of the picture, below the place of ウルフネット制御 and right
+    // of the printer panel, so that it covers no other control. Both wait for the reveal.
+    格子定数_ = b.button(w, "格子定数", "格子定数", 3600, 720, 1095, 495, 66);
+    格子定数_->hide();
+    QGroupBox* lattice = 格子定数設定_ =
+        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 2160, 67);
+    lattice->hide();
+    lattice->setAttribute(Qt::WA_NoMousePropagation);
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
+        const auto box = static_cast<LatticeBox>(i);
+        const int left = i < 3 ? 120 : 1800;
+        const int top = 300 + 360 * static_cast<int>(i % 3);
+        const std::string name = std::string("格子") + lattice_box_name(box);
+        b.label(lattice, (name + "Label").c_str(), lattice_box_name(box), left, top, 255, 270, -1);
+        lattice_boxes_[i] =
+            b.box(lattice, name.c_str(), "", left + 300, top, 1095, 270, 68 + static_cast<int>(i));
+    }
+    b.label(lattice, "格子単位", "長さは任意の単位、角は度", 120, 1380, 3240, 255, -1);
+    格子選択_ = b.place(new QComboBox(lattice), "格子選択", 120, 1680, 2280, 330, 74);
+    格子選択_->addItem(qs("立方晶 (a = b = c, 90°)"));
+    格子選択_->addItem(qs("六方晶 (理想の c/a = 1.633)"));
+    格子選択_->addItem(qs("前回の格子定数"));
+    格子選択_->setPlaceholderText(qs("格子の例"));
+    格子選択_->setCurrentIndex(-1);
+    格子OK_ = b.button(lattice, "格子OK", "OK", 2520, 1680, 855, 375, 75);
+
     // The splash picture: over everything while it shows (Form_Load raises it).
     Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
     Image1_->setPixmap(QPixmap::fromImage(splash_image()));
@@ -433,6 +461,7 @@ void Form1Stereo::Timer1_Timer() {
                                                       回転指定Frame_,
                                                       PictureStereo_})
         c->show();
+    格子定数_->show();
     move(0, 0);
 }
 
@@ -484,6 +513,13 @@ void Form1Stereo::connect_handlers() {
     connect(ウルフネット_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット_Click);
     connect(ウルフネット設定_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット設定_Click);
     connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::ウルフOK_Click);
+
+    connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::格子定数_Click);
+    connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
+    connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
+    // Enter in any of the six boxes is the OK of the panel.
+    for (QLineEdit* box : lattice_boxes_)
+        connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
 
     connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
     // ウルフネット印刷 is never shown; were it, it would print the net alone.
@@ -680,6 +716,60 @@ void Form1Stereo::pr_cnt_xHScroll1_Change(int position) {
 void Form1Stereo::pr_cnt_yVScroll12_Change(int position) {
     state_->pr_cnt_y = position;
     pr_cnt_yText1_->setText(qs(box_text(state_->pr_cnt_y)));
+}
+
+// --- Lattice constants ----------------------------------------------------------------------
+
+void Form1Stereo::show_lattice(const LatticeConstants& cell) {
+    const std::array<double, kLatticeBoxes> values{cell.a,     cell.b,    cell.c,
+                                                   cell.alpha, cell.beta, cell.gamma};
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i)
+        lattice_boxes_[i]->setText(qs(box_text(values[i])));
+}
+
+void Form1Stereo::格子定数_Click() {
+    show_lattice(lattice_in_force(*state_));
+    格子定数設定_->show();
+    格子定数設定_->raise();
+}
+
+void Form1Stereo::格子選択_Activated(int index) {
+    switch (index) {
+    case 0:
+        show_lattice(cubic_cell());
+        break;
+    case 1: {
+        // The a of the box when it reads as a length, else the a in force.
+        const auto a = read_box_number(lattice_boxes_[0]->text().toStdString());
+        const bool usable = a && *a > 0 && !lattice_problem(ideal_hexagonal_cell(*a));
+        show_lattice(ideal_hexagonal_cell(usable ? *a : state_->at));
+        break;
+    }
+    case 2:
+        show_lattice(previous_lattice_);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1Stereo::格子OK_Click() {
+    std::array<std::string, kLatticeBoxes> texts;
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i)
+        texts[i] = lattice_boxes_[i]->text().toStdString();
+    const LatticeConstants before = lattice_in_force(*state_);
+    const LatticeOutcome outcome =
+        enter_lattice(*state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
+    if (!outcome.accepted) {
+        // The panel stays open with what was typed, for the user to correct.
+        notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
+        return;
+    }
+    if (!(before == lattice_in_force(*state_)))
+        previous_lattice_ = before;
+    show_lattice(lattice_in_force(*state_));
+    格子定数設定_->hide();
+    refresh_drawings();
 }
 
 // --- Exit and drawing ---------------------------------------------------------------------------

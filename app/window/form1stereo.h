@@ -9,6 +9,7 @@
 #pragma once
 
 #include "panels/inputs.h"
+#include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -98,6 +100,12 @@ class Form1Stereo : public QWidget {
     void pr_cnt_xHScroll1_Change(int position);
     void pr_cnt_yVScroll12_Change(int position);
     void Command1_Click();
+    // Lattice constants.
+    void 格子定数_Click();
+    void 格子OK_Click();
+    void 格子選択_Activated(int index);
+    /// The six boxes of the lattice panel show `cell`.
+    void show_lattice(const LatticeConstants& cell);
 
     QPlainTextEdit* index_box(IndexBox box) const;
     /// The boxes h, k, l show the indices in force.
@@ -160,6 +168,16 @@ class Form1Stereo : public QWidget {
     QLineEdit* Limit_rText1_ = nullptr;
     QLineEdit* pr_cnt_xText1_ = nullptr;
     QLineEdit* pr_cnt_yText1_ = nullptr;
+
+    // Lattice constants: the button, its panel (a frame over the picture), the six boxes in the
+    // order of LatticeBox, the named cells and the OK.
+    QPushButton* 格子定数_ = nullptr;
+    QGroupBox* 格子定数設定_ = nullptr;
+    std::array<QLineEdit*, kLatticeBoxes> lattice_boxes_{};
+    QComboBox* 格子選択_ = nullptr;
+    QPushButton* 格子OK_ = nullptr;
+    /// The lattice in force before the last one the panel took over (the cube at first).
+    LatticeConstants previous_lattice_{};
 
     // Start-up.
     QLabel* Image1_ = nullptr;
