@@ -6,7 +6,8 @@ source "$(dirname "$0")/scripts/common.sh"
 cd "$TAMSEL_ROOT"
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev cups \
-    printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache
+    printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache \
+    xvfb openbox x11-utils
 source scripts/common.sh # again: ccache may have just been installed
 
 if [ -x scripts/print_spooler.sh ]; then

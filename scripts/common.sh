@@ -23,8 +23,9 @@ ensure_packages() {
     fi
 }
 
+# qt6-translations-l10n: Qt's own texts (context menus, file dialogs) in Japanese at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
-                fonts-ipafont-gothic)
+                fonts-ipafont-gothic qt6-translations-l10n)
 
 # ccache, when installed, keeps compiled objects between builds and between checkouts of the tree.
 CMAKE_LAUNCHER_ARGS=()
