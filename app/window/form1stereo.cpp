@@ -10,6 +10,7 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
+#include "app/qt/window_property_watch.h"
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
@@ -175,6 +176,8 @@ Form1Stereo::Form1Stereo(QWidget* parent)
     build_controls();
     Form_Load();
     connect_handlers();
+    // A window manager announces the frame it gives the window in a property of the window.
+    new WindowPropertyWatch(this, [this] { follow_frame(); });
 }
 
 Form1Stereo::~Form1Stereo() = default;
