@@ -455,6 +455,7 @@ void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
     sized_for_frame_ = frame;
     const QSize client(std::max(1, outer.width() - frame.left() - frame.right()),
                        std::max(1, outer.height() - frame.top() - frame.bottom()));
+    sized_client_ = client;
     if (fixed) {
         setFixedSize(client);
     } else {
@@ -466,6 +467,10 @@ void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
 
 void Form1Stereo::follow_frame() {
     if (!outer_twips_.isValid() || !windowHandle() || !isVisible())
+        return;
+    // A window the user has resized, maximized or minimized keeps the size they gave it.
+    if (size() != sized_client_ ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
     if (windowHandle()->frameMargins() != sized_for_frame_)
         set_outer_size(outer_twips_, outer_fixed_);

@@ -168,10 +168,12 @@ class Form1Stereo : public QWidget {
     QLabel* Image1_ = nullptr;
     QTimer* Timer1_ = nullptr;
     bool splash_ = true;
-    /// The outer size last set (twips), whether it is fixed, and the frame it was set with.
+    /// The outer size last set (twips), whether it is fixed, the frame it was set with and
+    /// the client size that gave.
     QSize outer_twips_;
     bool outer_fixed_ = true;
     QMargins sized_for_frame_;
+    QSize sized_client_;
 
     Notice* notice_ = nullptr;
 };

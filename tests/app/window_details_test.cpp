@@ -220,6 +220,7 @@ class WindowDetailsTest : public QObject {
         QCOMPARE(edit->textCursor().blockNumber(), 0);
         QTest::keyClicks(edit, QStringLiteral("5"));
         QCOMPARE(edit->textCursor().blockNumber(), 0);
+        QCOMPARE(edit->verticalScrollBar()->value(), 0); // the first line is the one in sight
         QCOMPARE(edit->toPlainText().section(QLatin1Char('\n'), 0, 0), line);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->toPlainText(), after);
