@@ -85,7 +85,7 @@ class WindowDetailsTest : public QObject {
   private slots:
     void initTestCase() {
         qt_handler = qInstallMessageHandler(quiet_handler);
-        QVERIFY(install_qt_translations(*QCoreApplication::instance()));
+        install_qt_translations(*QCoreApplication::instance()); // as main() does
     }
 
     void init() {
@@ -368,6 +368,7 @@ class WindowDetailsTest : public QObject {
         QTest::addColumn<QString>("what");
         QTest::newRow("a number too large for h") << "h";
         QTest::newRow("Map径 0") << "Map径";
+        QTest::newRow("a number too large for Map径") << "Map径 1e400";
         QTest::newRow("計算 without a direction") << "計算";
     }
     void refusalsShowInTheStatusLine() {
@@ -379,6 +380,8 @@ class WindowDetailsTest : public QObject {
             type("h", QStringLiteral("1e400"));
         } else if (what == "Map径") {
             type("Map径", QStringLiteral("0"));
+        } else if (what == "Map径 1e400") {
+            type("Map径", QStringLiteral("1e400"));
         } else {
             type("h", QStringLiteral("0"));
             click("計算");
@@ -407,6 +410,7 @@ class WindowDetailsTest : public QObject {
         const QString first = line->text();
         type("Map径", QStringLiteral("-1"));
         QVERIFY(line->text() != first || what == "Map径");
+        QVERIFY(line->isVisible());
         QVERIFY(line->text().contains(QString::fromUtf8("Map径")));
         QVERIFY(timer->isActive());
         QVERIFY(timer->remainingTime() > 4000);
@@ -429,6 +433,8 @@ class WindowDetailsTest : public QObject {
     // --- Qt's own texts --------------------------------------------------------------------------
 
     void qtsOwnTextsAreJapanese() {
+        QVERIFY2(install_qt_translations(*QCoreApplication::instance()),
+                 "Qt's Japanese translations (qt6-translations-l10n) are installed");
         // The context menu of a box.
         auto* box = find<QLineEdit>("太線色");
         std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
