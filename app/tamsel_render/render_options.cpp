@@ -77,6 +77,10 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.help = true;
             return {o, {}};
         }
+        if (a == "--version") {
+            o.version = true;
+            return {o, {}};
+        }
         if (a == "--net") {
             o.net = true;
             continue;
@@ -201,6 +205,7 @@ Wulff net:
   --limit-r TWIPS      largest radius drawn as one arc, 0 to 32767 (default 15000)
 
   --help               this text
+  --version            the version of tamsel-render
 
 Bad options or values give a one-line message on standard error and exit code 2; nothing
 is written then.

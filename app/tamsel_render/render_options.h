@@ -25,6 +25,7 @@ struct RenderOptions {
     std::string png_path;  ///< empty for none
     double scale = 1;      ///< PNG pixels per screen pixel (15 twips)
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
