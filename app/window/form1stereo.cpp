@@ -2,12 +2,15 @@
 
 #include "app/qt/artwork.h"
 #include "app/qt/caption_button.h"
+#include "app/qt/caption_frame.h"
 #include "app/qt/display_painter.h"
+#include "app/qt/first_line_box.h"
 #include "app/qt/fonts.h"
 #include "app/qt/notice.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
+#include "app/qt/window_property_watch.h"
 #include "app/window/figure_export.h"
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
@@ -49,6 +52,13 @@ QString qs(const char* utf8) {
 }
 QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+// What the program writes into a box shows from its start: a long name in a narrow box shows
+// its beginning, not its end.
+void write_box(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 std::string text_of(const QPlainTextEdit* box) {
@@ -102,14 +112,15 @@ class LayoutBuilder {
 
     QLineEdit* box(QWidget* in, const char* name, const char* text, int left, int top, int width,
                    int height, int tab) {
-        auto* e = new QLineEdit(qs(text), in);
+        auto* e = new QLineEdit(in);
         e->setTextMargins(0, 0, 0, 0);
+        write_box(e, qs(text));
         return place(e, name, left, top, width, height, tab);
     }
 
     QPlainTextEdit* multi_line_box(QWidget* in, const char* name, const char* text, int left,
                                    int top, int width, int height, int tab) {
-        auto* e = new QPlainTextEdit(qs(text), in);
+        auto* e = new FirstLineBox(qs(text), in);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -132,8 +143,7 @@ class LayoutBuilder {
 
     QGroupBox* frame(QWidget* in, const char* name, const char* caption, int left, int top,
                      int width, int height, int tab) {
-        auto* g = new QGroupBox(qs(caption), in);
-        g->setAutoFillBackground(true); // a frame hides what lies under it
+        auto* g = new CaptionFrame(qs(caption), in);
         return place(g, name, left, top, width, height, tab);
     }
 
@@ -169,6 +179,8 @@ Form1Stereo::Form1Stereo(QWidget* parent)
     build_controls();
     Form_Load();
     connect_handlers();
+    // A window manager announces the frame it gives the window in a property of the window.
+    new WindowPropertyWatch(this, [this] { follow_frame(); });
 }
 
 Form1Stereo::~Form1Stereo() = default;
@@ -309,7 +321,8 @@ void Form1Stereo::build_controls() {
     Timer1_->setSingleShot(true);
     Timer1_->setInterval(0);
 
-    notice_ = new Notice(this);
+    // The status line: the free strip under the picture box, left of 下回転.
+    notice_ = b.place(new Notice(w), "notice", 120, 9750, 4740, 450, -1);
 
     std::stable_sort(tabs.begin(), tabs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -357,7 +370,7 @@ void Form1Stereo::Form_Load() {
     };
     auto write_and_read = [this](NetSetting s, const char* text) {
         QLineEdit* box = net_boxes_[static_cast<std::size_t>(s)];
-        box->setText(qs(text));
+        write_box(box, qs(text));
         return read_box_number(box->text().toStdString()).value_or(0);
     };
     st.LastVs4 = bar_position(NetSetting::ThickInterval);
@@ -415,9 +428,9 @@ void Form1Stereo::Form_Load() {
     st.limit_r = 15000;
     st.pr_cnt_x = 5700;
     st.pr_cnt_y = 7000;
-    Limit_rText1_->setText(qs(box_text(st.limit_r)));
-    pr_cnt_xText1_->setText(qs(box_text(st.pr_cnt_x)));
-    pr_cnt_yText1_->setText(qs(box_text(st.pr_cnt_y)));
+    write_box(Limit_rText1_, qs(box_text(st.limit_r)));
+    write_box(pr_cnt_xText1_, qs(box_text(st.pr_cnt_x)));
+    write_box(pr_cnt_yText1_, qs(box_text(st.pr_cnt_y)));
     Limit_r_HScroll1_->set_position(static_cast<int>(st.limit_r));
     pr_cnt_xHScroll1_->set_position(static_cast<int>(st.pr_cnt_x));
     pr_cnt_yVScroll12_->set_position(static_cast<int>(st.pr_cnt_y));
@@ -466,10 +479,14 @@ void Form1Stereo::Timer1_Timer() {
 }
 
 void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
+    outer_twips_ = twips;
+    outer_fixed_ = fixed;
     const QSize outer(pixels(twips.width()), pixels(twips.height()));
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    sized_for_frame_ = frame;
     const QSize client(std::max(1, outer.width() - frame.left() - frame.right()),
                        std::max(1, outer.height() - frame.top() - frame.bottom()));
+    sized_client_ = client;
     if (fixed) {
         setFixedSize(client);
     } else {
@@ -479,11 +496,41 @@ void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
     }
 }
 
+void Form1Stereo::follow_frame() {
+    if (!outer_twips_.isValid() || !windowHandle() || !isVisible())
+        return;
+    // A window the user has resized, maximized or minimized keeps the size they gave it.
+    if (size() != sized_client_ ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    if (windowHandle()->frameMargins() != sized_for_frame_)
+        set_outer_size(outer_twips_, outer_fixed_);
+}
+
 void Form1Stereo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The frame's size is known once the window exists: keep the splash's outer size exact.
-    if (splash_)
-        set_outer_size(QSize(kSplashOuterWidth, kSplashOuterHeight), true);
+    // The frame's size is known once the window exists: keep the outer size exact.
+    follow_frame();
+}
+
+bool Form1Stereo::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A window manager frames the window after it is shown, and may frame it anew when it
+    // becomes sizable; it then moves or resizes the window, or activates it. The frame it
+    // reports is known by then.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+    case QEvent::PlatformSurface:
+        follow_frame();
+        break;
+    default:
+        break;
+    }
+    return done;
 }
 
 void Form1Stereo::connect_handlers() {
@@ -660,7 +707,7 @@ void Form1Stereo::Command2_Click() {
 void Form1Stereo::net_spin(NetSetting setting, int position) {
     const std::string text =
         spin_net_setting(*state_, setting, static_cast<std::int16_t>(position));
-    net_boxes_[static_cast<std::size_t>(setting)]->setText(qs(text));
+    write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(text));
 }
 
 void Form1Stereo::ウルフネット_Click() {
@@ -705,17 +752,17 @@ void Form1Stereo::プリンターOK_Click() {
 
 void Form1Stereo::Limit_r_HScroll1_Change(int position) {
     state_->limit_r = position;
-    Limit_rText1_->setText(qs(box_text(state_->limit_r)));
+    write_box(Limit_rText1_, qs(box_text(state_->limit_r)));
 }
 
 void Form1Stereo::pr_cnt_xHScroll1_Change(int position) {
     state_->pr_cnt_x = position;
-    pr_cnt_xText1_->setText(qs(box_text(state_->pr_cnt_x)));
+    write_box(pr_cnt_xText1_, qs(box_text(state_->pr_cnt_x)));
 }
 
 void Form1Stereo::pr_cnt_yVScroll12_Change(int position) {
     state_->pr_cnt_y = position;
-    pr_cnt_yText1_->setText(qs(box_text(state_->pr_cnt_y)));
+    write_box(pr_cnt_yText1_, qs(box_text(state_->pr_cnt_y)));
 }
 
 // --- Lattice constants ----------------------------------------------------------------------

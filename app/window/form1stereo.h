@@ -65,6 +65,7 @@ class Form1Stereo : public QWidget {
     static int pixels(int twips);
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -74,7 +75,11 @@ class Form1Stereo : public QWidget {
     void connect_handlers();
     void Form_Load();
     /// Resizes the window so that its outer frame is `twips` wide and high; fixed or sizable.
+    /// The size is kept: when a window manager gives the window its frame later, or another
+    /// frame, the client area is sized again so that the outer size stays.
     void set_outer_size(QSize twips, bool fixed);
+    /// Sizes the window again if its frame is not the one the last size was set for.
+    void follow_frame();
 
     // Projection inputs.
     void index_enter(IndexBox box);
@@ -183,6 +188,12 @@ class Form1Stereo : public QWidget {
     QLabel* Image1_ = nullptr;
     QTimer* Timer1_ = nullptr;
     bool splash_ = true;
+    /// The outer size last set (twips), whether it is fixed, the frame it was set with and
+    /// the client size that gave.
+    QSize outer_twips_;
+    bool outer_fixed_ = true;
+    QMargins sized_for_frame_;
+    QSize sized_client_;
 
     Notice* notice_ = nullptr;
 };

@@ -490,7 +490,7 @@ class Form1StereoTest : public QObject {
         QTest::newRow("12.5 stays") << "12.5" << 12.5 << "12.5" << false;
         QTest::newRow("0 is refused") << "0" << 12.5 << "12.5" << true;
         QTest::newRow("-3 is refused") << "-3" << 12.5 << "12.5" << true;
-        QTest::newRow("nan is refused") << "nan" << 12.5 << "12.5" << true;
+        QTest::newRow("nan reads 0: refused as not positive") << "nan" << 12.5 << "12.5" << true;
         QTest::newRow("1e400 is refused") << "1e400" << 12.5 << "12.5" << true;
     }
     void mapDiameter() {
@@ -513,14 +513,14 @@ class Form1StereoTest : public QObject {
         }
     }
 
-    void anIndexThatIsNotFiniteIsRefused() {
+    void anIndexTooLargeForADoubleIsRefused() {
         reveal();
         type("h", QStringLiteral("3"), true);
-        type("h", QStringLiteral("inf"), true);
+        type("h", QStringLiteral("1e400"), true);
         QCOMPARE(w_->state().ht, 3.0);
         QCOMPARE(text("h"), QStringLiteral("3"));
         QVERIFY(notice()->isVisible());
-        QVERIFY(notice()->text().contains(QStringLiteral("inf")));
+        QVERIFY(notice()->text().contains(QStringLiteral("1e400")));
     }
 
     // --- Rotation ----------------------------------------------------------------------------

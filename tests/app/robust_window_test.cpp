@@ -989,8 +989,7 @@ class RobustWindowTest : public QObject {
         QCOMPARE(w_->state().MapD, 20.0);
         QCOMPARE(box_text_of("Map径"), QStringLiteral("20"));
         QVERIFY(find("notice")->isVisible());
-        click("notice"); // it lies over the rotation mode; a click puts it away
-        QVERIFY(!find("notice")->isVisible());
+        // The notice stands in the status line and covers nothing: the option takes the click.
         click("自由回転Option");
         QVERIFY(find<QRadioButton>("自由回転Option")->isChecked());
         QWidget* picture = find("PictureStereo");
