@@ -1,5 +1,6 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "panels/lattice.h"
 #include "render/pens.h"
 
 #include <charconv>
@@ -77,8 +78,38 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.help = true;
             return {o, {}};
         }
+        if (a == "--version") {
+            o.version = true;
+            return {o, {}};
+        }
         if (a == "--net") {
             o.net = true;
+            continue;
+        }
+        if (a == "--crop") {
+            o.crop = true;
+            continue;
+        }
+        if (a == "--page-centre") {
+            double xy[2];
+            const char* axis[2] = {"X", "Y"};
+            const double most[2] = {10000, 30000};
+            for (int n = 0; n < 2; ++n) {
+                const auto text = value(a);
+                if (!text)
+                    return fail("--page-centre needs two numbers: --page-centre X Y (twips)");
+                const auto v = strict_number(*text);
+                if (!v)
+                    return fail("--page-centre: '" + std::string(*text) +
+                                "' is not a finite number");
+                if (!is_whole(*v) || *v < 0 || *v > most[n])
+                    return fail(std::string("--page-centre ") + axis[n] +
+                                " must be a whole number of twips from 0 to " +
+                                (n == 0 ? "10000" : "30000"));
+                xy[n] = *v;
+            }
+            o.page_centre_x = xy[0];
+            o.page_centre_y = xy[1];
             continue;
         }
         if (a == "--hkl") {
@@ -99,6 +130,25 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.l = hkl[2];
             continue;
         }
+        if (a == "--lattice") {
+            // Six numbers, checked as the lattice panel of the window checks them.
+            double cell[6];
+            for (double& x : cell) {
+                const auto text = value(a);
+                if (!text)
+                    return fail("--lattice needs six numbers: --lattice A B C ALPHA BETA GAMMA");
+                const auto n = strict_number(*text);
+                if (!n)
+                    return fail("--lattice: '" + std::string(*text) + "' is not a finite number");
+                x = *n;
+            }
+            const LatticeConstants constants{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
+            if (const auto problem = lattice_problem(constants))
+                return fail("--lattice: " + *problem);
+            o.lattice_a = cell[0], o.lattice_b = cell[1], o.lattice_c = cell[2];
+            o.lattice_alpha = cell[3], o.lattice_beta = cell[4], o.lattice_gamma = cell[5];
+            continue;
+        }
         const auto text = value(a);
         if (!text)
             return fail(opt + " needs a value (see --help)");
@@ -108,6 +158,17 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             if (text->empty())
                 return fail(opt + " needs a file name");
             (a == "--json" ? o.json_path : o.png_path) = shown;
+        } else if (a == "--pdf" || a == "--svg") {
+            if (text->empty())
+                return fail(opt + " needs a file name");
+            (a == "--pdf" ? o.pdf_path : o.svg_path) = shown;
+        } else if (a == "--paper") {
+            if (*text == "A4" || *text == "a4")
+                o.paper = Paper::A4;
+            else if (*text == "Letter" || *text == "letter")
+                o.paper = Paper::Letter;
+            else
+                return fail("--paper: '" + shown + "' is not a paper (A4 or Letter)");
         } else if (a == "--thin-color" || a == "--thick-color") {
             const auto n = index_or_name(*text, palette);
             if (!n)
@@ -148,8 +209,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
     }
     if (o.thin_interval >= o.thick_interval)
         return fail("the thin interval must be smaller than the thick interval");
-    if (o.json_path.empty() && o.png_path.empty())
-        return fail("nothing to write: give --json FILE and/or --png FILE (see --help)");
+    if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
+        return fail("nothing to write: give --json, --png, --pdf and/or --svg FILE (see --help)");
     return {o, {}};
 }
 
@@ -169,26 +230,49 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.thin_style = o.thin_style;
     st.thick_style = o.thick_style;
     st.limit_r = o.limit_r;
+    st.pr_cnt_x = o.page_centre_x;
+    st.pr_cnt_y = o.page_centre_y;
+    st.at = o.lattice_a;
+    st.bt = o.lattice_b;
+    st.ct = o.lattice_c;
+    st.alphat = o.lattice_alpha;
+    st.betat = o.lattice_beta;
+    st.gammat = o.lattice_gamma;
 }
 
 std::string render_usage() {
-    return R"(Usage: tamsel-render [options] --json FILE|- [--png FILE]
+    return R"(Usage: tamsel-render [options] [--json FILE|-] [--png FILE] [--pdf FILE] [--svg FILE]
 
-Draws the standard stereographic projection of the cubic crystal, as the Tamsel window
-draws it, and writes it out.
+Draws the standard stereographic projection of a crystal (the cube unless --lattice says
+otherwise), as the Tamsel window draws it, and writes it out.
 
-Outputs (at least one):
+Outputs (at least one; together they describe the same drawing):
   --json FILE          the report as JSON ('-' for standard output): hkl, MapD, Coss, Sins,
                        the plane-pole and zone-axis tables (projection units, primitive
                        circle of radius 100), the zone circles with their forms, and every
                        drawing call in order (twips, angles in radians)
   --png FILE           the picture box as the window shows it, 617 x 553 pixels at scale 1
   --scale N            PNG scale factor, 0.25 to 8 (default 1)
+  --pdf FILE           the page as the print button prints it, as vector PDF with the
+                       fonts embedded: header, primitive circle of radius 281·MapD twips,
+                       poles, labels, zone circles and the net; true scale
+  --svg FILE           the same page as SVG, width and height in millimetres
+  --crop               with --pdf/--svg: the projection alone (circle, net, everything on
+                       it and the labels) with a 3 mm margin, at the same true scale
+  --paper P            the sheet of the page: A4 (default) or Letter, portrait
+  --page-centre X Y    the projection centre on the page in twips from its top-left
+                       corner, X 0 to 10000, Y 0 to 30000 (default 5700 7000)
 
 Projection:
   --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
   --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
+  --lattice A B C ALPHA BETA GAMMA
+                       the crystal: lengths in any one unit, angles in degrees (default
+                       1 1 1 90 90 90, the cube). A hexagonal cell (a = b, 90 90 120) is
+                       labelled with four indices, (h k i l) and [u v t w]; h k l stay the
+                       three Miller indices. Titanium, basal plane at the centre:
+                         --lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1
 
 Wulff net:
   --net                lay the Wulff net under the projection
@@ -201,6 +285,7 @@ Wulff net:
   --limit-r TWIPS      largest radius drawn as one arc, 0 to 32767 (default 15000)
 
   --help               this text
+  --version            the version of tamsel-render
 
 Bad options or values give a one-line message on standard error and exit code 2; nothing
 is written then.

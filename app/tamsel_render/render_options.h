@@ -2,6 +2,7 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
+#include "panels/printing.h"
 #include "state/projection_state.h"
 
 #include <optional>
@@ -25,6 +26,19 @@ struct RenderOptions {
     std::string png_path;  ///< empty for none
     double scale = 1;      ///< PNG pixels per screen pixel (15 twips)
     bool help = false;
+    bool version = false;
+
+    // Vector figures: the printed page (or the projection alone) as PDF and/or SVG.
+    std::string pdf_path;        ///< empty for none
+    std::string svg_path;        ///< empty for none
+    bool crop = false;           ///< the projection alone, cut to its content
+    Paper paper = Paper::A4;     ///< the sheet of the page
+    double page_centre_x = 5700; ///< pr_cnt_x: twips from the left edge of the page
+    double page_centre_y = 7000; ///< pr_cnt_y: twips down from the top edge
+
+    // The crystal: lengths in any one unit, angles in degrees (default: the unit cube).
+    double lattice_a = 1, lattice_b = 1, lattice_c = 1;
+    double lattice_alpha = 90, lattice_beta = 90, lattice_gamma = 90;
 };
 
 struct ParsedOptions {
@@ -34,7 +48,7 @@ struct ParsedOptions {
 
 /// Parses the arguments after the program name. Every value is checked: numbers must be whole
 /// numbers in the text (no trailing characters) and finite, h k l not all 0, 0 < MapD ≤ 20,
-/// net settings inside the ranges the settings panel keeps, at least one output.
+/// net settings and the page centre inside the ranges their panels keep, at least one output.
 ParsedOptions parse_render_options(const std::vector<std::string_view>& args);
 
 /// Sets up the state as start-up does, then applies the options.

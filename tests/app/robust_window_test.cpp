@@ -14,11 +14,15 @@
 //                            without it the suite replays one fixed stream, and a soak draws
 //                            a new seed each run
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
-//   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed
+//   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed, in streams of a new
+//                            seed each that stay within Qt Test's watchdog (a third of
+//                            QTEST_FUNCTION_TIMEOUT, 300 s unless set, per stream)
+//   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/qt/scroll_bar.h"
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"
+#include "panels/lattice.h"
 #include "panels/number_text.h"
 #include "panels/wulff_settings.h"
 #include "scroll_bar_parts.h"
@@ -363,10 +367,12 @@ class RobustWindowTest : public QObject {
     QString type_into_box(Random& r) {
         static const char* const index_boxes[] = {"h", "k", "l", "Map径"};
         static const char* const other_boxes[] = {
-            "太線間隔",   "細線間隔",   "太線色",       "細線色",        "太線太さ",     "細線太さ",
-            "太線タイプ", "細線タイプ", "Limit_rText1", "pr_cnt_xText1", "pr_cnt_yText1"};
-        QWidget* box =
-            r.chance(0.85) ? find(index_boxes[r.below(4)]) : find(other_boxes[r.below(11)]);
+            "太線間隔",      "細線間隔",   "太線色",     "細線色",       "太線太さ",
+            "細線太さ",      "太線タイプ", "細線タイプ", "Limit_rText1", "pr_cnt_xText1",
+            "pr_cnt_yText1", "格子a",      "格子b",      "格子c",        "格子α",
+            "格子β",         "格子γ"};
+        QWidget* box = r.chance(0.85) ? find(index_boxes[r.below(4)])
+                                      : find(other_boxes[r.below(int(std::size(other_boxes)))]);
         if (!box->isVisible())
             return QStringLiteral("(skipped: %1 is hidden)").arg(box->objectName());
         const QString clicked = click_on(box, inside(r, box->rect().adjusted(1, 1, -1, -1)));
@@ -402,10 +408,12 @@ class RobustWindowTest : public QObject {
 
     QString click_button(Random& r) {
         static const char* const buttons[] = {
-            "計算",           "Command2",         "左回転",   "右回転",   "上回転",
-            "下回転",         "左回転",           "右回転",   "上回転",   "下回転",
-            "ウルフネット",   "ウルフネット設定", "ウルフOK", "印刷設定", "プリンターOK",
-            "方位指定Option", "自由回転Option",   "方位指定", "自由回転"};
+            "計算",           "Command2", "左回転",       "右回転",
+            "上回転",         "下回転",   "左回転",       "右回転",
+            "上回転",         "下回転",   "ウルフネット", "ウルフネット設定",
+            "ウルフOK",       "印刷設定", "プリンターOK", "方位指定Option",
+            "自由回転Option", "方位指定", "自由回転",     "格子定数",
+            "格子OK",         "格子OK"};
         QWidget* b = find(buttons[r.below(int(std::size(buttons)))]);
         if (!b->isVisible())
             return QStringLiteral("(skipped: %1 is hidden)").arg(b->objectName());
@@ -731,7 +739,9 @@ class RobustWindowTest : public QObject {
             TAMSEL_FIELD(z_yctt),    TAMSEL_FIELD(z_zctt),    TAMSEL_FIELD(prj_x),
             TAMSEL_FIELD(prj_y),     TAMSEL_FIELD(prj_z),     TAMSEL_FIELD(MapD),
             TAMSEL_FIELD(pointedPx), TAMSEL_FIELD(pointedPy), TAMSEL_FIELD(limit_r),
-            TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),
+            TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),  TAMSEL_FIELD(at),
+            TAMSEL_FIELD(bt),        TAMSEL_FIELD(ct),        TAMSEL_FIELD(alphat),
+            TAMSEL_FIELD(betat),     TAMSEL_FIELD(gammat),
         };
 #undef TAMSEL_FIELD
         for (const auto& [name, value] : fields)
@@ -741,6 +751,9 @@ class RobustWindowTest : public QObject {
         if (!(std::abs(st.Coss * st.Coss + st.Sins * st.Sins - 1) <= 1e-9))
             problems_
                 << QStringLiteral("Coss, Sins = %1, %2: not a unit pair").arg(st.Coss).arg(st.Sins);
+        if (const auto problem = lattice_problem(lattice_in_force(st)))
+            problems_ << QStringLiteral("the lattice in force is refused: %1")
+                             .arg(QString::fromStdString(*problem));
         if (!(st.MapD > 0 && st.MapD <= 20))
             problems_ << QStringLiteral("MapD = %1").arg(st.MapD);
 
@@ -832,6 +845,14 @@ class RobustWindowTest : public QObject {
                 expect_box("h", st.ht);
                 expect_box("k", st.kt);
                 expect_box("l", st.lt);
+            } else if (h == QStringLiteral("格子OK") && find("格子定数設定")->isHidden()) {
+                // Taken over: the panel closed and its boxes show the lattice in force.
+                expect_box("格子a", st.at);
+                expect_box("格子b", st.bt);
+                expect_box("格子c", st.ct);
+                expect_box("格子α", st.alphat);
+                expect_box("格子β", st.betat);
+                expect_box("格子γ", st.gammat);
             } else if (h == QStringLiteral("Limit_r_HScroll1")) {
                 expect_box("Limit_rText1", st.limit_r);
             } else if (h == QStringLiteral("pr_cnt_xHScroll1")) {
@@ -968,8 +989,7 @@ class RobustWindowTest : public QObject {
         QCOMPARE(w_->state().MapD, 20.0);
         QCOMPARE(box_text_of("Map径"), QStringLiteral("20"));
         QVERIFY(find("notice")->isVisible());
-        click("notice"); // it lies over the rotation mode; a click puts it away
-        QVERIFY(!find("notice")->isVisible());
+        // The notice stands in the status line and covers nothing: the option takes the click.
         click("自由回転Option");
         QVERIFY(find<QRadioButton>("自由回転Option")->isChecked());
         QWidget* picture = find("PictureStereo");
@@ -1054,26 +1074,52 @@ class RobustWindowTest : public QObject {
         w_.reset();
     }
 
+    // The stream of the suite, or a soak: one row per stream. A soak is split into streams that
+    // each stay well within Qt Test's watchdog (which limits every row, QTEST_FUNCTION_TIMEOUT,
+    // 300 s unless set), each with a new seed and a new window, for as long as it is asked.
+    void randomUse_data() {
+        QTest::addColumn<int>("stream");
+        const Soak soak = soak_settings();
+        if (soak.total <= Clock::duration::zero()) {
+            QTest::newRow("suite stream") << 0;
+            return;
+        }
+        const auto streams = std::max<Clock::rep>(
+            1, (soak.total.count() + soak.stream.count() - 1) / soak.stream.count());
+        for (int i = 0; i < streams; ++i)
+            QTest::addRow("soak stream %d", i + 1) << i;
+    }
+
     void randomUse() {
+        QFETCH(int, stream);
+        const Soak soak = soak_settings();
+        const bool soaking = soak.total > Clock::duration::zero();
         bool seeded = false;
         seed_ = qEnvironmentVariable("TAMSEL_ROBUST_SEED").toULongLong(&seeded);
-        const int soak_minutes = qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
-        if (!seeded && soak_minutes > 0)
+        if (seeded && stream > 0)
+            QSKIP("a given seed replays one stream");
+        if (!seeded && soaking)
             seed_ = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
         else if (!seeded)
             seed_ = kSuiteSeed; // the same stream on every machine and every run
         int events = qEnvironmentVariableIntValue("TAMSEL_ROBUST_EVENTS");
         if (events <= 0)
-            events = soak_minutes > 0 ? std::numeric_limits<int>::max() : kDefaultEvents;
-        const auto limit =
-            soak_minutes > 0
-                ? std::chrono::duration_cast<Clock::duration>(std::chrono::minutes(soak_minutes))
-                : std::chrono::duration_cast<Clock::duration>(kDefaultTimeLimit);
-        real_print_cap_ = 2 + soak_minutes;
+            events = soaking ? std::numeric_limits<int>::max() : kDefaultEvents;
+        // A soak's stream runs until its share of the soak is used up.
+        Clock::duration limit = std::chrono::duration_cast<Clock::duration>(kDefaultTimeLimit);
+        if (soaking) {
+            const auto left = soak.total - (Clock::now() - soak_started());
+            limit = std::clamp(left, Clock::duration(std::chrono::seconds(1)), soak.stream);
+        }
+        const int prints_before = real_prints_;
+        real_print_cap_ =
+            real_prints_ + 2 + int(std::chrono::duration_cast<std::chrono::minutes>(limit).count());
         std::fprintf(stderr, "random stream: seed %llu (replay with TAMSEL_ROBUST_SEED=%llu)\n",
                      static_cast<unsigned long long>(seed_),
                      static_cast<unsigned long long>(seed_));
         std::fflush(stderr);
+        ++summary_.streams;
+        summary_.seeds << QString::number(seed_);
 
         random_.emplace(seed_);
         Random& r = *random_;
@@ -1091,7 +1137,7 @@ class RobustWindowTest : public QObject {
         int done = 0;
         for (; done < events; ++done) {
             if (Clock::now() - start > limit) {
-                if (soak_minutes <= 0)
+                if (!soaking)
                     qWarning("stopped after %d of %d events: the time limit was reached", done,
                              events);
                 break;
@@ -1142,28 +1188,88 @@ class RobustWindowTest : public QObject {
             }
             if (!problems_.isEmpty()) {
                 print_event_log();
-                QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3):\n  %4")
+                QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3):\n  %4\n%5")
                                      .arg(seed_)
                                      .arg(done)
-                                     .arg(what, problems_.join(QStringLiteral("\n  ")))));
+                                     .arg(what, problems_.join(QStringLiteral("\n  ")),
+                                          QString::fromStdString(replay_line))));
             }
-            if (soak_minutes > 0 && done % 5000 == 4999)
+            if (soaking && done % 5000 == 4999)
                 std::fprintf(stderr, "random stream: %d events\n", done + 1);
         }
         answers.stop();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        summary_.events += done;
+        summary_.seconds += seconds;
         std::fprintf(stderr, "random stream: seed %llu, %d events, %d printed on %s, in %.1f s\n",
-                     static_cast<unsigned long long>(seed_), done, real_prints_,
-                     print_queue_.isEmpty() ? "no printer" : qPrintable(print_queue_),
-                     std::chrono::duration<double>(Clock::now() - start).count());
-        QStringList counts;
-        for (const auto& [name, n] : handled_)
-            counts << QStringLiteral("%1 %2").arg(name).arg(n);
-        std::fprintf(stderr, "handlers run: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
+                     static_cast<unsigned long long>(seed_), done, real_prints_ - prints_before,
+                     print_queue_.isEmpty() ? "no printer" : qPrintable(print_queue_), seconds);
         if (qEnvironmentVariableIsSet("TAMSEL_ROBUST_VERBOSE"))
             print_event_log();
         w_.reset();
-        if (real_prints_ > 0)
+        if (real_prints_ > prints_before)
             wait_for_print_queue();
+    }
+
+    // The closing lines of a run: what all streams did together.
+    void summary() {
+        if (summary_.streams == 0)
+            QSKIP("no stream ran");
+        QStringList counts;
+        for (const auto& [name, n] : handled_)
+            counts << QStringLiteral("%1 %2").arg(name).arg(n);
+        std::fprintf(stderr,
+                     "random use, in all: %d streams, %lld events, %d pages printed, %.1f s "
+                     "(seeds %s)\n",
+                     summary_.streams, summary_.events, real_prints_, summary_.seconds,
+                     qPrintable(summary_.seeds.join(u' ')));
+        std::fprintf(stderr, "handlers run: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
+        // A soak runs for as long as it was asked, through as many streams as that takes.
+        const Soak soak = soak_settings();
+        if (soak.total > Clock::duration::zero() &&
+            !qEnvironmentVariableIsSet("TAMSEL_ROBUST_SEED")) {
+            QVERIFY2(Clock::now() - soak_started() >= soak.total, "the soak ended before its time");
+            QVERIFY(summary_.streams >=
+                    (soak.total + soak.stream - Clock::duration(1)) / soak.stream);
+        }
+    }
+
+  private:
+    struct Soak {
+        Clock::duration total{};  ///< zero: no soak, the suite's one stream
+        Clock::duration stream{}; ///< the longest one stream may run
+    };
+    struct Summary {
+        int streams = 0;
+        long long events = 0;
+        double seconds = 0;
+        QStringList seeds;
+    };
+    Summary summary_;
+
+    /// TAMSEL_SOAK_MINUTES (or TAMSEL_SOAK_SECONDS) and the watchdog's limit per stream.
+    static Soak soak_settings() {
+        Soak soak;
+        const auto seconds = qEnvironmentVariableIntValue("TAMSEL_SOAK_SECONDS") +
+                             60ll * qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
+        if (seconds <= 0)
+            return soak;
+        soak.total = std::chrono::seconds(seconds);
+        // Qt Test ends a row that runs longer than its watchdog; a stream takes at most a third
+        // of it, leaving the rest for opening the window and waiting for the printer on a busy
+        // machine.
+        bool set = false;
+        const long long watchdog_ms =
+            qEnvironmentVariable("QTEST_FUNCTION_TIMEOUT").toLongLong(&set);
+        const auto watchdog =
+            std::chrono::milliseconds(set && watchdog_ms > 0 ? watchdog_ms : 300000);
+        soak.stream = std::max<Clock::duration>(std::chrono::milliseconds(500), watchdog / 3);
+        return soak;
+    }
+    /// When the first stream of the run began.
+    static Clock::time_point soak_started() {
+        static const Clock::time_point started = Clock::now();
+        return started;
     }
 };
 

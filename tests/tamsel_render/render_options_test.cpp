@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,20 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
         {"--json"},
         {"--hkl", "1", "1", "1"},
         {},
+        {"--paper", "A3", "--pdf", "p.pdf"},
+        {"--paper", "", "--pdf", "p.pdf"},
+        {"--page-centre", "x", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "nan", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "5700", "inf", "--pdf", "p.pdf"},
+        {"--page-centre", "5700", "1e400", "--svg", "p.svg"},
+        {"--page-centre", "-1", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "10001", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "5700", "30001", "--pdf", "p.pdf"},
+        {"--page-centre", "5700.5", "7000", "--pdf", "p.pdf"},
+        {"--pdf", "p.pdf", "--page-centre", "5700"},
+        {"--pdf", ""},
+        {"--svg"},
+        {"--crop"},
     };
     for (const auto& args : bad) {
         std::string joined;
@@ -97,15 +112,117 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
     }
 }
 
+TEST(RenderOptions, VectorFiguresAndTheirPage) {
+    struct Case {
+        std::vector<const char*> args;
+        bool crop;
+        Paper paper;
+        double x, y;
+    };
+    const Case cases[] = {
+        {{"--pdf", "p.pdf"}, false, Paper::A4, 5700, 7000},
+        {{"--svg", "s.svg", "--crop"}, true, Paper::A4, 5700, 7000},
+        {{"--pdf", "p.pdf", "--paper", "Letter", "--page-centre", "0", "30000"},
+         false,
+         Paper::Letter,
+         0,
+         30000},
+        {{"--paper", "letter", "--paper", "A4", "--svg", "s.svg", "--page-centre", "10000", "+5"},
+         false,
+         Paper::A4,
+         10000,
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string_view> v(c.args.begin(), c.args.end());
+        const ParsedOptions p = parse_render_options(v);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_EQ(p.options->crop, c.crop);
+        EXPECT_EQ(p.options->paper, c.paper);
+        const auto st = std::make_unique<ProjectionState>(); // large tables: off the stack
+        apply_render_options(*st, *p.options);
+        EXPECT_EQ(st->pr_cnt_x, c.x);
+        EXPECT_EQ(st->pr_cnt_y, c.y);
+    }
+    const auto all = parse({"--pdf", "p.pdf", "--svg", "s.svg", "--png", "o.png", "--json", "-"});
+    ASSERT_TRUE(all.options) << all.error;
+    EXPECT_EQ(all.options->pdf_path, "p.pdf");
+    EXPECT_EQ(all.options->svg_path, "s.svg");
+}
+
+TEST(RenderOptions, LatticeIsCheckedAsThePanelChecksIt) {
+    const auto titanium =
+        parse({"--lattice", "2.95", "2.95", "4.68", "90", "90", "120", "--json", "-"});
+    ASSERT_TRUE(titanium.options) << titanium.error;
+    EXPECT_EQ(titanium.options->lattice_a, 2.95);
+    EXPECT_EQ(titanium.options->lattice_c, 4.68);
+    EXPECT_EQ(titanium.options->lattice_gamma, 120);
+    auto st = std::make_unique<ProjectionState>();
+    apply_render_options(*st, *titanium.options);
+    EXPECT_EQ(st->at, 2.95);
+    EXPECT_EQ(st->bt, 2.95);
+    EXPECT_EQ(st->ct, 4.68);
+    EXPECT_EQ(st->alphat, 90);
+    EXPECT_EQ(st->gammat, 120);
+
+    // Without the option the cube of the window.
+    const auto cube = parse({"--json", "-"});
+    ASSERT_TRUE(cube.options);
+    apply_render_options(*st, *cube.options);
+    EXPECT_EQ(st->at, 1);
+    EXPECT_EQ(st->gammat, 90);
+
+    struct Bad {
+        std::vector<const char*> args;
+        const char* says;
+    } const bad[] = {
+        {{"--lattice", "1", "1", "1", "90", "90", "--json", "-"}, "not a finite number"},
+        {{"--lattice", "1", "1", "1", "90", "90"}, "six numbers"},
+        {{"--lattice", "1", "1", "1", "90", "90", "nan", "--json", "-"}, "not a finite number"},
+        {{"--lattice", "1", "1", "1e999", "90", "90", "90", "--json", "-"}, "not a finite"},
+        {{"--lattice", "0", "1", "1", "90", "90", "90", "--json", "-"}, "a は 0 より大きい値"},
+        {{"--lattice", "1", "1", "1", "180", "90", "90", "--json", "-"}, "α は 0° より大きく"},
+        {{"--lattice", "1", "1", "1", "120", "120", "120", "--json", "-"}, "単位胞ができません"},
+        {{"--lattice", "1", "1", "1", "90", "90", "1e-6", "--json", "-"}, "平たすぎて"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string_view> v(b.args.begin(), b.args.end());
+        const ParsedOptions p = parse_render_options(v);
+        SCOPED_TRACE(p.error);
+        EXPECT_FALSE(p.options);
+        EXPECT_NE(p.error.find(b.says), std::string::npos);
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+    EXPECT_NE(render_usage().find("--lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1"),
+              std::string::npos)
+        << "--help shows a hexagonal example";
+}
+
 TEST(RenderOptions, HelpNeedsNothingElse) {
     const auto p = parse({"--help"});
     ASSERT_TRUE(p.options);
     EXPECT_TRUE(p.options->help);
-    for (const char* opt : {"--hkl", "--mapd", "--turn", "--net", "--thin-interval",
-                            "--thick-interval", "--thin-color", "--thick-color", "--thin-style",
-                            "--thick-style", "--limit-r", "--json", "--png", "--scale"}) {
+    for (const char* opt :
+         {"--hkl", "--mapd", "--turn", "--net", "--thin-interval", "--thick-interval",
+          "--thin-color", "--thick-color", "--thin-style", "--thick-style", "--limit-r", "--json",
+          "--png", "--scale", "--pdf", "--svg", "--crop", "--paper", "--page-centre"}) {
         EXPECT_NE(render_usage().find(opt), std::string::npos) << opt;
     }
+}
+
+TEST(RenderOptions, VersionNeedsNothingElseAndWinsOverBadOptions) {
+    for (const std::vector<std::string_view>& args :
+         std::vector<std::vector<std::string_view>>{{"--version"},
+                                                    {"--version", "--mapd", "99"},
+                                                    {"--hkl", "1", "1", "1", "--version"}}) {
+        SCOPED_TRACE(std::string(args.back()));
+        const auto p = parse_render_options(args);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_TRUE(p.options->version);
+        EXPECT_FALSE(p.options->help);
+    }
+    EXPECT_NE(render_usage().find("--version"), std::string::npos);
 }
 
 } // namespace
