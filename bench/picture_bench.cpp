@@ -65,6 +65,28 @@ void paint_layered(QImage& image, tamsel::PictureLayers& layers, const tamsel::D
     layers.paint(painter, &list, kBox, dirty);
 }
 
+// The list replayed in one go, as PictureBox::paintEvent did before it kept images: white
+// ground, then the list, on a backing-store image.
+void BM_Repaint(benchmark::State& state) {
+    const int ratio = static_cast<int>(state.range(0));
+    const bool net = state.range(1) != 0;
+    const Projection p(net);
+    QImage image(kPictureWidthPx * ratio, kPictureHeightPx * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(QRectF(0, 0, kPictureWidthPx, kPictureHeightPx), Qt::white);
+        tamsel::paint_display_list(painter, p.picture, kPixelsPerTwip);
+    }
+    state.counters["ops"] = static_cast<double>(p.picture.ops().size());
+    if (ratio == 1)
+        state.counters["target_us"] = net ? 3000 : 500;
+}
+BENCHMARK(BM_Repaint)
+    ->ArgNames({"ratio", "net"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 // An arrow step's repaint: a new projection over the same default net, painted over the kept
 // image of the net (two projections in turn, so that the picture is new on every paint).
 void BM_RepaintSameNet(benchmark::State& state) {
