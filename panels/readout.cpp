@@ -128,6 +128,10 @@ Vec3 scaled_to_largest(const Vec3& v) {
 }
 
 PointReading read_point(const ProjectionState& st, double x, double y) {
+    return read_point(st, x, y, true);
+}
+
+PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands) {
     PointReading r;
     r.x = x;
     r.y = y;
@@ -147,7 +151,7 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
     r.angle_from_centre = angle_between(*d, {-1, 0, 0});
     r.nearest = nearest_pole(st, *d);
 
-    if (st.fMouseDown == 1) {
+    if (pick_stands && st.fMouseDown == 1) {
         if (const auto p = direction_at(st.pointedPx, st.pointedPy)) {
             r.pick = *p;
             r.angle_from_pick = angle_between(*p, *d);
@@ -172,6 +176,28 @@ PointReading read_picture_point(const ProjectionState& st, double x_twips, doubl
         return r;
     }
     return read_point(st, 逆座標変換x(st, x_twips), 逆座標変換y(st, y_twips));
+}
+
+std::pair<double, double> hover_point(const ProjectionState& st, double x_twips, double y_twips,
+                                      double radius_twips) {
+    if (!usable_map(st))
+        return {0, 0};
+    std::pair<double, double> at{逆座標変換x(st, x_twips), 逆座標変換y(st, y_twips)};
+    if (st.fincalc != 1 || !(radius_twips > 0))
+        return at;
+    double best = radius_twips * radius_twips;
+    const int n = std::clamp(st.n_poles, 0, kTableCapacity);
+    for (int i = 0; i < n; ++i) {
+        if (std::abs(st.pole_h[i]) > 1 || std::abs(st.pole_k[i]) > 1 || std::abs(st.pole_l[i]) > 1)
+            continue; // no mark of its own
+        const auto [px, py] = picture_twips(st, st.pole_x[i], st.pole_y[i]);
+        const double d2 = (px - x_twips) * (px - x_twips) + (py - y_twips) * (py - y_twips);
+        if (d2 <= best) {
+            best = d2;
+            at = {st.pole_x[i], st.pole_y[i]};
+        }
+    }
+    return at;
 }
 
 std::string index_text(const Vec3& v, IndexForm form) {

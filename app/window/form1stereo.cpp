@@ -8,6 +8,7 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
+#include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
@@ -280,6 +281,7 @@ void Form1Stereo::build_controls() {
     Timer1_->setInterval(0);
 
     notice_ = new Notice(this);
+    readout_ = new PointerReadout(this, PictureStereo_, *state_, picture_list_);
 
     std::stable_sort(tabs.begin(), tabs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -675,6 +677,7 @@ void Form1Stereo::Command1_Click() {
 
 void Form1Stereo::refresh_drawings() {
     PictureStereo_->refresh();
+    readout_->picture_changed();
     if (window_list_.revision() != painted_window_revision_)
         update();
 }

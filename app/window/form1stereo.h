@@ -31,6 +31,7 @@ namespace tamsel {
 
 class Notice;
 class PictureBox;
+class PointerReadout;
 class QtTextMetrics;
 class RangeScrollBar;
 
@@ -165,6 +166,9 @@ class Form1Stereo : public QWidget {
     bool splash_ = true;
 
     Notice* notice_ = nullptr;
+
+    // The pointer readout and the zone overlay (our addition; nothing specified depends on it).
+    PointerReadout* readout_ = nullptr;
 };
 
 } // namespace tamsel

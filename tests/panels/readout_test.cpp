@@ -4,6 +4,7 @@
 #include "panels/inputs.h"
 #include "panels/rotation.h"
 #include "poles/projection.h"
+#include "render/output_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,39 @@ TEST_F(ReadoutTest, EdgesOfThePictureAndOfThePick) {
                 EXPECT_TRUE(std::isfinite(tx) && std::isfinite(ty));
         }
     }
+}
+
+// Within two pixels of a labelled pole's mark the pointer reads the pole itself; elsewhere, and
+// near poles without a mark, it reads its own point.
+TEST_F(ReadoutTest, HoveringOverAMarkReadsThePole) {
+    project(kCubic, {1, 0, 0});
+    const auto p111 = pole_point(1, 1, 1);
+    const auto [tx, ty] = picture_twips(st, p111.first, p111.second);
+    struct Case {
+        const char* name;
+        double dx, dy; // twips from the mark
+        bool snapped;
+    };
+    const Case table[] = {
+        {"on the mark", 0, 0, true},  {"a pixel off", 15, -7, true},
+        {"at the edge", 30, 0, true}, {"just beyond", 30.5, 0, false},
+        {"far off", 300, 100, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const auto at = hover_point(st, tx + c.dx, ty + c.dy, 30);
+        if (c.snapped) {
+            EXPECT_EQ(at, p111);
+        } else {
+            EXPECT_NEAR(at.first, 逆座標変換x(st, tx + c.dx), 1e-12);
+            EXPECT_NEAR(at.second, 逆座標変換y(st, ty + c.dy), 1e-12);
+        }
+    }
+    // (2 1 1) is stored but carries no mark.
+    const auto p211 = pole_point(2, 1, 1);
+    const auto [ux, uy] = picture_twips(st, p211.first, p211.second);
+    const auto at = hover_point(st, ux + 10, uy, 30);
+    EXPECT_NEAR(at.first, 逆座標変換x(st, ux + 10), 1e-12);
 }
 
 TEST(IndexText, TriplesInTheFormOfTheBoxes) {
