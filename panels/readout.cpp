@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 namespace tamsel {
@@ -18,6 +19,7 @@ constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 /// Two unit directions whose cross product is shorter than this coincide or are opposite for
 /// the readout (about 6e-8 degrees apart): they share no one zone.
 constexpr double kSameLine = 1e-9;
+constexpr double kLargestSquare = std::numeric_limits<double>::max();
 /// Beyond this size a point's squared distance from the centre would overflow.
 constexpr double kLargeCoordinate = 1e150;
 
@@ -42,22 +44,23 @@ bool usable_map(const ProjectionState& st) {
 }
 
 /// The stored plane pole nearest to the unit direction `d`. The largest cosine wins; it is
-/// compared as cos·|cos| = (d·p)·|d·p| / |p|², which keeps its order and needs no root.
+/// compared as cos·|cos| = (d·p)·|d·p| / |p|², which keeps its order and needs no root. The loop
+/// runs over every stored pole on every pointer move: it has no branch, so that the compiler
+/// can run it on several poles at once. A zero |p|² gives no number and an overflowing one is
+/// left out: neither is ever the largest.
 std::optional<NearestPole> nearest_pole(const ProjectionState& st, const Vec3& d) {
     const int n = std::clamp(st.n_poles, 0, kTableCapacity);
+    const double dx = d[0], dy = d[1], dz = d[2];
     int best = -1;
     double best_key = -2;
     for (int i = 0; i < n; ++i) {
         const double px = st.pole_vx[i], py = st.pole_vy[i], pz = st.pole_vz[i];
         const double p2 = (px * px + py * py) + pz * pz;
-        if (!(p2 > 0) || !std::isfinite(p2))
-            continue;
-        const double c = (d[0] * px + d[1] * py) + d[2] * pz;
-        const double key = c * std::fabs(c) / p2;
-        if (key > best_key) {
-            best_key = key;
-            best = i;
-        }
+        const double c = (dx * px + dy * py) + dz * pz;
+        const double key = p2 <= kLargestSquare ? c * std::fabs(c) / p2 : -2;
+        const bool better = key > best_key;
+        best_key = better ? key : best_key;
+        best = better ? i : best;
     }
     if (best < 0)
         return std::nullopt;
