@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -117,7 +118,10 @@ void PointerReadout::read_at(QPointF at) {
         const auto [x, y] = picture_twips(st_, st_.pointedPx, st_.pointedPy);
         if (std::isfinite(x) && std::isfinite(y))
             ring = QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel);
-        if (r.zone_normal) {
+        // A pointer inside the ring stands a few pixels from the pick: a zone through two
+        // points that close would run in no direction the eye could follow.
+        const bool in_ring = ring && QLineF(*ring, at).length() <= kRingRadius;
+        if (r.zone_normal && !in_ring) {
             for (const auto& [tx, ty] : zone_trace_twips(st_, *r.zone_normal)) {
                 if (std::isfinite(tx) && std::isfinite(ty))
                     trace << QPointF(tx / kTwipsPerPixel, ty / kTwipsPerPixel);

@@ -196,6 +196,11 @@ class PointerReadoutTest : public QObject {
         reveal_and_project();
         QTest::mouseClick(find<QRadioButton>("自由回転Option"), Qt::LeftButton);
         QTest::mouseClick(picture(), Qt::LeftButton, Qt::NoModifier, QPoint(340, 230));
+        // Inside the ring around the pick: the angle, but no zone through two points so close.
+        move_to(QPoint(341, 230));
+        QVERIFY(readout().contains(QString::fromUtf8("指定点から 0.")));
+        QVERIFY(pointer()->ring_centre());
+        QVERIFY(pointer()->zone_trace().isEmpty());
         move_to(QPoint(250, 300));
         QVERIFY(pointer()->zone_trace().size() > 1);
         QVERIFY(readout().contains(QString::fromUtf8("指定点から")));
