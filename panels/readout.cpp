@@ -173,18 +173,10 @@ PointReading read_point(const ProjectionState& st, double x, double y, bool pick
     return r;
 }
 
-PointReading read_picture_point(const ProjectionState& st, double x_twips, double y_twips) {
-    if (!usable_map(st)) {
-        PointReading r;
-        return r;
-    }
-    return read_point(st, 逆座標変換x(st, x_twips), 逆座標変換y(st, y_twips));
-}
-
-std::pair<double, double> hover_point(const ProjectionState& st, double x_twips, double y_twips,
-                                      double radius_twips) {
+std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, double x_twips,
+                                                     double y_twips, double radius_twips) {
     if (!usable_map(st))
-        return {0, 0};
+        return std::nullopt;
     std::pair<double, double> at{逆座標変換x(st, x_twips), 逆座標変換y(st, y_twips)};
     if (st.fincalc != 1 || !(radius_twips > 0))
         return at;

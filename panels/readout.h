@@ -68,15 +68,13 @@ PointReading read_point(const ProjectionState& st, double x, double y);
 /// The same, with the pick only when `pick_stands` (and fMouseDown is 1): the window knows
 /// when a redraw has taken the pick's mark off the picture.
 PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands);
-/// The same for a point of the picture box given in twips (its own mapping, MapD).
-PointReading read_picture_point(const ProjectionState& st, double x_twips, double y_twips);
 
 /// The point the window reads for a pointer at (x, y) twips on the picture box, in projection
 /// units: the stored point of a labelled (low-index) plane pole whose mark lies within
 /// `radius` twips of the pointer, the nearest such, so that hovering over a mark reads the pole
-/// itself; else the pointer's own point.
-std::pair<double, double> hover_point(const ProjectionState& st, double x_twips, double y_twips,
-                                      double radius_twips);
+/// itself; else the pointer's own point. Nothing when MapD gives the picture no scale.
+std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, double x_twips,
+                                                     double y_twips, double radius_twips);
 
 enum class IndexForm { Plane, Direction };
 /// "(1 1 1)" or "[1 -1 0]": each index rounded to hundredths and written as the boxes write

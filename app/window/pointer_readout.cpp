@@ -101,10 +101,14 @@ void PointerReadout::picture_changed() {
 
 void PointerReadout::read_at(QPointF at) {
     read_revision_ = list_.revision();
-    const auto [x, y] =
+    const auto point =
         hover_point(st_, at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, kSnapTwips);
+    if (!point) {
+        clear();
+        return;
+    }
     const bool pick_stands = pick_revision_ && *pick_revision_ == list_.revision();
-    const PointReading r = read_point(st_, x, y, pick_stands);
+    const PointReading r = read_point(st_, point->first, point->second, pick_stands);
     const auto lines = readout_lines(r);
     line_ = QString::fromStdString(readout_line(r));
     const QString shown = lines[1].empty() ? QString::fromStdString(lines[0])

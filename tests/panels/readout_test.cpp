@@ -363,18 +363,23 @@ TEST_F(ReadoutTest, HoveringOverAMarkReadsThePole) {
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         const auto at = hover_point(st, tx + c.dx, ty + c.dy, 30);
+        ASSERT_TRUE(at);
         if (c.snapped) {
-            EXPECT_EQ(at, p111);
+            EXPECT_EQ(*at, p111);
         } else {
-            EXPECT_NEAR(at.first, 逆座標変換x(st, tx + c.dx), 1e-12);
-            EXPECT_NEAR(at.second, 逆座標変換y(st, ty + c.dy), 1e-12);
+            EXPECT_NEAR(at->first, 逆座標変換x(st, tx + c.dx), 1e-12);
+            EXPECT_NEAR(at->second, 逆座標変換y(st, ty + c.dy), 1e-12);
         }
     }
     // (2 1 1) is stored but carries no mark.
     const auto p211 = pole_point(2, 1, 1);
     const auto [ux, uy] = picture_twips(st, p211.first, p211.second);
     const auto at = hover_point(st, ux + 10, uy, 30);
-    EXPECT_NEAR(at.first, 逆座標変換x(st, ux + 10), 1e-12);
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(at->first, 逆座標変換x(st, ux + 10), 1e-12);
+    // A picture without a scale has no point under the pointer.
+    st.MapD = 0;
+    EXPECT_FALSE(hover_point(st, tx, ty, 30));
 }
 
 TEST(IndexText, TriplesInTheFormOfTheBoxes) {
