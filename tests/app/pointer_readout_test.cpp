@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +49,19 @@ int blue_pixels(const QImage& image) {
             n += overlay_blue(image.pixel(x, y)) ? 1 : 0;
     return n;
 }
+
+/// Counts the paint events of a widget and keeps the region of each.
+class PaintCounter : public QObject {
+  public:
+    QList<QRect> painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << static_cast<QPaintEvent*>(event)->rect();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -212,6 +226,34 @@ class PointerReadoutTest : public QObject {
         QVERIFY(!readout().contains(QString::fromUtf8("指定点から")));
         QVERIFY(pointer()->zone_trace().isEmpty());
         QCOMPARE(blue_pixels(picture()->grab().toImage()), 0);
+    }
+
+    // The readout's text changes with every move; the picture is repainted only where the
+    // overlay was or is.
+    void movingThePointerRepaintsOnlyTheOverlay() {
+        reveal_and_project();
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        picture()->installEventFilter(&counter);
+        for (const QPoint at : {QPoint(200, 200), QPoint(320, 300), pole_pixel(1, 1, 1)})
+            move_to(at);
+        QCoreApplication::processEvents();
+        QVERIFY(readout().contains(QString::fromUtf8("54.74")));
+        QCOMPARE(counter.painted.size(), 0); // no pick: no overlay, nothing to repaint
+
+        QTest::mouseClick(picture(), Qt::LeftButton, Qt::NoModifier, axis_pixel(1, 0, 0));
+        move_to(pole_pixel(1, 1, 0)); // the zone [0 0 1]: a diameter, a narrow strip
+        QCoreApplication::processEvents();
+        counter.painted.clear();
+        const QRect before = picture()->rect();
+        move_to(pole_pixel(1, 1, 0) + QPoint(3, 0)); // the diameter turns a little
+        move_to(pole_pixel(1, 1, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(!counter.painted.isEmpty());
+        for (const QRect& r : counter.painted)
+            QVERIFY2(r.width() < before.width() / 4 || r.height() < before.height() / 4,
+                     "a move along a narrow zone repainted most of the picture");
+        picture()->removeEventFilter(&counter);
     }
 
     void ctrlCCopiesTheReadoutLine() {
