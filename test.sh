@@ -6,7 +6,8 @@ source "$(dirname "$0")/scripts/common.sh"
 cd "$TAMSEL_ROOT"
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev cups \
-    printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache
+    printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache \
+    "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream man-db groff-base
 source scripts/common.sh # again: ccache may have just been installed
 
 if [ -x scripts/print_spooler.sh ]; then
@@ -32,7 +33,7 @@ ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
 
 if [ -n "$soak_minutes" ]; then
     echo "Soak: the random window test for $soak_minutes minutes"
-    TAMSEL_SOAK_MINUTES="$soak_minutes" build-test/tests/app/app_robust_window_test randomUse
+    TAMSEL_SOAK_MINUTES="$soak_minutes" build-test/tests/app/app_robust_window_test randomUse summary
 fi
 
 # Fuzzing (libFuzzer needs clang): each target runs briefly from its seed inputs; the inputs it

@@ -171,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("the message is more than one line");
         return 0;
     }
-    if (parsed.options->help)
-        return 0;
+    if (parsed.options->help || parsed.options->version)
+        return 0; // answered without drawing
     check_options(*parsed.options);
     check_drawing(*parsed.options);
     return 0;

@@ -24,7 +24,10 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
-                fonts-ipafont-gothic)
+                fonts-ipafont-gothic qt6-svg-dev)
+# What package.sh needs besides: dpkg-shlibdeps works out the package's dependencies, and CPack
+# finds the programs to give it with file.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # ccache, when installed, keeps compiled objects between builds and between checkouts of the tree.
 CMAKE_LAUNCHER_ARGS=()

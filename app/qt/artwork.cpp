@@ -96,11 +96,14 @@ QImage splash_image() {
     return image;
 }
 
-QImage icon_image() {
-    QImage image(kIconSize, kIconSize, QImage::Format_RGB32);
-    image.fill(palette_qcolor(2)); // green ground
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
+void paint_icon(QPainter& p) {
+    p.save();
+    p.fillRect(QRectF(0, 0, kIconSize, kIconSize), palette_qcolor(2)); // green ground
+    // An aliased pen of width 1 at (i, j) fills the pixel square [i, i + 1) × [j, j + 1); an
+    // antialiased one centres its stroke on the point. Half a unit puts the smooth strokes
+    // where the window icon has its pixels.
+    if (p.testRenderHint(QPainter::Antialiasing))
+        p.translate(0.5, 0.5);
     p.setBrush(palette_qcolor(15));
     p.setPen(palette_qcolor(0));
     p.drawEllipse(QRect(2, 2, 27, 27)); // the primitive circle
@@ -114,12 +117,33 @@ QImage icon_image() {
     p.setPen(palette_qcolor(0));
     p.setBrush(palette_qcolor(0));
     p.drawRect(15, 15, 2, 2); // the centre pole
+    p.restore();
+}
+
+QImage icon_image() {
+    QImage image(kIconSize, kIconSize, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    paint_icon(p);
     p.end();
 
     QList<QRgb> table;
     for (int i = 0; i < int(palette.size()); ++i)
         table.append(palette_qcolor(i).rgb());
     return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
+}
+
+QImage icon_image(int size) {
+    if (size == kIconSize)
+        return icon_image().convertToFormat(QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(double(size) / kIconSize, double(size) / kIconSize);
+    paint_icon(p);
+    p.end();
+    return image;
 }
 
 QIcon window_icon() {

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 namespace tamsel {
 
 inline constexpr int kSplashWidth = 573;
@@ -17,6 +19,14 @@ QImage splash_image();
 
 /// 32 × 32 pixels in the 16 colours of the pen palette: a stereogram on a green ground.
 QImage icon_image();
+
+/// The same drawing at `size` × `size` pixels, antialiased (the 32-pixel one is the window
+/// icon itself); the menu and desktop icons are made from it.
+QImage icon_image(int size);
+
+/// Paints the icon in a frame of kIconSize × kIconSize units with the origin at the top left:
+/// scale the painter for another size, or paint on an SVG generator for the scalable icon.
+void paint_icon(QPainter& painter);
 
 QIcon window_icon();
 

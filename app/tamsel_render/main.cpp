@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
         std::fputs(tamsel::render_usage().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::fputs("tamsel-render (Tamsel) " TAMSEL_VERSION "\n", stdout);
+        return 0;
+    }
     for (const std::string* path : {&o.json_path, &o.png_path}) {
         if (path->empty() || *path == "-")
             continue;

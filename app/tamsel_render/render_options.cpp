@@ -79,6 +79,10 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.help = true;
             return {o, {}};
         }
+        if (a == "--version") {
+            o.version = true;
+            return {o, {}};
+        }
         if (a == "--net") {
             o.net = true;
             continue;
@@ -240,6 +244,7 @@ Reading points (the window's pointer readout), into the JSON report:
                        "zone_axis" [u v w]
 
   --help               this text
+  --version            the version of tamsel-render
 
 Bad options or values give a one-line message on standard error and exit code 2; nothing
 is written then.

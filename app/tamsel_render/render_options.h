@@ -25,6 +25,7 @@ struct RenderOptions {
     std::string png_path;  ///< empty for none
     double scale = 1;      ///< PNG pixels per screen pixel (15 twips)
     bool help = false;
+    bool version = false;
 
     // The pointer readout without a window: points of the projection (projection units, x
     // right, y up) read as the window reads the point under the pointer.

@@ -15,7 +15,10 @@
 //                            without it the suite replays one fixed stream, and a soak draws
 //                            a new seed each run
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
-//   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed
+//   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed, in streams of a new
+//                            seed each that stay within Qt Test's watchdog (half of
+//                            QTEST_FUNCTION_TIMEOUT, 300 s unless set, per stream)
+//   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/qt/scroll_bar.h"
 #include "app/window/form1stereo.h"
@@ -1101,26 +1104,52 @@ class RobustWindowTest : public QObject {
         w_.reset();
     }
 
+    // The stream of the suite, or a soak: one row per stream. A soak is split into streams that
+    // each stay well within Qt Test's watchdog (which limits every row, QTEST_FUNCTION_TIMEOUT,
+    // 300 s unless set), each with a new seed and a new window, for as long as it is asked.
+    void randomUse_data() {
+        QTest::addColumn<int>("stream");
+        const Soak soak = soak_settings();
+        if (soak.total <= Clock::duration::zero()) {
+            QTest::newRow("suite stream") << 0;
+            return;
+        }
+        const auto streams = std::max<Clock::rep>(
+            1, (soak.total.count() + soak.stream.count() - 1) / soak.stream.count());
+        for (int i = 0; i < streams; ++i)
+            QTest::addRow("soak stream %d", i + 1) << i;
+    }
+
     void randomUse() {
+        QFETCH(int, stream);
+        const Soak soak = soak_settings();
+        const bool soaking = soak.total > Clock::duration::zero();
         bool seeded = false;
         seed_ = qEnvironmentVariable("TAMSEL_ROBUST_SEED").toULongLong(&seeded);
-        const int soak_minutes = qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
-        if (!seeded && soak_minutes > 0)
+        if (seeded && stream > 0)
+            QSKIP("a given seed replays one stream");
+        if (!seeded && soaking)
             seed_ = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
         else if (!seeded)
             seed_ = kSuiteSeed; // the same stream on every machine and every run
         int events = qEnvironmentVariableIntValue("TAMSEL_ROBUST_EVENTS");
         if (events <= 0)
-            events = soak_minutes > 0 ? std::numeric_limits<int>::max() : kDefaultEvents;
-        const auto limit =
-            soak_minutes > 0
-                ? std::chrono::duration_cast<Clock::duration>(std::chrono::minutes(soak_minutes))
-                : std::chrono::duration_cast<Clock::duration>(kDefaultTimeLimit);
-        real_print_cap_ = 2 + soak_minutes;
+            events = soaking ? std::numeric_limits<int>::max() : kDefaultEvents;
+        // A soak's stream runs until its share of the soak is used up.
+        Clock::duration limit = std::chrono::duration_cast<Clock::duration>(kDefaultTimeLimit);
+        if (soaking) {
+            const auto left = soak.total - (Clock::now() - soak_started());
+            limit = std::clamp(left, Clock::duration(std::chrono::seconds(1)), soak.stream);
+        }
+        const int prints_before = real_prints_;
+        real_print_cap_ =
+            real_prints_ + 2 + int(std::chrono::duration_cast<std::chrono::minutes>(limit).count());
         std::fprintf(stderr, "random stream: seed %llu (replay with TAMSEL_ROBUST_SEED=%llu)\n",
                      static_cast<unsigned long long>(seed_),
                      static_cast<unsigned long long>(seed_));
         std::fflush(stderr);
+        ++summary_.streams;
+        summary_.seeds << QString::number(seed_);
 
         random_.emplace(seed_);
         Random& r = *random_;
@@ -1138,7 +1167,7 @@ class RobustWindowTest : public QObject {
         int done = 0;
         for (; done < events; ++done) {
             if (Clock::now() - start > limit) {
-                if (soak_minutes <= 0)
+                if (!soaking)
                     qWarning("stopped after %d of %d events: the time limit was reached", done,
                              events);
                 break;
@@ -1189,28 +1218,87 @@ class RobustWindowTest : public QObject {
             }
             if (!problems_.isEmpty()) {
                 print_event_log();
-                QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3):\n  %4")
+                QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3):\n  %4\n%5")
                                      .arg(seed_)
                                      .arg(done)
-                                     .arg(what, problems_.join(QStringLiteral("\n  ")))));
+                                     .arg(what, problems_.join(QStringLiteral("\n  ")),
+                                          QString::fromStdString(replay_line))));
             }
-            if (soak_minutes > 0 && done % 5000 == 4999)
+            if (soaking && done % 5000 == 4999)
                 std::fprintf(stderr, "random stream: %d events\n", done + 1);
         }
         answers.stop();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        summary_.events += done;
+        summary_.seconds += seconds;
         std::fprintf(stderr, "random stream: seed %llu, %d events, %d printed on %s, in %.1f s\n",
-                     static_cast<unsigned long long>(seed_), done, real_prints_,
-                     print_queue_.isEmpty() ? "no printer" : qPrintable(print_queue_),
-                     std::chrono::duration<double>(Clock::now() - start).count());
-        QStringList counts;
-        for (const auto& [name, n] : handled_)
-            counts << QStringLiteral("%1 %2").arg(name).arg(n);
-        std::fprintf(stderr, "handlers run: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
+                     static_cast<unsigned long long>(seed_), done, real_prints_ - prints_before,
+                     print_queue_.isEmpty() ? "no printer" : qPrintable(print_queue_), seconds);
         if (qEnvironmentVariableIsSet("TAMSEL_ROBUST_VERBOSE"))
             print_event_log();
         w_.reset();
-        if (real_prints_ > 0)
+        if (real_prints_ > prints_before)
             wait_for_print_queue();
+    }
+
+    // The closing lines of a run: what all streams did together.
+    void summary() {
+        if (summary_.streams == 0)
+            QSKIP("no stream ran");
+        QStringList counts;
+        for (const auto& [name, n] : handled_)
+            counts << QStringLiteral("%1 %2").arg(name).arg(n);
+        std::fprintf(stderr,
+                     "random use, in all: %d streams, %lld events, %d pages printed, %.1f s "
+                     "(seeds %s)\n",
+                     summary_.streams, summary_.events, real_prints_, summary_.seconds,
+                     qPrintable(summary_.seeds.join(u' ')));
+        std::fprintf(stderr, "handlers run: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
+        // A soak runs for as long as it was asked, through as many streams as that takes.
+        const Soak soak = soak_settings();
+        if (soak.total > Clock::duration::zero() &&
+            !qEnvironmentVariableIsSet("TAMSEL_ROBUST_SEED")) {
+            QVERIFY2(Clock::now() - soak_started() >= soak.total, "the soak ended before its time");
+            QVERIFY(summary_.streams >=
+                    (soak.total + soak.stream - Clock::duration(1)) / soak.stream);
+        }
+    }
+
+  private:
+    struct Soak {
+        Clock::duration total{};  ///< zero: no soak, the suite's one stream
+        Clock::duration stream{}; ///< the longest one stream may run
+    };
+    struct Summary {
+        int streams = 0;
+        long long events = 0;
+        double seconds = 0;
+        QStringList seeds;
+    };
+    Summary summary_;
+
+    /// TAMSEL_SOAK_MINUTES (or TAMSEL_SOAK_SECONDS) and the watchdog's limit per stream.
+    static Soak soak_settings() {
+        Soak soak;
+        const auto seconds = qEnvironmentVariableIntValue("TAMSEL_SOAK_SECONDS") +
+                             60ll * qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
+        if (seconds <= 0)
+            return soak;
+        soak.total = std::chrono::seconds(seconds);
+        // Qt Test ends a row that runs longer than its watchdog; a stream takes at most half of
+        // it, leaving the other half for opening the window and waiting for the printer.
+        bool set = false;
+        const long long watchdog_ms =
+            qEnvironmentVariable("QTEST_FUNCTION_TIMEOUT").toLongLong(&set);
+        const auto watchdog =
+            std::chrono::milliseconds(set && watchdog_ms > 0 ? watchdog_ms : 300000);
+        soak.stream = std::max<Clock::duration>(std::chrono::milliseconds(500), watchdog / 2);
+        return soak;
+    }
+    /// When the first stream of the run began.
+    static Clock::time_point soak_started() {
+        static const Clock::time_point started = Clock::now();
+        return started;
     }
 };
 

@@ -144,5 +144,19 @@ TEST(RenderOptions, ProbesAndPick) {
         EXPECT_NE(render_usage().find(opt), std::string::npos) << opt;
 }
 
+TEST(RenderOptions, VersionNeedsNothingElseAndWinsOverBadOptions) {
+    for (const std::vector<std::string_view>& args :
+         std::vector<std::vector<std::string_view>>{{"--version"},
+                                                    {"--version", "--mapd", "99"},
+                                                    {"--hkl", "1", "1", "1", "--version"}}) {
+        SCOPED_TRACE(std::string(args.back()));
+        const auto p = parse_render_options(args);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_TRUE(p.options->version);
+        EXPECT_FALSE(p.options->help);
+    }
+    EXPECT_NE(render_usage().find("--version"), std::string::npos);
+}
+
 } // namespace
 } // namespace tamsel
