@@ -167,7 +167,7 @@ class Form1Stereo : public QWidget {
 
     Notice* notice_ = nullptr;
 
-    // The pointer readout and the zone overlay (our addition; nothing specified depends on it).
+    // The pointer readout in the bottom strip and the zone overlay on the picture.
     PointerReadout* readout_ = nullptr;
 };
 
