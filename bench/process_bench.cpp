@@ -1,6 +1,7 @@
 // Whole processes, as a user starts them.
 //
-//  - tamsel-render --hkl 1 1 1 --net --png out.png, spawned and waited for.
+//  - tamsel-render --hkl 1 1 1 --net --png out.png, spawned and waited for; likewise --pdf and
+//    --svg (the printed page as a vector file) and --svg --crop.
 //  - The window program's start-up: a child of this benchmark (this program again, started with
 //    --window-probe) does what app/main.cpp does (QApplication on the offscreen platform,
 //    Form1Stereo, show) and processes events until the splash picture has been painted; the
@@ -217,6 +218,46 @@ void BM_RenderProcess(benchmark::State& state) {
     state.counters["target_us"] = 100000;
 }
 BENCHMARK(BM_RenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// tamsel-render --hkl 1 1 1 --net --pdf out.pdf (or --svg out.svg, or either with --crop): the
+// printed page as a vector file, the whole process.
+void BM_RenderFigureProcess(benchmark::State& state, const char* option, const char* name,
+                            bool crop) {
+    char folder[] = "/tmp/tamsel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string file = std::string(folder) + "/" + name;
+    std::vector<std::string> args{
+        TAMSEL_RENDER_PATH, "--hkl", "1", "1", "1", "--net", option, file};
+    if (crop)
+        args.emplace_back("--crop");
+    double cpu_ms = 0;
+    for (auto _ : state) {
+        const Finished f = run(args);
+        if (!f.ok) {
+            state.SkipWithError("tamsel-render failed");
+            break;
+        }
+        state.SetIterationTime(f.wall_ms / 1e3);
+        cpu_ms += f.cpu_ms;
+    }
+    std::error_code error;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, error));
+    std::filesystem::remove_all(folder);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+    state.counters["target_us"] = 100000;
+}
+BENCHMARK_CAPTURE(BM_RenderFigureProcess, pdf, "--pdf", "out.pdf", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFigureProcess, svg, "--svg", "out.svg", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFigureProcess, svg_crop, "--svg", "out.svg", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 // From the spawn until the splash picture has been painted.

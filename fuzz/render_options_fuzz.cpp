@@ -4,14 +4,18 @@
 // parser answers with options or with a one-line message. Options it accepts lie inside the
 // ranges it promises, and the picture they describe is drawn with finite numbers only: the
 // options are applied to a fresh state as tamsel-render does and the projection cycle runs
-// into a display list, which must refuse no call. The points of --probe are read after the pick
-// of --pick, as tamsel-render reads them: every number of the readings and of the zone's trace
-// is finite, and so is every number of the report.
+// into a display list, which must refuse no call; the page (or the projection alone, for
+// --crop) is then printed into a recording surface at the page centre given, with finite
+// numbers only and bounds of finite size. Nothing is written to a file. The points of --probe
+// are read after the pick of --pick, as tamsel-render reads them: every number of the readings
+// and of the zone's trace is finite, and so is every number of the report.
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
+#include "panels/printing.h"
 #include "panels/readout.h"
 #include "state/display_list.h"
+#include "state/drawing_bounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +78,12 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("limit_r outside 0 … 32767");
     if (!(o.scale >= 0.25 && o.scale <= 8))
         fault("the scale outside 0.25 … 8");
-    if (o.json_path.empty() && o.png_path.empty())
+    if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
         fault("no output accepted");
+    if (!whole_in(o.page_centre_x, 0, 10000) || !whole_in(o.page_centre_y, 0, 30000))
+        fault("the page centre outside its ranges");
+    if (o.paper != tamsel::Paper::A4 && o.paper != tamsel::Paper::Letter)
+        fault("an unknown paper");
 }
 
 bool finite3(const tamsel::Vec3& v) {
@@ -142,6 +150,23 @@ void check_drawing(const tamsel::RenderOptions& o) {
             fault("a recorded call with a non-finite number or a negative radius");
     if (drawn && picture.ops().empty())
         fault("drawn, but nothing on the picture");
+
+    // The page of the figures, from the tables the cycle left.
+    tamsel::DisplayList page;
+    if (o.crop)
+        tamsel::print_projection(*st, page);
+    else
+        tamsel::print_page(*st, page);
+    if (page.refused() != 0)
+        fault("a call with a non-finite number on the page");
+    for (const tamsel::DrawOp& op : page.ops())
+        if (!finite_op(op))
+            fault("a recorded call on the page with a non-finite number or a negative radius");
+    if (st->out_mode != "ds" || st->printer != nullptr)
+        fault("the page left the output on the printer");
+    const tamsel::Bounds b = tamsel::drawing_bounds(page.ops(), tamsel::ApproximateMetrics());
+    if (b.empty || !std::isfinite(b.width()) || !std::isfinite(b.height()))
+        fault("the page's bounds are not finite");
     if (drawn)
         check_probes(*st, picture, o);
 }

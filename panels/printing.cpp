@@ -69,12 +69,9 @@ void print_poles(const ProjectionState& st, Surface& printer) {
     }
 }
 
-} // namespace
-
-void print_page(ProjectionState& st, Surface& printer) {
-    PrinterLoan loan(st, printer);
-
-    print_header(st, printer);
+/// Everything of the page below the header, about (pr_cnt_x, pr_cnt_y), and the end of the
+/// document.
+void print_body(ProjectionState& st, Surface& printer) {
     printer.circle(st.pr_cnt_x, st.pr_cnt_y, kPageScale * (st.MapD * 100)); // primitive circle
     printer.set_font_size(kLabelFontSize);
     print_poles(st, printer);
@@ -88,6 +85,20 @@ void print_page(ProjectionState& st, Surface& printer) {
     }
     printer.end_document();
     st.out_mode = "ds";
+}
+
+} // namespace
+
+void print_page(ProjectionState& st, Surface& printer) {
+    PrinterLoan loan(st, printer);
+    print_header(st, printer);
+    print_body(st, printer);
+}
+
+void print_projection(ProjectionState& st, Surface& printer) {
+    PrinterLoan loan(st, printer);
+    printer.set_font_name(kPrinterFont);
+    print_body(st, printer);
 }
 
 void print_wulff_net(ProjectionState& st, Surface& printer) {

@@ -4,7 +4,7 @@
 #include "state/text_metrics.h"
 
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
+#include <QPaintDevice>
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
@@ -59,7 +59,7 @@ void install_printer_font_substitutions() {
     }
 }
 
-PrinterSurface::PrinterSurface(QPagedPaintDevice& device) : device_(device) {
+PrinterSurface::PrinterSurface(QPaintDevice& device) : device_(device) {
     install_printer_font_substitutions();
     const int dpi_x = device_.logicalDpiX();
     const int dpi_y = device_.logicalDpiY();

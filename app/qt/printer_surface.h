@@ -1,5 +1,6 @@
-// PrinterSurface: the drawing surface of the printed page, on a QPainter over a paged device
-// (a QPrinter for the default printer, a QPdfWriter or a QPrinter in PDF format for a file).
+// PrinterSurface: the drawing surface of the printed page, on a QPainter over a paint device
+// (a QPrinter for the default printer, a QPdfWriter or a QPrinter in PDF format for a file, a
+// QSvgGenerator for an SVG file).
 //
 // Coordinates are twips (1/1440 inch), x to the right, y down, origin at the top-left corner of
 // the printable area; they become device dots at the device's resolution (dots per inch /
@@ -19,7 +20,7 @@
 #include <functional>
 #include <string>
 
-class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace tamsel {
 
@@ -27,7 +28,7 @@ class PrinterSurface final : public Surface {
   public:
     /// Draws on `device`, which must outlive the surface. Nothing is opened yet: begin() opens
     /// the first document, and a drawing call after end_document() opens the next one.
-    explicit PrinterSurface(QPagedPaintDevice& device);
+    explicit PrinterSurface(QPaintDevice& device);
     /// Ends a document that is still open, which prints it.
     ~PrinterSurface() override;
 
@@ -76,7 +77,7 @@ class PrinterSurface final : public Surface {
     void stroke_circle(double x, double y, double r, double start_degrees, double span_degrees,
                        bool closed);
 
-    QPagedPaintDevice& device_;
+    QPaintDevice& device_;
     QPainter painter_;
     std::function<void(bool)> on_document_end_;
     double dots_x_ = 1, dots_y_ = 1;

@@ -1,5 +1,7 @@
-// tamsel-render: draws the standard projection without a window and writes JSON and/or PNG.
+// tamsel-render: draws the standard projection without a window and writes JSON, PNG, and the
+// printed page (or the projection alone) as PDF and SVG.
 #include "app/qt/display_painter.h"
+#include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
         std::fputs("tamsel-render (Tamsel) " TAMSEL_VERSION "\n", stdout);
         return 0;
     }
-    for (const std::string* path : {&o.json_path, &o.png_path}) {
+    for (const std::string* path : {&o.json_path, &o.png_path, &o.pdf_path, &o.svg_path}) {
         if (path->empty() || *path == "-")
             continue;
         if (const std::string why = unwritable(*path); !why.empty())
@@ -109,6 +111,16 @@ int main(int argc, char** argv) {
     if (!o.json_path.empty())
         json = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
 
+    // The page as 印刷 prints it, from the tables of the same cycle; made in full before any
+    // file is written.
+    const tamsel::FigureExtent extent =
+        o.crop ? tamsel::FigureExtent::Crop : tamsel::FigureExtent::Page;
+    QByteArray pdf, svg;
+    if (!o.pdf_path.empty() && (pdf = tamsel::figure_pdf(st, extent, o.paper)).isEmpty())
+        return refuse("could not make the PDF page");
+    if (!o.svg_path.empty() && (svg = tamsel::figure_svg(st, extent, o.paper)).isEmpty())
+        return refuse("could not make the SVG page");
+
     QByteArray png;
     if (!o.png_path.empty()) {
         QImage image(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale),
@@ -122,6 +134,10 @@ int main(int argc, char** argv) {
         if (!file.open(QIODevice::WriteOnly) || !write_png(image, file) || !file.commit())
             return refuse("could not write " + o.png_path);
     }
+    if (!pdf.isEmpty() && !save(o.pdf_path, pdf))
+        return refuse("could not write " + o.pdf_path);
+    if (!svg.isEmpty() && !save(o.svg_path, svg))
+        return refuse("could not write " + o.svg_path);
     if (!json.isEmpty()) {
         if (o.json_path == "-") {
             std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);

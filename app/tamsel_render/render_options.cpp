@@ -87,6 +87,32 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.net = true;
             continue;
         }
+        if (a == "--crop") {
+            o.crop = true;
+            continue;
+        }
+        if (a == "--page-centre") {
+            double xy[2];
+            const char* axis[2] = {"X", "Y"};
+            const double most[2] = {10000, 30000};
+            for (int n = 0; n < 2; ++n) {
+                const auto text = value(a);
+                if (!text)
+                    return fail("--page-centre needs two numbers: --page-centre X Y (twips)");
+                const auto v = strict_number(*text);
+                if (!v)
+                    return fail("--page-centre: '" + std::string(*text) +
+                                "' is not a finite number");
+                if (!is_whole(*v) || *v < 0 || *v > most[n])
+                    return fail(std::string("--page-centre ") + axis[n] +
+                                " must be a whole number of twips from 0 to " +
+                                (n == 0 ? "10000" : "30000"));
+                xy[n] = *v;
+            }
+            o.page_centre_x = xy[0];
+            o.page_centre_y = xy[1];
+            continue;
+        }
         if (a == "--hkl") {
             double hkl[3];
             for (double& x : hkl) {
@@ -131,6 +157,17 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             if (text->empty())
                 return fail(opt + " needs a file name");
             (a == "--json" ? o.json_path : o.png_path) = shown;
+        } else if (a == "--pdf" || a == "--svg") {
+            if (text->empty())
+                return fail(opt + " needs a file name");
+            (a == "--pdf" ? o.pdf_path : o.svg_path) = shown;
+        } else if (a == "--paper") {
+            if (*text == "A4" || *text == "a4")
+                o.paper = Paper::A4;
+            else if (*text == "Letter" || *text == "letter")
+                o.paper = Paper::Letter;
+            else
+                return fail("--paper: '" + shown + "' is not a paper (A4 or Letter)");
         } else if (a == "--thin-color" || a == "--thick-color") {
             const auto n = index_or_name(*text, palette);
             if (!n)
@@ -171,8 +208,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
     }
     if (o.thin_interval >= o.thick_interval)
         return fail("the thin interval must be smaller than the thick interval");
-    if (o.json_path.empty() && o.png_path.empty())
-        return fail("nothing to write: give --json FILE and/or --png FILE (see --help)");
+    if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
+        return fail("nothing to write: give --json, --png, --pdf and/or --svg FILE (see --help)");
     return {o, {}};
 }
 
@@ -192,6 +229,8 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.thin_style = o.thin_style;
     st.thick_style = o.thick_style;
     st.limit_r = o.limit_r;
+    st.pr_cnt_x = o.page_centre_x;
+    st.pr_cnt_y = o.page_centre_y;
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
@@ -205,18 +244,27 @@ void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
 }
 
 std::string render_usage() {
-    return R"(Usage: tamsel-render [options] --json FILE|- [--png FILE]
+    return R"(Usage: tamsel-render [options] [--json FILE|-] [--png FILE] [--pdf FILE] [--svg FILE]
 
 Draws the standard stereographic projection of the cubic crystal, as the Tamsel window
 draws it, and writes it out.
 
-Outputs (at least one):
+Outputs (at least one; together they describe the same drawing):
   --json FILE          the report as JSON ('-' for standard output): hkl, MapD, Coss, Sins,
                        the plane-pole and zone-axis tables (projection units, primitive
                        circle of radius 100), the zone circles with their forms, and every
                        drawing call in order (twips, angles in radians)
   --png FILE           the picture box as the window shows it, 617 x 553 pixels at scale 1
   --scale N            PNG scale factor, 0.25 to 8 (default 1)
+  --pdf FILE           the page as the print button prints it, as vector PDF with the
+                       fonts embedded: header, primitive circle of radius 281·MapD twips,
+                       poles, labels, zone circles and the net; true scale
+  --svg FILE           the same page as SVG, width and height in millimetres
+  --crop               with --pdf/--svg: the projection alone (circle, net, everything on
+                       it and the labels) with a 3 mm margin, at the same true scale
+  --paper P            the sheet of the page: A4 (default) or Letter, portrait
+  --page-centre X Y    the projection centre on the page in twips from its top-left
+                       corner, X 0 to 10000, Y 0 to 30000 (default 5700 7000)
 
 Projection:
   --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)

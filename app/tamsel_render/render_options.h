@@ -2,6 +2,7 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
+#include "panels/printing.h"
 #include "state/projection_state.h"
 
 #include <optional>
@@ -27,6 +28,14 @@ struct RenderOptions {
     bool help = false;
     bool version = false;
 
+    // Vector figures: the printed page (or the projection alone) as PDF and/or SVG.
+    std::string pdf_path;        ///< empty for none
+    std::string svg_path;        ///< empty for none
+    bool crop = false;           ///< the projection alone, cut to its content
+    Paper paper = Paper::A4;     ///< the sheet of the page
+    double page_centre_x = 5700; ///< pr_cnt_x: twips from the left edge of the page
+    double page_centre_y = 7000; ///< pr_cnt_y: twips down from the top edge
+
     // The pointer readout without a window: points of the projection (projection units, x
     // right, y up) read as the window reads the point under the pointer.
     struct Point {
@@ -43,7 +52,7 @@ struct ParsedOptions {
 
 /// Parses the arguments after the program name. Every value is checked: numbers must be whole
 /// numbers in the text (no trailing characters) and finite, h k l not all 0, 0 < MapD ≤ 20,
-/// net settings inside the ranges the settings panel keeps, at least one output.
+/// net settings and the page centre inside the ranges their panels keep, at least one output.
 ParsedOptions parse_render_options(const std::vector<std::string_view>& args);
 
 /// Sets up the state as start-up does, then applies the options.

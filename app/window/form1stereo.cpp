@@ -8,6 +8,7 @@
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
+#include "app/window/figure_export.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
@@ -497,6 +499,11 @@ void Form1Stereo::connect_handlers() {
             &Form1Stereo::pr_cnt_xHScroll1_Change);
     connect(pr_cnt_yVScroll12_, &RangeScrollBar::changed, this,
             &Form1Stereo::pr_cnt_yVScroll12_Change);
+
+    // Ctrl+S saves the figure; a key of the window, no control of its own.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setObjectName(QStringLiteral("figureSaveShortcut"));
+    connect(save, &QShortcut::activated, this, &Form1Stereo::figure_save_Shortcut);
 }
 
 // --- Projection inputs ----------------------------------------------------------------------
@@ -643,6 +650,14 @@ void Form1Stereo::ウルフOK_Click() {
 
 void Form1Stereo::印刷_Click() {
     print_with_fallback(this, *state_);
+    refresh_drawings();
+}
+
+void Form1Stereo::figure_save_Shortcut() {
+    const FileOutcome saved =
+        save_figure_with_dialog(this, *state_, picture_list_, PictureStereo_->devicePixelRatioF());
+    if (!saved.ok)
+        notice_->show_near(印刷_, saved.message);
     refresh_drawings();
 }
 

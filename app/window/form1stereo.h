@@ -92,6 +92,8 @@ class Form1Stereo : public QWidget {
     // Printing.
     void 印刷_Click();
     void 印刷設定_Click();
+    /// Ctrl+S: saves the figure as PNG, SVG or PDF through a save dialog.
+    void figure_save_Shortcut();
     void プリンターOK_Click();
     void Limit_r_HScroll1_Change(int position);
     void pr_cnt_xHScroll1_Change(int position);

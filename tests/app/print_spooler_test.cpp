@@ -1,6 +1,7 @@
 // The page printed through the system's spooler: the projection 1 0 0 goes to the default
 // printer (the cups-pdf queue that scripts/print_spooler.sh sets up), and the PDF that the
 // queue writes is read back: header, pole labels, and the primitive circle from its pixels.
+#include "app/qt/figure_files.h"
 #include "app/window/print_job.h"
 #include "geometry/cycle.h"
 #include "panels/rotation.h"
@@ -152,6 +153,75 @@ class PrintSpoolerTest : public QObject {
         const QString words = pdf_words(pdf);
         QVERIFY2(words.contains(QStringLiteral(" .09 ")), qPrintable(words));
         QVERIFY2(words.contains(QStringLiteral("投影方位")), qPrintable(words));
+    }
+
+    // The page of tamsel-render --pdf (and of Ctrl+S) and the page printed through the spooler
+    // carry the same drawing: the same words at the same places, the same ink to a pixel.
+    void pdfFileIsThePrintedPage() {
+        Projected p;
+        p.st.wulff_shown = 1;
+        p.st.ht = 1;
+        p.st.kt = 1;
+        p.st.lt = 1;
+        QVERIFY(calc_stereo(p.st));
+        const QString printed = print_and_collect(p.st);
+        QVERIFY2(!printed.isEmpty(), "no page came out of the print queue");
+
+        QTemporaryDir scratch;
+        const QString file = scratch.filePath(QStringLiteral("figure.pdf"));
+        const QByteArray bytes = figure_pdf(p.st, FigureExtent::Page, Paper::A4);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(write_whole_file(file, bytes).ok);
+        QCOMPARE(p.st.out_mode, std::string("ds"));
+
+        const QList<Word> a = pdf_word_boxes(printed);
+        const QList<Word> b = pdf_word_boxes(file);
+        QCOMPARE(b.size(), a.size());
+        QVERIFY(a.size() > 40);
+        // The two files may hold the words in another order: each word of the printed page has
+        // its own twin in the file, the same text within a point of the same place.
+        QList<bool> taken(b.size(), false);
+        for (const Word& w : a) {
+            bool found = false;
+            for (qsizetype j = 0; j < b.size() && !found; ++j) {
+                if (taken[j] || b[j].text != w.text || std::abs(b[j].x_min - w.x_min) >= 1 ||
+                    std::abs(b[j].y_min - w.y_min) >= 1)
+                    continue;
+                taken[j] = found = true;
+            }
+            QVERIFY2(
+                found,
+                qPrintable(QStringLiteral("%1 at %2, %3").arg(w.text).arg(w.x_min).arg(w.y_min)));
+        }
+
+        const QImage pa = render_page(printed, kDpi, QDir(scratch.path()));
+        QDir second(scratch.path());
+        second.mkdir(QStringLiteral("b"));
+        second.cd(QStringLiteral("b"));
+        const QImage pb = render_page(file, kDpi, second);
+        QVERIFY(!pa.isNull() && !pb.isNull());
+        QCOMPARE(pb.size(), pa.size());
+        // Every dark pixel of one page has ink within a pixel on the other.
+        const auto unmatched = [](const QImage& from, const QImage& on, long& ink) {
+            long missing = 0;
+            for (int y = 0; y < from.height(); ++y)
+                for (int x = 0; x < from.width(); ++x)
+                    if (dark(from, x, y)) {
+                        ++ink;
+                        missing += !dark_near(on, x, y, 1);
+                    }
+            return missing;
+        };
+        long ink_a = 0, ink_b = 0;
+        const long missing_in_b = unmatched(pa, pb, ink_a);
+        const long missing_in_a = unmatched(pb, pa, ink_b);
+        QVERIFY(ink_a > 10000);
+        QVERIFY2(missing_in_b <= ink_a / 1000 && missing_in_a <= ink_b / 1000,
+                 qPrintable(QStringLiteral("%1 of %2 and %3 of %4 dark pixels unmatched")
+                                .arg(missing_in_b)
+                                .arg(ink_a)
+                                .arg(missing_in_a)
+                                .arg(ink_b)));
     }
 };
 

@@ -110,6 +110,43 @@ TEST_F(PrintingTest, HeaderLinesAndTheDirectionInPrintZones) {
     }
 }
 
+// The projection alone (what a cropped figure shows) is the page from its primitive circle on,
+// call for call, with the net and the zone circles; the header is left out.
+TEST_F(PrintingTest, ProjectionAloneIsThePageWithoutItsHeader) {
+    st.wulff_shown = 1;
+    ASSERT_TRUE(calculate(st));
+    print();
+    const std::vector<DrawOp> page = printer.ops();
+    const auto primitive = std::find_if(page.begin(), page.end(), [](const DrawOp& o) {
+        return std::holds_alternative<op::Circle>(o);
+    });
+    ASSERT_NE(primitive, page.end());
+
+    DisplayList alone;
+    print_projection(st, alone);
+    EXPECT_EQ(st.out_mode, "ds");
+    EXPECT_EQ(st.printer, nullptr);
+    EXPECT_EQ(st.draw_target, &picture);
+    const auto& ops = alone.ops();
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(std::get<op::FontName>(ops[0]).name, "MS Mincho");
+    const std::vector<DrawOp> rest(ops.begin() + 1, ops.end());
+    ASSERT_EQ(rest.size(), static_cast<std::size_t>(page.end() - primitive));
+    EXPECT_TRUE(
+        std::equal(rest.begin(), rest.end(), primitive, [](const DrawOp& a, const DrawOp& b) {
+            // Texts differ only where the header left the print position; the labels start at
+            // their marks on both.
+            if (const auto* ta = std::get_if<op::Text>(&a)) {
+                const auto* tb = std::get_if<op::Text>(&b);
+                return tb && ta->text == tb->text && ta->x == tb->x && ta->y == tb->y;
+            }
+            return a.index() == b.index() && !std::holds_alternative<op::Text>(b);
+        }));
+    EXPECT_FALSE(find_text(alone, "　　　　投影方位"));
+    EXPECT_TRUE(find_text(alone, " 1  0  0 "));
+    EXPECT_FALSE(circles(alone, 281 * st.MapD).empty());
+}
+
 TEST_F(PrintingTest, HeaderAfterAnArrowStepShowsDecimalIndices) {
     ASSERT_TRUE(calculate(st));
     ASSERT_TRUE(arrow_step(st, Arrow::Left));

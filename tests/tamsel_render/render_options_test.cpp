@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,20 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
         {"--json"},
         {"--hkl", "1", "1", "1"},
         {},
+        {"--paper", "A3", "--pdf", "p.pdf"},
+        {"--paper", "", "--pdf", "p.pdf"},
+        {"--page-centre", "x", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "nan", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "5700", "inf", "--pdf", "p.pdf"},
+        {"--page-centre", "5700", "1e400", "--svg", "p.svg"},
+        {"--page-centre", "-1", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "10001", "7000", "--pdf", "p.pdf"},
+        {"--page-centre", "5700", "30001", "--pdf", "p.pdf"},
+        {"--page-centre", "5700.5", "7000", "--pdf", "p.pdf"},
+        {"--pdf", "p.pdf", "--page-centre", "5700"},
+        {"--pdf", ""},
+        {"--svg"},
+        {"--crop"},
     };
     for (const auto& args : bad) {
         std::string joined;
@@ -97,13 +112,53 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
     }
 }
 
+TEST(RenderOptions, VectorFiguresAndTheirPage) {
+    struct Case {
+        std::vector<const char*> args;
+        bool crop;
+        Paper paper;
+        double x, y;
+    };
+    const Case cases[] = {
+        {{"--pdf", "p.pdf"}, false, Paper::A4, 5700, 7000},
+        {{"--svg", "s.svg", "--crop"}, true, Paper::A4, 5700, 7000},
+        {{"--pdf", "p.pdf", "--paper", "Letter", "--page-centre", "0", "30000"},
+         false,
+         Paper::Letter,
+         0,
+         30000},
+        {{"--paper", "letter", "--paper", "A4", "--svg", "s.svg", "--page-centre", "10000", "+5"},
+         false,
+         Paper::A4,
+         10000,
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string_view> v(c.args.begin(), c.args.end());
+        const ParsedOptions p = parse_render_options(v);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_EQ(p.options->crop, c.crop);
+        EXPECT_EQ(p.options->paper, c.paper);
+        const auto st = std::make_unique<ProjectionState>(); // large tables: off the stack
+        apply_render_options(*st, *p.options);
+        EXPECT_EQ(st->pr_cnt_x, c.x);
+        EXPECT_EQ(st->pr_cnt_y, c.y);
+    }
+    const auto all = parse({"--pdf", "p.pdf", "--svg", "s.svg", "--png", "o.png", "--json", "-"});
+    ASSERT_TRUE(all.options) << all.error;
+    EXPECT_EQ(all.options->pdf_path, "p.pdf");
+    EXPECT_EQ(all.options->svg_path, "s.svg");
+}
+
 TEST(RenderOptions, HelpNeedsNothingElse) {
     const auto p = parse({"--help"});
     ASSERT_TRUE(p.options);
     EXPECT_TRUE(p.options->help);
-    for (const char* opt : {"--hkl", "--mapd", "--turn", "--net", "--thin-interval",
-                            "--thick-interval", "--thin-color", "--thick-color", "--thin-style",
-                            "--thick-style", "--limit-r", "--json", "--png", "--scale"}) {
+    for (const char* opt :
+         {"--hkl", "--mapd", "--turn", "--net", "--thin-interval", "--thick-interval",
+          "--thin-color", "--thick-color", "--thin-style", "--thick-style", "--limit-r", "--json",
+          "--png", "--scale", "--pdf", "--svg", "--crop", "--paper", "--page-centre"}) {
         EXPECT_NE(render_usage().find(opt), std::string::npos) << opt;
     }
 }

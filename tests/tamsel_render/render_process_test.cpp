@@ -1,4 +1,6 @@
 // Runs tamsel-render as a process, the way a user scripting figures does.
+#include "../app/print_test_pdf.h"
+
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -6,10 +8,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -149,6 +155,342 @@ TEST(TamselRender, BadInputWritesNothingAndExitsWith2) {
         EXPECT_FALSE(QFile::exists(png));
     }
 }
+
+// --- Vector figures -----------------------------------------------------------------------
+
+constexpr double kMmPerTwip = 25.4 / 1440;
+
+/// The labels of the drawn low-index poles in a report, as pdftotext reads them: "1 -1 0".
+QStringList drawn_labels(const QJsonObject& o) {
+    QStringList labels;
+    for (const auto& e : o["poles"].toArray()) {
+        const QJsonObject pole = e.toObject();
+        if (pole["drawn"].toBool())
+            labels << QStringLiteral("%1 %2 %3")
+                          .arg(pole["h"].toInt())
+                          .arg(pole["k"].toInt())
+                          .arg(pole["l"].toInt());
+    }
+    return labels;
+}
+
+QString squeezed(QString text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return text.replace(space, QStringLiteral(" "));
+}
+
+/// A page size in points from pdfinfo.
+QSizeF pdf_page_points(const QString& pdf) {
+    const auto out = print_test::run(QStringLiteral("pdfinfo"), {pdf});
+    if (!out)
+        return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+            .match(QString::fromUtf8(*out));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+struct Circle {
+    double x = 0, y = 0, r = 0; ///< twips
+    int rays = 0;               ///< rays that found one clear crossing
+};
+
+/// The circle near the expected one (centre and radius in twips), measured from the page's
+/// pixels: along rays from the expected centre, each ray that crosses exactly one dark run
+/// within ±3 mm of the expected radius gives a point (the run's middle), and the circle through
+/// them is fitted by least squares (Kåsa). Rays that meet a label or a mark there are left out.
+Circle measure_circle(const QImage& page, int dpi, double cx, double cy, double r) {
+    const double px_per_twip = dpi / 1440.0;
+    const double window = 3 / kMmPerTwip;
+    std::vector<QPointF> points;
+    for (int step = 0; step < 720; ++step) {
+        const double a = step * std::numbers::pi / 360;
+        std::vector<std::pair<double, double>> runs; // from, to in twips along the ray
+        bool in_run = false;
+        for (double d = r - window; d <= r + window; d += 0.25 / px_per_twip) {
+            const double x = (cx + d * std::cos(a)) * px_per_twip;
+            const double y = (cy - d * std::sin(a)) * px_per_twip;
+            const bool ink = print_test::dark(page, int(std::floor(x)), int(std::floor(y)));
+            if (ink && !in_run)
+                runs.push_back({d, d});
+            if (ink)
+                runs.back().second = d;
+            in_run = ink;
+        }
+        if (runs.size() != 1)
+            continue;
+        const double d = (runs[0].first + runs[0].second) / 2;
+        points.emplace_back(cx + d * std::cos(a), cy - d * std::sin(a));
+    }
+    // Kåsa: x² + y² + D x + E y + F = 0 by least squares, about the mean for conditioning.
+    double mx = 0, my = 0;
+    for (const QPointF& p : points) {
+        mx += p.x();
+        my += p.y();
+    }
+    const double n = double(points.size());
+    mx /= n;
+    my /= n;
+    double suu = 0, suv = 0, svv = 0, suuu = 0, svvv = 0, suvv = 0, svuu = 0;
+    for (const QPointF& p : points) {
+        const double u = p.x() - mx, v = p.y() - my;
+        suu += u * u;
+        suv += u * v;
+        svv += v * v;
+        suuu += u * u * u;
+        svvv += v * v * v;
+        suvv += u * v * v;
+        svuu += v * u * u;
+    }
+    const double b1 = (suuu + suvv) / 2, b2 = (svvv + svuu) / 2;
+    const double det = suu * svv - suv * suv;
+    const double uc = (b1 * svv - b2 * suv) / det, vc = (suu * b2 - suv * b1) / det;
+    Circle c;
+    c.x = uc + mx;
+    c.y = vc + my;
+    c.r = std::sqrt(uc * uc + vc * vc + (suu + svv) / n);
+    c.rays = int(points.size());
+    // The middle of a dark run is the middle of the stroke, but a pixel counts as dark from its
+    // corner: half a pixel back to its centre.
+    c.x += 0.5 / px_per_twip;
+    c.y += 0.5 / px_per_twip;
+    return c;
+}
+
+// The page as 印刷 prints it: A4 or Letter, the header and every label as searchable text, and
+// the primitive circle, measured from poppler's rendering, 562·MapD twips across within 0.1 mm
+// about (pr_cnt_x, pr_cnt_y), for two map diameters and two centres.
+TEST(TamselRender, PdfPageAtTrueScale) {
+    struct Case {
+        QStringList args;
+        double mapd, cx, cy;
+        QSizeF points;
+    };
+    const Case cases[] = {
+        {{"--hkl", "1", "0", "0"}, 20, 5700, 7000, {595, 842}},
+        {{"--hkl", "1", "1", "1", "--mapd", "7.5", "--page-centre", "3000", "9000", "--paper",
+          "Letter"},
+         7.5,
+         3000,
+         9000,
+         {612, 792}},
+    };
+    constexpr int kDpi = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("page.pdf");
+        const RunResult r = render(c.args + QStringList{"--pdf", pdf, "--json", "-"});
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+
+        const QSizeF size = pdf_page_points(pdf);
+        EXPECT_NEAR(size.width(), c.points.width(), 0.5);
+        EXPECT_NEAR(size.height(), c.points.height(), 0.5);
+
+        // Every font is embedded: the text reads the same on any machine.
+        const auto fonts = print_test::run(QStringLiteral("pdffonts"), {pdf});
+        ASSERT_TRUE(fonts);
+        const QStringList rows = QString::fromUtf8(*fonts).split('\n', Qt::SkipEmptyParts).mid(2);
+        EXPECT_FALSE(rows.isEmpty());
+        for (const QString& row : rows) {
+            // name, type (one or two words), encoding, then emb sub uni object ID
+            const QStringList cells = row.simplified().split(' ');
+            ASSERT_GE(cells.size(), 7) << row.toStdString();
+            EXPECT_EQ(cells[cells.size() - 5], "yes") << row.toStdString();
+        }
+
+        const QString words = print_test::pdf_words(pdf);
+        EXPECT_TRUE(words.contains("Tamsel Standard Stereographic Projection Ver. 2.0"))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains("投影方位")) << words.toStdString();
+        const QStringList labels = drawn_labels(report);
+        EXPECT_GE(labels.size(), 14);
+        for (const QString& label : labels)
+            EXPECT_TRUE(words.contains(" " + label + " ")) << label.toStdString();
+
+        QTemporaryDir scratch;
+        const QImage page = print_test::render_page(pdf, kDpi, QDir(scratch.path()));
+        ASSERT_FALSE(page.isNull());
+        const Circle circle = measure_circle(page, kDpi, c.cx, c.cy, 281 * c.mapd);
+        EXPECT_GT(circle.rays, 360);
+        EXPECT_NEAR(2 * circle.r * kMmPerTwip, 562 * c.mapd * kMmPerTwip, 0.1);
+        EXPECT_NEAR(circle.x * kMmPerTwip, c.cx * kMmPerTwip, 0.1);
+        EXPECT_NEAR(circle.y * kMmPerTwip, c.cy * kMmPerTwip, 0.1);
+    }
+}
+
+/// What an SVG file holds, read with QXmlStreamReader.
+struct SvgFigure {
+    double width_mm = 0, height_mm = 0;
+    QRectF view_box;
+    std::vector<Circle> circles; ///< in user units
+    QStringList texts;
+    std::vector<QPointF> text_anchors; ///< in user units
+    int paths = 0;
+};
+
+SvgFigure read_svg(const QString& path) {
+    SvgFigure svg;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    const auto mm = [](QStringView v) {
+        EXPECT_TRUE(v.endsWith(u"mm")) << v.toString().toStdString();
+        return v.chopped(2).toDouble();
+    };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == u"svg") {
+            svg.width_mm = mm(a.value("width"));
+            svg.height_mm = mm(a.value("height"));
+            const QStringList box = a.value("viewBox").toString().split(' ');
+            if (box.size() == 4)
+                svg.view_box = QRectF(box[0].toDouble(), box[1].toDouble(), box[2].toDouble(),
+                                      box[3].toDouble());
+        } else if (xml.name() == u"circle") {
+            svg.circles.push_back(
+                {a.value("cx").toDouble(), a.value("cy").toDouble(), a.value("r").toDouble(), 0});
+        } else if (xml.name() == u"path") {
+            ++svg.paths;
+        } else if (xml.name() == u"text") {
+            const QPointF at(a.value("x").toDouble(), a.value("y").toDouble());
+            svg.texts << xml.readElementText();
+            svg.text_anchors.push_back(at);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return svg;
+}
+
+/// The largest circle: the primitive one.
+Circle largest(const std::vector<Circle>& circles) {
+    Circle best;
+    for (const Circle& c : circles)
+        if (c.r > best.r)
+            best = c;
+    return best;
+}
+
+// The SVG page: its size in millimetres, the primitive circle of radius 281·MapD twips in
+// millimetres about the page centre, the net's lines as shapes, and the header and labels as
+// text, the same as the PDF and the report of the same run.
+TEST(TamselRender, SvgPageInMillimetres) {
+    QTemporaryDir dir;
+    const QString svg_path = dir.filePath("page.svg");
+    const QString pdf_path = dir.filePath("page.pdf");
+    const QString png_path = dir.filePath("page.png");
+    const RunResult r =
+        render({"--hkl", "1", "1", "0", "--mapd", "15", "--net", "--page-centre", "6000", "8000",
+                "--svg", svg_path, "--pdf", pdf_path, "--png", png_path, "--json", "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+    EXPECT_FALSE(QImage(png_path).isNull());
+
+    const SvgFigure svg = read_svg(svg_path);
+    EXPECT_NEAR(svg.width_mm, 210, 0.01);
+    EXPECT_NEAR(svg.height_mm, 297, 0.01);
+    ASSERT_FALSE(svg.view_box.isEmpty());
+    const double mm_per_unit = svg.width_mm / svg.view_box.width();
+    EXPECT_NEAR(svg.height_mm / svg.view_box.height(), mm_per_unit, 1e-9);
+
+    const Circle primitive = largest(svg.circles);
+    EXPECT_NEAR(primitive.r * mm_per_unit, 281 * 15 * kMmPerTwip, 0.01);
+    EXPECT_NEAR(primitive.x * mm_per_unit, 6000 * kMmPerTwip, 0.01);
+    EXPECT_NEAR(primitive.y * mm_per_unit, 8000 * kMmPerTwip, 0.01);
+    EXPECT_GT(svg.paths, 50) << "the net's arcs are shapes";
+
+    const QString text = squeezed(svg.texts.join(' '));
+    EXPECT_TRUE(text.contains("Tamsel Standard Stereographic Projection Ver. 2.0"));
+    EXPECT_TRUE(text.contains("投影方位"));
+    QStringList svg_labels;
+    for (const QString& t : svg.texts)
+        if (QRegularExpression(QStringLiteral("^ ?-?\\d +-?\\d +-?\\d $")).match(t).hasMatch())
+            svg_labels << squeezed(t).trimmed();
+    QStringList labels = drawn_labels(report);
+    svg_labels.sort();
+    labels.sort();
+    EXPECT_EQ(svg_labels, labels);
+
+    // The PDF of the same run shows the same labels.
+    const QString words = print_test::pdf_words(pdf_path);
+    for (const QString& label : labels)
+        EXPECT_TRUE(words.contains(" " + label + " ")) << label.toStdString();
+}
+
+// --crop: the projection alone, with the primitive circle whole and every label inside the
+// figure, at the same scale; no header.
+TEST(TamselRender, CropHoldsTheCircleAndEveryLabel) {
+    for (const char* mapd : {"20", "4"}) {
+        SCOPED_TRACE(mapd);
+        const double d = QByteArray(mapd).toDouble();
+        QTemporaryDir dir;
+        const QString svg_path = dir.filePath("crop.svg");
+        const QString pdf_path = dir.filePath("crop.pdf");
+        const RunResult r = render({"--hkl", "1", "0", "0", "--net", "--mapd", mapd, "--crop",
+                                    "--svg", svg_path, "--pdf", pdf_path, "--json", "-"});
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        const QStringList labels = drawn_labels(QJsonDocument::fromJson(r.out).object());
+
+        const SvgFigure svg = read_svg(svg_path);
+        const double mm_per_unit = svg.width_mm / svg.view_box.width();
+        const Circle c = largest(svg.circles);
+        EXPECT_NEAR(c.r * mm_per_unit, 281 * d * kMmPerTwip, 0.01);
+        EXPECT_GT(c.x - c.r, 0);
+        EXPECT_GT(c.y - c.r, 0);
+        EXPECT_LT(c.x + c.r, svg.view_box.width());
+        EXPECT_LT(c.y + c.r, svg.view_box.height());
+        // A small margin: the figure is hardly larger than what it holds.
+        EXPECT_LT(svg.width_mm, 281 * 2 * d * kMmPerTwip + 20);
+        EXPECT_FALSE(squeezed(svg.texts.join(' ')).contains("Tamsel"));
+
+        // Every label lies inside the PDF's page, as poppler places its words.
+        const QSizeF page = pdf_page_points(pdf_path);
+        EXPECT_NEAR(page.width(), svg.width_mm / 25.4 * 72, 0.5);
+        EXPECT_NEAR(page.height(), svg.height_mm / 25.4 * 72, 0.5);
+        const QList<print_test::Word> words = print_test::pdf_word_boxes(pdf_path);
+        int digits = 0;
+        double right_most = 0;
+        for (const print_test::Word& w : words) {
+            SCOPED_TRACE(w.text.toStdString());
+            EXPECT_GE(w.x_min, 0);
+            EXPECT_GE(w.y_min, 0);
+            EXPECT_LE(w.x_max, page.width());
+            EXPECT_LE(w.y_max, page.height());
+            digits += w.text.contains(QRegularExpression("\\d"));
+            right_most = std::max(right_most, w.x_max);
+        }
+        EXPECT_EQ(digits, 3 * labels.size());
+        // A label starts at the pole on the right end of the circle and reaches beyond it.
+        EXPECT_GT(right_most, (c.x + c.r) * mm_per_unit / 25.4 * 72);
+    }
+}
+
+TEST(TamselRender, BadFigureOptionsWriteNothing) {
+    QTemporaryDir dir;
+    const QStringList files = {dir.filePath("r.json"), dir.filePath("r.png"), dir.filePath("r.pdf"),
+                               dir.filePath("r.svg")};
+    const QList<QStringList> bad = {
+        {"--pdf", dir.filePath("no/such/folder/x.pdf")},
+        {"--svg", dir.path()},
+        {"--paper", "B5"},
+        {"--page-centre", "left", "7000"},
+        {"--page-centre", "5700", "nan"},
+        {"--page-centre", "inf", "7000"},
+        {"--page-centre", "5700"},
+    };
+    for (const QStringList& args : bad) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const RunResult r = render(QStringList{"--json", files[0], "--png", files[1], "--pdf",
+                                               files[2], "--svg", files[3]} +
+                                   args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        for (const QString& f : files)
+            EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
 
 // The pointer readout without a window: the 1 0 0 projection read at its poles, with and
 // without a pick, and bad numbers refused before anything is written.
