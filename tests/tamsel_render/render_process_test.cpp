@@ -491,6 +491,8 @@ TEST(TamselRender, BadFigureOptionsWriteNothing) {
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         for (const QString& f : files)
             EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    }
+}
 
 // The pointer readout without a window: the 1 0 0 projection read at its poles, with and
 // without a pick, and bad numbers refused before anything is written.
