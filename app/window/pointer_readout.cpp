@@ -3,6 +3,7 @@
 #include "app/qt/fonts.h"
 #include "app/qt/picture_box.h"
 
+#include <QChildEvent>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -56,6 +57,10 @@ PointerReadout::PointerReadout(QWidget* window, PictureBox* picture, const Proje
 
     picture_->setMouseTracking(true);
     picture_->installEventFilter(this);
+    // A panel inside the picture box hides the picture under it: entering it is leaving the
+    // picture, although the box itself hears no Leave.
+    for (QWidget* child : picture_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
     picture_->set_overlay([this](QPainter& painter) { paint_overlay(painter); });
 
     // The text boxes keep their own Ctrl+C while they have the focus.
@@ -65,23 +70,32 @@ PointerReadout::PointerReadout(QWidget* window, PictureBox* picture, const Proje
 }
 
 bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picture_) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            pointer_ = static_cast<QMouseEvent*>(event)->position();
-            read_at(*pointer_);
-            break;
-        case QEvent::MouseButtonPress:
-            press_pending_ = true;
-            break;
-        case QEvent::Leave:
-        case QEvent::Hide:
+    if (watched != picture_) {
+        if (event->type() == QEvent::Enter) {
             pointer_.reset();
             clear();
-            break;
-        default:
-            break;
         }
+        return QObject::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        pointer_ = static_cast<QMouseEvent*>(event)->position();
+        read_at(*pointer_);
+        break;
+    case QEvent::MouseButtonPress:
+        press_pending_ = true;
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        pointer_.reset();
+        clear();
+        break;
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

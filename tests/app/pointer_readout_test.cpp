@@ -158,6 +158,20 @@ class PointerReadoutTest : public QObject {
         QVERIFY(readout().isEmpty());
     }
 
+    // The printer panel lies inside the picture box: over it, the picture is hidden from the
+    // pointer and nothing is read.
+    void overThePrinterPanelNothingIsRead() {
+        reveal_and_project();
+        QTest::mouseClick(find<QPushButton>("印刷設定"), Qt::LeftButton);
+        QWidget* panel = find("プリンター設定");
+        QVERIFY(panel->isVisible());
+        const QPoint over_panel = panel->geometry().center();
+        move_to(over_panel + QPoint(panel->width(), 0)); // right of the panel, on the picture
+        QVERIFY(!readout().isEmpty());
+        QTest::mouseMove(w_->windowHandle(), panel->mapTo(w_.get(), panel->rect().center()));
+        QVERIFY(readout().isEmpty());
+    }
+
     void afterPicking110TheZoneThrough111IsDrawnAndNamed() {
         reveal_and_project();
         const unsigned long revision_before = w_->picture().revision();
