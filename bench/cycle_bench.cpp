@@ -1,6 +1,7 @@
 // What a user waits for in the pure part: the compute-and-draw cycle into a display list (without
 // the net, with the default net, with the heaviest net), one arrow step, and the cycle as the
-// index bound grows. A benchmark with a time budget reports it as the counter target_us.
+// index bound grows; the cycle and the arrow step again on a triclinic crystal, with the cube's
+// budgets. A benchmark with a time budget reports it as the counter target_us.
 #include "geometry/cycle.h"
 #include "panels/rotation.h"
 #include "state/display_list.h"
@@ -70,6 +71,45 @@ void BM_ArrowStep(benchmark::State& state) {
     state.counters["target_us"] = 20;
 }
 BENCHMARK(BM_ArrowStep)->Unit(benchmark::kMicrosecond);
+
+// A triclinic crystal (albite, lengths in Å): the same cycle, the same budgets as the cube.
+void set_triclinic(tamsel::ProjectionState& st) {
+    st.at = 8.137;
+    st.bt = 12.785;
+    st.ct = 7.158;
+    st.alphat = 94.26;
+    st.betat = 116.60;
+    st.gammat = 87.71;
+}
+
+void BM_TriclinicCycleWithoutNet(benchmark::State& state) {
+    Window w;
+    set_triclinic(w.st);
+    run_cycle(state, w);
+    state.counters["target_us"] = 15;
+}
+BENCHMARK(BM_TriclinicCycleWithoutNet)->Unit(benchmark::kMicrosecond);
+
+void BM_TriclinicCycleWithDefaultNet(benchmark::State& state) {
+    Window w;
+    set_triclinic(w.st);
+    w.st.wulff_shown = 1;
+    run_cycle(state, w);
+    state.counters["target_us"] = 150;
+}
+BENCHMARK(BM_TriclinicCycleWithDefaultNet)->Unit(benchmark::kMicrosecond);
+
+void BM_TriclinicArrowStep(benchmark::State& state) {
+    Window w;
+    set_triclinic(w.st);
+    tamsel::calc_stereo(w.st);
+    for (auto _ : state) {
+        tamsel::arrow_step(w.st, tamsel::Arrow::Left);
+        benchmark::DoNotOptimize(w.picture.ops().data());
+    }
+    state.counters["target_us"] = 20;
+}
+BENCHMARK(BM_TriclinicArrowStep)->Unit(benchmark::kMicrosecond);
 
 // The cost as the index bound grows (set on the state directly; the window keeps it at 3).
 void BM_CycleByIndexBound(benchmark::State& state) {

@@ -4,14 +4,16 @@
 // parser answers with options or with a one-line message. Options it accepts lie inside the
 // ranges it promises, and the picture they describe is drawn with finite numbers only: the
 // options are applied to a fresh state as tamsel-render does and the projection cycle runs
-// into a display list, which must refuse no call; the page (or the projection alone, for
-// --crop) is then printed into a recording surface at the page centre given, with finite
-// numbers only and bounds of finite size. Nothing is written to a file. The points of --probe
-// are read after the pick of --pick, as tamsel-render reads them: every number of the readings
-// and of the zone's trace is finite, and so is every number of the report.
+// into a display list, which must refuse no call; --lattice takes only cells that the lattice
+// panel of the window takes. The page (or the projection alone, for --crop) is then printed
+// into a recording surface at the page centre given, with finite numbers only and bounds of
+// finite size. Nothing is written to a file. The points of --probe are read after the pick of
+// --pick, as tamsel-render reads them: every number of the readings and of the zone's trace is
+// finite, and so is every number of the report.
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
+#include "panels/lattice.h"
 #include "panels/printing.h"
 #include "panels/readout.h"
 #include "state/display_list.h"
@@ -84,6 +86,9 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("the page centre outside its ranges");
     if (o.paper != tamsel::Paper::A4 && o.paper != tamsel::Paper::Letter)
         fault("an unknown paper");
+    if (tamsel::lattice_problem({o.lattice_a, o.lattice_b, o.lattice_c, o.lattice_alpha,
+                                 o.lattice_beta, o.lattice_gamma}))
+        fault("a lattice that the panel refuses accepted");
 }
 
 bool finite3(const tamsel::Vec3& v) {

@@ -3,6 +3,7 @@
 #include "geometry/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tamsel {
@@ -29,22 +30,24 @@ double largest_magnitude(double x, double y, double z) {
 
 // Direct axes in the crystal's Cartesian frame (International Tables for Crystallography,
 // vol. B, 1.1.3: a along x, b in the xy plane). Components that vanish in exact arithmetic
-// (cos 90°) are snapped to exact zeros.
+// (cos 90°) are snapped to exact zeros. The snap is taken on the component divided by its
+// axis length, so that a cell keeps its shape in any unit (lengths in metres snap no axis
+// away); for lengths of 1 this is the plain snap of the component.
 Triad direct_axes_of(const ProjectionState& st) {
     Triad d{};
     d.xa = st.at;
     d.ya = 0;
     d.za = 0;
-    d.xb = zero_adj(st.bt * d_cos(st.gammat));
-    d.yb = zero_adj(st.bt * d_sin(st.gammat));
+    d.xb = st.bt * zero_adj(d_cos(st.gammat));
+    d.yb = st.bt * zero_adj(d_sin(st.gammat));
     d.zb = 0;
     const double ca = d_cos(st.alphat);
     const double cb = d_cos(st.betat);
     const double cg = d_cos(st.gammat);
     const double sg = d_sin(st.gammat);
-    d.xc = zero_adj(st.ct * cb);
-    d.yc = zero_adj(st.ct * (ca - cb * cg) / sg);
-    d.zc = zero_adj(st.ct * std::sqrt(sg * sg - cb * cb - ca * ca + 2 * ca * cb * cg) / sg);
+    d.xc = st.ct * zero_adj(cb);
+    d.yc = st.ct * zero_adj((ca - cb * cg) / sg);
+    d.zc = st.ct * zero_adj(std::sqrt(sg * sg - cb * cb - ca * ca + 2 * ca * cb * cg) / sg);
     return d;
 }
 
@@ -173,6 +176,33 @@ bool lattice_has_projection_direction(const ProjectionState& st) {
     double sl1 = 0, sl2 = 0, sl3 = 0;
     return negated_unit_normal(st.ht, st.kt, st.lt, reciprocal_axes_of(direct_axes_of(st)), sl1,
                                sl2, sl3);
+}
+
+bool lattice_gives_sound_axes(const ProjectionState& st) {
+    const Triad d = direct_axes_of(st);
+    const Triad r = reciprocal_axes_of(d);
+    const std::array<std::array<double, 3>, 3> direct{
+        {{d.xa, d.ya, d.za}, {d.xb, d.yb, d.zb}, {d.xc, d.yc, d.zc}}};
+    const std::array<std::array<double, 3>, 3> reciprocal{
+        {{r.xa, r.ya, r.za}, {r.xb, r.yb, r.zb}, {r.xc, r.yc, r.zc}}};
+    for (int i = 0; i < 3; ++i) {
+        if (!all_finite(direct[i][0], direct[i][1], direct[i][2]) ||
+            !all_finite(reciprocal[i][0], reciprocal[i][1], reciprocal[i][2]))
+            return false;
+    }
+    // Positive volume: c has a component above the ab plane and b one off the a axis.
+    if (!(d.xa > 0 && d.yb > 0 && d.zc > 0))
+        return false;
+    constexpr double kDualityTolerance = 1e-9;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double p = DotPro(reciprocal[i][0], reciprocal[i][1], reciprocal[i][2],
+                                    direct[j][0], direct[j][1], direct[j][2]);
+            if (!(std::fabs(p - (i == j ? 1.0 : 0.0)) <= kDualityTolerance))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Rows: SL; the unit vector of the xy plane at right angles to SL; their cross product. θ is

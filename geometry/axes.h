@@ -19,6 +19,11 @@ bool has_projection_direction(const ProjectionState& st);
 /// the present lattice, i.e. on what calc_stereo will hand to set_view_matrix. Reads only the
 /// lattice and ht, kt, lt; a lattice that admits no cell (non-finite axes) gives false.
 bool lattice_has_projection_direction(const ProjectionState& st);
+/// True when the lattice in at … gammat gives direct and reciprocal axes that can be worked
+/// with: every component finite, a right-handed cell of positive volume, and reciprocal axes
+/// dual to the direct ones (a*·a = 1, a*·b = 0, …) to within 1e-9. A cell so flat that its
+/// axes lose their precision to rounding fails. Reads only the lattice.
+bool lattice_gives_sound_axes(const ProjectionState& st);
 /// View matrix CS11 … CS33 (and SL1 … SL3) that sends the normal of (ht kt lt) to the negative
 /// first axis. Refuses (returns false and leaves every field as it was) when there is no
 /// direction.

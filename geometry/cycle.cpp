@@ -4,6 +4,7 @@
 
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
+#include "poles/crystal_labels.h"
 #include "poles/plotting.h"
 #include "render/wulff_net.h"
 #include "state/surface.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr double kCentreX = 4500; // centre of the primitive circle on the picture (twips)
 constexpr double kCentreY = 4050;
 constexpr double kCentreMarkRadius = 30; // twips
+constexpr double kCaptionFontSize = 7;   // points
 
 // The primitive circle's radius on the picture: 100 projection units at 2·MapD twips per
 // unit, held in single precision.
@@ -56,6 +58,12 @@ bool calc_stereo(ProjectionState& st) {
     st.fincalc = 1;
     if (st.picture != nullptr) {
         st.picture->clear();
+        // A crystal other than the unit cube is named in the top-left corner, where the
+        // cleared picture leaves the current position.
+        if (!is_start_up_lattice(st)) {
+            st.picture->set_font_size(kCaptionFontSize);
+            write_lattice_caption(st, *st.picture);
+        }
     }
     if (st.wulff_shown == 1) {
         draw_wulff_net(st);

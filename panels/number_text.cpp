@@ -18,20 +18,6 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool starts_with_word(std::string_view text, std::string_view word) {
-    if (text.size() < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (lower(text[i]) != word[i])
-            return false;
-    }
-    return true;
-}
-
 // Decimal order of magnitude of a mantissa (digits with an optional point) times 10^exponent,
 // good enough to tell an overflowing reading from an underflowing one. The mantissa holds at
 // least one non-zero digit.
@@ -63,11 +49,8 @@ std::optional<double> read_box_number(std::string_view text) {
         negative = text[pos] == '-';
         ++pos;
     }
-    const std::string_view rest = text.substr(pos);
-    // A word for an infinity or a non-number reads as a non-finite number: refused.
-    if (starts_with_word(rest, "inf") || starts_with_word(rest, "nan"))
-        return std::nullopt;
-
+    // Only the syntax of a decimal number counts: a word ("nan", "inf", "information") is
+    // text that does not begin with a number and reads as 0 like any other word.
     // Mantissa: digits, optionally a point and more digits; at least one digit in all.
     const std::size_t mantissa_begin = pos;
     std::size_t digits = 0;
@@ -128,8 +111,14 @@ std::optional<double> read_box_number(std::string_view text) {
 std::string box_text(double value) {
     if (value == 0)
         return "0"; // also for -0
+    // The shortest text in the chosen form that reads back to the same double: ordinary
+    // decimals where they stay short enough to read, an exponent beyond.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude >= kPlainDecimalLow && magnitude < kPlainDecimalHigh;
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                      plain ? std::chars_format::fixed : std::chars_format::scientific);
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -9,12 +9,19 @@ namespace tamsel {
 
 /// The number at the start of a box's text: optional blanks, an optional sign, decimal digits
 /// with a point as separator and an optional exponent; whatever follows (a line break, other
-/// text) is ignored. Text that does not begin with a number gives 0. Text whose number is not
-/// finite ("1e400", "nan", "inf") gives no value: the caller refuses it.
+/// text) is ignored. Text that does not begin with a number gives 0, words included ("nan",
+/// "inf", "information": no message). A number too large for a double ("1e400") gives no
+/// value: the caller refuses it.
 std::optional<double> read_box_number(std::string_view text);
 
-/// The shortest ordinary decimal text that reads back to the same double (1, -1, 2.5, 0.09).
-/// -0 is shown as 0.
+/// Magnitudes from kPlainDecimalLow up to (not including) kPlainDecimalHigh are shown as
+/// ordinary decimals; others with an exponent.
+inline constexpr double kPlainDecimalLow = 1e-4;
+inline constexpr double kPlainDecimalHigh = 1e15;
+
+/// The shortest text that reads back to the same double: ordinary decimal text (1, -1, 2.5,
+/// 0.09, 100000, 0.0001) for magnitudes in [kPlainDecimalLow, kPlainDecimalHigh), the exponent
+/// form (1e+15, 1e-05) outside. -0 is shown as 0.
 std::string box_text(double value);
 
 } // namespace tamsel

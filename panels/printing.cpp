@@ -1,5 +1,6 @@
 #include "panels/printing.h"
 
+#include "poles/crystal_labels.h"
 #include "poles/zone_circles.h"
 #include "render/output_mapping.h"
 #include "render/print_form.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kPrinterFont = "MS Mincho";
 constexpr double kHeaderFontSize = 12;
 constexpr double kLabelFontSize = 5;
+constexpr double kLatticeFontSize = 8;
 constexpr double kPoleMarkRadius = 10;   // twips
 constexpr double kCentreMarkRadius = 30; // twips
 /// Twips per projection unit and centimetre of map diameter on the page.
@@ -55,6 +57,17 @@ void print_header(const ProjectionState& st, Surface& printer) {
     printer.write_text(print_form(st.lt), TextAdvance::Stay);
 }
 
+// A crystal other than the unit cube is named on a line of its own under the header, in a
+// smaller size: the header above keeps its place, and the line ends well left of the top of
+// the primitive circle at the usual centre.
+void print_lattice_line(const ProjectionState& st, Surface& printer) {
+    if (is_start_up_lattice(st))
+        return;
+    printer.write_text("", TextAdvance::NewLine); // ends the direction's line
+    printer.set_font_size(kLatticeFontSize);
+    printer.write_text("　　　　格子定数　" + lattice_caption(st), TextAdvance::NewLine);
+}
+
 void print_poles(const ProjectionState& st, Surface& printer) {
     const double scale = kPageScale * st.MapD;
     const int n = std::clamp(st.n_poles, 0, kTableCapacity);
@@ -65,7 +78,7 @@ void print_poles(const ProjectionState& st, Surface& printer) {
         printer.circle(st.pr_cnt_x + scale * st.pole_x[i], st.pr_cnt_y - scale * st.pole_y[i],
                        kPoleMarkRadius);
         // The label starts at the mark's centre, where the circle left the print position.
-        printer.write_text(print_form(h) + print_form(k) + print_form(l), TextAdvance::NewLine);
+        printer.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
     }
 }
 
@@ -92,6 +105,7 @@ void print_body(ProjectionState& st, Surface& printer) {
 void print_page(ProjectionState& st, Surface& printer) {
     PrinterLoan loan(st, printer);
     print_header(st, printer);
+    print_lattice_line(st, printer);
     print_body(st, printer);
 }
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace tamsel {
 
@@ -51,6 +52,25 @@ ArrowRule arrow_rule(Arrow arrow) {
 /// Indices h, k, l of v = h·a* + k·b* + l·c* in the frame of the picture as drawn.
 Vec3 solve(const ProjectionState& st, Vec3 v) {
     return {solve_h(st, v.x, v.y, v.z), solve_k(st, v.x, v.y, v.z), solve_l(st, v.x, v.y, v.z)};
+}
+
+/// h·a* + k·b* + l·c* in the crystal's Cartesian frame, on the reciprocal axes xat … zct that
+/// set_view_matrix reads. Terms with a zero axis component are left out, so that the unit
+/// cube gives (h, k, l) back bit for bit.
+Vec3 reciprocal_to_cartesian(const ProjectionState& st, Vec3 g) {
+    const auto component = [&g](double a, double b, double c) {
+        double sum = 0;
+        bool any = false;
+        for (const auto& [axis, index] : {std::pair{a, g.x}, {b, g.y}, {c, g.z}}) {
+            if (axis == 0)
+                continue;
+            sum = any ? sum + axis * index : axis * index;
+            any = true;
+        }
+        return sum;
+    };
+    return {component(st.xat, st.xbt, st.xct), component(st.yat, st.ybt, st.yct),
+            component(st.zat, st.zbt, st.zct)};
 }
 
 bool finite(Vec3 v) {
@@ -119,7 +139,12 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
         return false;
     const ArrowRule rule = arrow_rule(arrow);
 
-    const Vec3 centre = solve(st, rule.tilt);
+    // The indices of the tilted centre are held to hundredths. They are taken for the tilt
+    // scaled by the cell's longest axis, so that they keep the size they have on the unit cube
+    // (about 1) whatever the unit of the lengths; on the unit cube the scale is exactly 1.
+    const double longest = std::max({std::fabs(st.at), std::fabs(st.bt), std::fabs(st.ct)});
+    const double scale = longest > 0 && std::isfinite(longest) ? 1 / longest : 1;
+    const Vec3 centre = solve(st, {rule.tilt.x * scale, rule.tilt.y * scale, rule.tilt.z * scale});
     const Vec3 next{round_hundredths(centre.x), round_hundredths(centre.y),
                     round_hundredths(centre.z)};
     // The reference direction in the picture as drawn, before the axes are rebuilt.
@@ -138,9 +163,13 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
         return false;
     }
 
-    // The old reference direction seen in the new view; the turn puts it back in place.
-    const double Y = rotay(st, u.x, u.y, u.z);
-    const double Z = rotaz(st, u.x, u.y, u.z);
+    // The old reference direction seen in the new view; the turn puts it back in place. u holds
+    // indices on the reciprocal axes; the view matrix turns Cartesian vectors, so u is first
+    // written on the reciprocal axes the matrix was built from (on the unit cube they are the
+    // Cartesian axes themselves and r = u exactly).
+    const Vec3 r = reciprocal_to_cartesian(st, u);
+    const double Y = rotay(st, r.x, r.y, r.z);
+    const double Z = rotaz(st, r.x, r.y, r.z);
     const double rho = std::hypot(Y, Z);
     if (rho > 0 && std::isfinite(rho)) {
         if (rule.keep_up) {

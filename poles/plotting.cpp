@@ -1,5 +1,6 @@
 #include "poles/plotting.h"
 
+#include "poles/crystal_labels.h"
 #include "poles/index_walk.h"
 #include "poles/projection.h"
 #include "poles/zone_circles.h"
@@ -7,6 +8,7 @@
 #include "render/print_form.h"
 #include "state/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,7 +26,22 @@ struct Lattice {
     double ax, ay, az; ///< first axis (a* or a)
     double bx, by, bz; ///< second axis
     double cx, cy, cz; ///< third axis
+    /// Factor that brings the shortest axis to length 1 before a direction is projected, so
+    /// that no lattice direction counts as too short to have one in a cell measured in any
+    /// unit. Exactly 1 on the unit cube.
+    double scale = 1;
 };
+
+/// 1 / the shortest of three axes given by their components (unturned, so that the unit cube
+/// gives exactly 1); 1 when an axis is 0 or not finite (axes not yet built).
+double unit_scale(double xa, double ya, double za, double xb, double yb, double zb, double xc,
+                  double yc, double zc) {
+    const double shortest =
+        std::sqrt(std::min({(xa * xa + ya * ya) + za * za, (xb * xb + yb * yb) + zb * zb,
+                            (xc * xc + yc * yc) + zc * zc}));
+    const double s = 1 / shortest;
+    return shortest > 0 && std::isfinite(s) ? s : 1;
+}
 
 struct Table {
     std::array<double, kTableSlots>& x;
@@ -92,7 +109,7 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAct
                     report_table_full(st);
                     return false;
                 }
-                if (!calc_projected_r_point(st, gx, gy, gz))
+                if (!calc_projected_r_point(st, gx * lat.scale, gy * lat.scale, gz * lat.scale))
                     continue;
                 const int slot = table.count;
                 table.x[slot] = st.prj_z;
@@ -107,8 +124,7 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAct
                     if (action == LowIndexAction::LabelledPole) {
                         plot_point(st, st.prj_z, st.prj_y);
                         if (st.picture)
-                            st.picture->write_text(print_form(h) + print_form(k) + print_form(l),
-                                                   TextAdvance::NewLine);
+                            st.picture->write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
                     } else if (st.n_zone_list < kZoneColumns) {
                         st.zone_list[0][st.n_zone_list] = slot;
                         plot_point(st, st.prj_z, st.prj_y);
@@ -127,8 +143,18 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAct
 void enum_plane_poles(ProjectionState& st) {
     if (st.picture)
         st.picture->set_font_size(kLabelFontSize);
-    const Lattice reciprocal{st.xatt, st.yatt, st.zatt, st.xbtt, st.ybtt,
-                             st.zbtt, st.xctt, st.yctt, st.zctt};
+    const Lattice reciprocal{st.xatt,
+                             st.yatt,
+                             st.zatt,
+                             st.xbtt,
+                             st.ybtt,
+                             st.zbtt,
+                             st.xctt,
+                             st.yctt,
+                             st.zctt,
+                             unit_scale(st.s_reci_xa, st.s_reci_ya, st.s_reci_za, st.s_reci_xb,
+                                        st.s_reci_yb, st.s_reci_zb, st.s_reci_xc, st.s_reci_yc,
+                                        st.s_reci_zc)};
     enumerate(st, reciprocal,
               Table{st.pole_x, st.pole_y, st.pole_h, st.pole_k, st.pole_l, st.pole_vx, st.pole_vy,
                     st.pole_vz, st.n_poles},
@@ -139,8 +165,18 @@ void enum_zone_axes(ProjectionState& st) {
     if (st.picture)
         st.picture->set_font_size(kLabelFontSize);
     st.n_zone_list = 0;
-    const Lattice direct{st.z_xatt, st.z_yatt, st.z_zatt, st.z_xbtt, st.z_ybtt,
-                         st.z_zbtt, st.z_xctt, st.z_yctt, st.z_zctt};
+    const Lattice direct{st.z_xatt,
+                         st.z_yatt,
+                         st.z_zatt,
+                         st.z_xbtt,
+                         st.z_ybtt,
+                         st.z_zbtt,
+                         st.z_xctt,
+                         st.z_yctt,
+                         st.z_zctt,
+                         unit_scale(st.s_dire_xa, st.s_dire_ya, st.s_dire_za, st.s_dire_xb,
+                                    st.s_dire_yb, st.s_dire_zb, st.s_dire_xc, st.s_dire_yc,
+                                    st.s_dire_zc)};
     const bool complete = enumerate(st, direct,
                                     Table{st.axis_x, st.axis_y, st.axis_u, st.axis_v, st.axis_w,
                                           st.axis_vx, st.axis_vy, st.axis_vz, st.n_axes},

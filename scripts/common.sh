@@ -23,8 +23,9 @@ ensure_packages() {
     fi
 }
 
+# qt6-translations-l10n: Qt's own texts (context menus, file dialogs) in Japanese at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
-                fonts-ipafont-gothic qt6-svg-dev)
+                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n)
 # What package.sh needs besides: dpkg-shlibdeps works out the package's dependencies, and CPack
 # finds the programs to give it with file.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -1,5 +1,6 @@
 // A push button whose caption wraps onto further lines when it is wider than the button, as
-// the layout's narrow two-line buttons ("ウルフネット非表示") need.
+// the layout's narrow two-line buttons ("ウルフネット非表示") need. Return and Enter press it
+// when it has the focus, as Space does.
 #pragma once
 
 #include <QPushButton>
@@ -13,6 +14,7 @@ class CaptionButton : public QPushButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace tamsel

@@ -7,23 +7,37 @@ class QTimer;
 
 namespace tamsel {
 
-/// A framed label over the window's controls. show_near() puts the text just below `anchor`,
-/// raises it and hides it again after a few seconds or at a click on it; nothing waits for it,
-/// and typing goes on in the box that has the focus.
+/// The status line along the bottom of the window: a strip of its own, where it covers no
+/// control. show_near() shows a text there for a few seconds; a new text replaces the old one
+/// and starts the time again. Nothing waits for it, and typing goes on in the box that has the
+/// focus. The text wraps onto a second line; a text still too long for two lines is cut short
+/// with "…" and shown whole in the tooltip. text() is always the whole text.
 class Notice : public QLabel {
     Q_OBJECT
   public:
     static constexpr int kShownMilliseconds = 5000;
+    /// The size of the notice's font (points).
+    static constexpr double kFontPoints = 7.5;
 
     explicit Notice(QWidget* parent);
 
+    /// Shows `text` in the status line. `anchor` (the control the text is about) is not needed
+    /// any more: the status line has its place.
     void show_near(const QWidget* anchor, const QString& text);
 
+    /// The text as the line shows it: whole, or cut short with "…" where it does not fit.
+    QString shown_text() const { return shown_; }
+
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void fit_text();
+    QRect text_area() const;
+
     QTimer* timer_;
+    QString shown_;
 };
 
 } // namespace tamsel

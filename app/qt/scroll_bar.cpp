@@ -1,5 +1,7 @@
 #include "app/qt/scroll_bar.h"
 
+#include <QPainter>
+
 namespace tamsel {
 
 RangeScrollBar::RangeScrollBar(Qt::Orientation orientation, int min_end, int max_end,
@@ -22,6 +24,18 @@ int RangeScrollBar::position() const {
 
 void RangeScrollBar::set_position(int position) {
     setValue(reversed_ ? -position : position);
+}
+
+void RangeScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 } // namespace tamsel

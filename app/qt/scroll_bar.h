@@ -14,6 +14,9 @@ namespace tamsel {
 /// QScrollBar needs minimum ≤ maximum, so a reversed bar holds the negated position: its top
 /// end is then −min_end, the smallest value, and the upper arrow (one step down in value)
 /// raises the position by one.
+///
+/// With the focus the bar shows a focus mark (a frame in the highlight colour just inside its
+/// edge), which Qt's own scroll bars do not draw.
 class RangeScrollBar : public QScrollBar {
     Q_OBJECT
   public:
@@ -26,6 +29,9 @@ class RangeScrollBar : public QScrollBar {
 
   signals:
     void changed(int position);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool reversed_;

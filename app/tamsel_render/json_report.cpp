@@ -1,12 +1,14 @@
 #include "app/tamsel_render/json_report.h"
 
 #include "panels/readout.h"
+#include "poles/crystal_labels.h"
 #include "poles/zone_circles.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <type_traits>
 
 namespace tamsel {
@@ -135,6 +137,16 @@ void write_op(JsonWriter& w, const DrawOp& op) {
     w.out += '}';
 }
 
+void write_indices(JsonWriter& w, const std::array<long long, 4>& indices) {
+    w.out += '[';
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i)
+            w.out += ',';
+        w.out += std::to_string(indices[i]);
+    }
+    w.out += ']';
+}
+
 bool low_index(int a, int b, int c) {
     return a >= -1 && a <= 1 && b >= -1 && b <= 1 && c >= -1 && c <= 1;
 }
@@ -198,12 +210,27 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
     w.key("MapD"), w.number(st.MapD), w.out += ',';
     w.key("Coss"), w.number(st.Coss), w.out += ',';
     w.key("Sins"), w.number(st.Sins), w.out += ',';
+    if (!is_start_up_lattice(st)) {
+        // The crystal, when it is not the unit cube: lengths in the user's unit, angles in
+        // degrees.
+        w.key("lattice");
+        w.out += '{';
+        w.key("a"), w.number(st.at), w.out += ',';
+        w.key("b"), w.number(st.bt), w.out += ',';
+        w.key("c"), w.number(st.ct), w.out += ',';
+        w.key("alpha"), w.number(st.alphat), w.out += ',';
+        w.key("beta"), w.number(st.betat), w.out += ',';
+        w.key("gamma"), w.number(st.gammat);
+        w.out += "},";
+    }
 
     // The plane-pole and the zone-axis tables share one layout.
     using Ints = std::array<int, kTableSlots>;
     using Doubles = std::array<double, kTableSlots>;
-    auto table = [&w](const char* name, const char* const(&index_names)[3], const Ints& a,
-                      const Ints& b, const Ints& c, const Doubles& x, const Doubles& y, int n) {
+    const bool hexagonal = is_hexagonal(st);
+    auto table = [&w](const char* name, const char* four_index, const char* const(&index_names)[3],
+                      const Ints& a, const Ints& b, const Ints& c, const Doubles& x,
+                      const Doubles& y, int n) {
         w.key(name);
         w.out += '[';
         for (int i = 0; i < n; ++i) {
@@ -213,6 +240,14 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
             w.key(index_names[0]), w.integer(a[i]), w.out += ',';
             w.key(index_names[1]), w.integer(b[i]), w.out += ',';
             w.key(index_names[2]), w.integer(c[i]), w.out += ',';
+            if (four_index) {
+                // A hexagonal cell: the four Miller–Bravais indices beside the three.
+                w.key(four_index);
+                const bool plane = std::string_view(four_index) == "hkil";
+                write_indices(w,
+                              plane ? plane_hkil(a[i], b[i], c[i]) : zone_uvtw(a[i], b[i], c[i]));
+                w.out += ',';
+            }
             w.key("x"), w.number(x[i]), w.out += ',';
             w.key("y"), w.number(y[i]), w.out += ',';
             w.key("drawn");
@@ -221,10 +256,10 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         }
         w.out += "],";
     };
-    table("poles", {"h", "k", "l"}, st.pole_h, st.pole_k, st.pole_l, st.pole_x, st.pole_y,
-          st.n_poles);
-    table("axes", {"u", "v", "w"}, st.axis_u, st.axis_v, st.axis_w, st.axis_x, st.axis_y,
-          st.n_axes);
+    table("poles", hexagonal ? "hkil" : nullptr, {"h", "k", "l"}, st.pole_h, st.pole_k, st.pole_l,
+          st.pole_x, st.pole_y, st.n_poles);
+    table("axes", hexagonal ? "uvtw" : nullptr, {"u", "v", "w"}, st.axis_u, st.axis_v, st.axis_w,
+          st.axis_x, st.axis_y, st.n_axes);
 
     w.key("zones");
     w.out += '[';
@@ -237,6 +272,11 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         w.key("u"), w.integer(st.axis_u[j]), w.out += ',';
         w.key("v"), w.integer(st.axis_v[j]), w.out += ',';
         w.key("w"), w.integer(st.axis_w[j]), w.out += ',';
+        if (hexagonal) {
+            w.key("uvtw");
+            write_indices(w, zone_uvtw(st.axis_u[j], st.axis_v[j], st.axis_w[j]));
+            w.out += ',';
+        }
         w.key("form"), w.string(zone_form_name(z.form));
         if (z.form == ZoneForm::Arc || z.form == ZoneForm::Chain) {
             w.out += ',';

@@ -1,5 +1,6 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
@@ -131,6 +132,25 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.l = hkl[2];
             continue;
         }
+        if (a == "--lattice") {
+            // Six numbers, checked as the lattice panel of the window checks them.
+            double cell[6];
+            for (double& x : cell) {
+                const auto text = value(a);
+                if (!text)
+                    return fail("--lattice needs six numbers: --lattice A B C ALPHA BETA GAMMA");
+                const auto n = strict_number(*text);
+                if (!n)
+                    return fail("--lattice: '" + std::string(*text) + "' is not a finite number");
+                x = *n;
+            }
+            const LatticeConstants constants{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
+            if (const auto problem = lattice_problem(constants))
+                return fail("--lattice: " + *problem);
+            o.lattice_a = cell[0], o.lattice_b = cell[1], o.lattice_c = cell[2];
+            o.lattice_alpha = cell[3], o.lattice_beta = cell[4], o.lattice_gamma = cell[5];
+            continue;
+        }
         if (a == "--probe" || a == "--pick") {
             double xy[2];
             for (double& v : xy) {
@@ -231,6 +251,12 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.limit_r = o.limit_r;
     st.pr_cnt_x = o.page_centre_x;
     st.pr_cnt_y = o.page_centre_y;
+    st.at = o.lattice_a;
+    st.bt = o.lattice_b;
+    st.ct = o.lattice_c;
+    st.alphat = o.lattice_alpha;
+    st.betat = o.lattice_beta;
+    st.gammat = o.lattice_gamma;
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
@@ -246,8 +272,8 @@ void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
 std::string render_usage() {
     return R"(Usage: tamsel-render [options] [--json FILE|-] [--png FILE] [--pdf FILE] [--svg FILE]
 
-Draws the standard stereographic projection of the cubic crystal, as the Tamsel window
-draws it, and writes it out.
+Draws the standard stereographic projection of a crystal (the cube unless --lattice says
+otherwise), as the Tamsel window draws it, and writes it out.
 
 Outputs (at least one; together they describe the same drawing):
   --json FILE          the report as JSON ('-' for standard output): hkl, MapD, Coss, Sins,
@@ -270,6 +296,12 @@ Projection:
   --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
   --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
+  --lattice A B C ALPHA BETA GAMMA
+                       the crystal: lengths in any one unit, angles in degrees (default
+                       1 1 1 90 90 90, the cube). A hexagonal cell (a = b, 90 90 120) is
+                       labelled with four indices, (h k i l) and [u v t w]; h k l stay the
+                       three Miller indices. Titanium, basal plane at the centre:
+                         --lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1
 
 Wulff net:
   --net                lay the Wulff net under the projection

@@ -36,6 +36,10 @@ struct RenderOptions {
     double page_centre_x = 5700; ///< pr_cnt_x: twips from the left edge of the page
     double page_centre_y = 7000; ///< pr_cnt_y: twips down from the top edge
 
+    // The crystal: lengths in any one unit, angles in degrees (default: the unit cube).
+    double lattice_a = 1, lattice_b = 1, lattice_c = 1;
+    double lattice_alpha = 90, lattice_beta = 90, lattice_gamma = 90;
+
     // The pointer readout without a window: points of the projection (projection units, x
     // right, y up) read as the window reads the point under the pointer.
     struct Point {

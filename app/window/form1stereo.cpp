@@ -2,17 +2,21 @@
 
 #include "app/qt/artwork.h"
 #include "app/qt/caption_button.h"
+#include "app/qt/caption_frame.h"
 #include "app/qt/display_painter.h"
+#include "app/qt/first_line_box.h"
 #include "app/qt/fonts.h"
 #include "app/qt/notice.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
+#include "app/qt/window_property_watch.h"
 #include "app/window/figure_export.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -49,6 +53,13 @@ QString qs(const char* utf8) {
 }
 QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+// What the program writes into a box shows from its start: a long name in a narrow box shows
+// its beginning, not its end.
+void write_box(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 std::string text_of(const QPlainTextEdit* box) {
@@ -102,14 +113,15 @@ class LayoutBuilder {
 
     QLineEdit* box(QWidget* in, const char* name, const char* text, int left, int top, int width,
                    int height, int tab) {
-        auto* e = new QLineEdit(qs(text), in);
+        auto* e = new QLineEdit(in);
         e->setTextMargins(0, 0, 0, 0);
+        write_box(e, qs(text));
         return place(e, name, left, top, width, height, tab);
     }
 
     QPlainTextEdit* multi_line_box(QWidget* in, const char* name, const char* text, int left,
                                    int top, int width, int height, int tab) {
-        auto* e = new QPlainTextEdit(qs(text), in);
+        auto* e = new FirstLineBox(qs(text), in);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -132,8 +144,7 @@ class LayoutBuilder {
 
     QGroupBox* frame(QWidget* in, const char* name, const char* caption, int left, int top,
                      int width, int height, int tab) {
-        auto* g = new QGroupBox(qs(caption), in);
-        g->setAutoFillBackground(true); // a frame hides what lies under it
+        auto* g = new CaptionFrame(qs(caption), in);
         return place(g, name, left, top, width, height, tab);
     }
 
@@ -169,6 +180,8 @@ Form1Stereo::Form1Stereo(QWidget* parent)
     build_controls();
     Form_Load();
     connect_handlers();
+    // A window manager announces the frame it gives the window in a property of the window.
+    new WindowPropertyWatch(this, [this] { follow_frame(); });
 }
 
 Form1Stereo::~Form1Stereo() = default;
@@ -271,6 +284,33 @@ void Form1Stereo::build_controls() {
     pr_cnt_xText1_ = b.box(printer, "pr_cnt_xText1", "", 1560, 1680, 1215, 270, 64);
     pr_cnt_yText1_ = b.box(printer, "pr_cnt_yText1", "", 2760, 2280, 975, 270, 65);
 
+    // Lattice constants: a button in the free space between ウルフネット設定 and ▲, and its
+    // panel over the right half of the picture, below the place of ウルフネット制御 and right
+    // of the printer panel, so that it covers no other control. Both wait for the reveal.
+    格子定数_ = b.button(w, "格子定数", "格子定数", 3600, 720, 1095, 495, 66);
+    格子定数_->hide();
+    QGroupBox* lattice = 格子定数設定_ =
+        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 2160, 67);
+    lattice->hide();
+    lattice->setAttribute(Qt::WA_NoMousePropagation);
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
+        const auto box = static_cast<LatticeBox>(i);
+        const int left = i < 3 ? 120 : 1800;
+        const int top = 300 + 360 * static_cast<int>(i % 3);
+        const std::string name = std::string("格子") + lattice_box_name(box);
+        b.label(lattice, (name + "Label").c_str(), lattice_box_name(box), left, top, 255, 270, -1);
+        lattice_boxes_[i] =
+            b.box(lattice, name.c_str(), "", left + 300, top, 1095, 270, 68 + static_cast<int>(i));
+    }
+    b.label(lattice, "格子単位", "長さは任意の単位、角は度", 120, 1380, 3240, 255, -1);
+    格子選択_ = b.place(new QComboBox(lattice), "格子選択", 120, 1680, 2280, 330, 74);
+    格子選択_->addItem(qs("立方晶 (a = b = c, 90°)"));
+    格子選択_->addItem(qs("六方晶 (理想の c/a = 1.633)"));
+    格子選択_->addItem(qs("前回の格子定数"));
+    格子選択_->setPlaceholderText(qs("格子の例"));
+    格子選択_->setCurrentIndex(-1);
+    格子OK_ = b.button(lattice, "格子OK", "OK", 2520, 1680, 855, 375, 75);
+
     // The splash picture: over everything while it shows (Form_Load raises it).
     Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
     Image1_->setPixmap(QPixmap::fromImage(splash_image()));
@@ -282,7 +322,8 @@ void Form1Stereo::build_controls() {
     Timer1_->setSingleShot(true);
     Timer1_->setInterval(0);
 
-    notice_ = new Notice(this);
+    // The status line: the free strip under the picture box, left of 下回転.
+    notice_ = b.place(new Notice(w), "notice", 120, 9750, 4740, 450, -1);
     readout_ = new PointerReadout(this, PictureStereo_, *state_, picture_list_);
 
     std::stable_sort(tabs.begin(), tabs.end(),
@@ -331,7 +372,7 @@ void Form1Stereo::Form_Load() {
     };
     auto write_and_read = [this](NetSetting s, const char* text) {
         QLineEdit* box = net_boxes_[static_cast<std::size_t>(s)];
-        box->setText(qs(text));
+        write_box(box, qs(text));
         return read_box_number(box->text().toStdString()).value_or(0);
     };
     st.LastVs4 = bar_position(NetSetting::ThickInterval);
@@ -389,9 +430,9 @@ void Form1Stereo::Form_Load() {
     st.limit_r = 15000;
     st.pr_cnt_x = 5700;
     st.pr_cnt_y = 7000;
-    Limit_rText1_->setText(qs(box_text(st.limit_r)));
-    pr_cnt_xText1_->setText(qs(box_text(st.pr_cnt_x)));
-    pr_cnt_yText1_->setText(qs(box_text(st.pr_cnt_y)));
+    write_box(Limit_rText1_, qs(box_text(st.limit_r)));
+    write_box(pr_cnt_xText1_, qs(box_text(st.pr_cnt_x)));
+    write_box(pr_cnt_yText1_, qs(box_text(st.pr_cnt_y)));
     Limit_r_HScroll1_->set_position(static_cast<int>(st.limit_r));
     pr_cnt_xHScroll1_->set_position(static_cast<int>(st.pr_cnt_x));
     pr_cnt_yVScroll12_->set_position(static_cast<int>(st.pr_cnt_y));
@@ -435,14 +476,19 @@ void Form1Stereo::Timer1_Timer() {
                                                       回転指定Frame_,
                                                       PictureStereo_})
         c->show();
+    格子定数_->show();
     move(0, 0);
 }
 
 void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
+    outer_twips_ = twips;
+    outer_fixed_ = fixed;
     const QSize outer(pixels(twips.width()), pixels(twips.height()));
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    sized_for_frame_ = frame;
     const QSize client(std::max(1, outer.width() - frame.left() - frame.right()),
                        std::max(1, outer.height() - frame.top() - frame.bottom()));
+    sized_client_ = client;
     if (fixed) {
         setFixedSize(client);
     } else {
@@ -452,11 +498,41 @@ void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
     }
 }
 
+void Form1Stereo::follow_frame() {
+    if (!outer_twips_.isValid() || !windowHandle() || !isVisible())
+        return;
+    // A window the user has resized, maximized or minimized keeps the size they gave it.
+    if (size() != sized_client_ ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    if (windowHandle()->frameMargins() != sized_for_frame_)
+        set_outer_size(outer_twips_, outer_fixed_);
+}
+
 void Form1Stereo::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The frame's size is known once the window exists: keep the splash's outer size exact.
-    if (splash_)
-        set_outer_size(QSize(kSplashOuterWidth, kSplashOuterHeight), true);
+    // The frame's size is known once the window exists: keep the outer size exact.
+    follow_frame();
+}
+
+bool Form1Stereo::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A window manager frames the window after it is shown, and may frame it anew when it
+    // becomes sizable; it then moves or resizes the window, or activates it. The frame it
+    // reports is known by then.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+    case QEvent::PlatformSurface:
+        follow_frame();
+        break;
+    default:
+        break;
+    }
+    return done;
 }
 
 void Form1Stereo::connect_handlers() {
@@ -486,6 +562,13 @@ void Form1Stereo::connect_handlers() {
     connect(ウルフネット_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット_Click);
     connect(ウルフネット設定_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット設定_Click);
     connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::ウルフOK_Click);
+
+    connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::格子定数_Click);
+    connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
+    connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
+    // Enter in any of the six boxes is the OK of the panel.
+    for (QLineEdit* box : lattice_boxes_)
+        connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
 
     connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
     // ウルフネット印刷 is never shown; were it, it would print the net alone.
@@ -626,7 +709,7 @@ void Form1Stereo::Command2_Click() {
 void Form1Stereo::net_spin(NetSetting setting, int position) {
     const std::string text =
         spin_net_setting(*state_, setting, static_cast<std::int16_t>(position));
-    net_boxes_[static_cast<std::size_t>(setting)]->setText(qs(text));
+    write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(text));
 }
 
 void Form1Stereo::ウルフネット_Click() {
@@ -671,17 +754,71 @@ void Form1Stereo::プリンターOK_Click() {
 
 void Form1Stereo::Limit_r_HScroll1_Change(int position) {
     state_->limit_r = position;
-    Limit_rText1_->setText(qs(box_text(state_->limit_r)));
+    write_box(Limit_rText1_, qs(box_text(state_->limit_r)));
 }
 
 void Form1Stereo::pr_cnt_xHScroll1_Change(int position) {
     state_->pr_cnt_x = position;
-    pr_cnt_xText1_->setText(qs(box_text(state_->pr_cnt_x)));
+    write_box(pr_cnt_xText1_, qs(box_text(state_->pr_cnt_x)));
 }
 
 void Form1Stereo::pr_cnt_yVScroll12_Change(int position) {
     state_->pr_cnt_y = position;
-    pr_cnt_yText1_->setText(qs(box_text(state_->pr_cnt_y)));
+    write_box(pr_cnt_yText1_, qs(box_text(state_->pr_cnt_y)));
+}
+
+// --- Lattice constants ----------------------------------------------------------------------
+
+void Form1Stereo::show_lattice(const LatticeConstants& cell) {
+    const std::array<double, kLatticeBoxes> values{cell.a,     cell.b,    cell.c,
+                                                   cell.alpha, cell.beta, cell.gamma};
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i)
+        lattice_boxes_[i]->setText(qs(box_text(values[i])));
+}
+
+void Form1Stereo::格子定数_Click() {
+    show_lattice(lattice_in_force(*state_));
+    格子定数設定_->show();
+    格子定数設定_->raise();
+}
+
+void Form1Stereo::格子選択_Activated(int index) {
+    switch (index) {
+    case 0:
+        show_lattice(cubic_cell());
+        break;
+    case 1: {
+        // The a of the box when it reads as a length, else the a in force.
+        const auto a = read_box_number(lattice_boxes_[0]->text().toStdString());
+        const bool usable = a && *a > 0 && !lattice_problem(ideal_hexagonal_cell(*a));
+        show_lattice(ideal_hexagonal_cell(usable ? *a : state_->at));
+        break;
+    }
+    case 2:
+        show_lattice(previous_lattice_);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1Stereo::格子OK_Click() {
+    std::array<std::string, kLatticeBoxes> texts;
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i)
+        texts[i] = lattice_boxes_[i]->text().toStdString();
+    const LatticeConstants before = lattice_in_force(*state_);
+    const LatticeOutcome outcome =
+        enter_lattice(*state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
+    if (!outcome.accepted) {
+        // The panel stays open with what was typed, for the user to correct.
+        notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
+        return;
+    }
+    if (!(before == lattice_in_force(*state_)))
+        previous_lattice_ = before;
+    show_lattice(lattice_in_force(*state_));
+    格子定数設定_->hide();
+    refresh_drawings();
 }
 
 // --- Exit and drawing ---------------------------------------------------------------------------

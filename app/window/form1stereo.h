@@ -9,6 +9,7 @@
 #pragma once
 
 #include "panels/inputs.h"
+#include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +66,7 @@ class Form1Stereo : public QWidget {
     static int pixels(int twips);
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -73,7 +76,11 @@ class Form1Stereo : public QWidget {
     void connect_handlers();
     void Form_Load();
     /// Resizes the window so that its outer frame is `twips` wide and high; fixed or sizable.
+    /// The size is kept: when a window manager gives the window its frame later, or another
+    /// frame, the client area is sized again so that the outer size stays.
     void set_outer_size(QSize twips, bool fixed);
+    /// Sizes the window again if its frame is not the one the last size was set for.
+    void follow_frame();
 
     // Projection inputs.
     void index_enter(IndexBox box);
@@ -99,6 +106,12 @@ class Form1Stereo : public QWidget {
     void pr_cnt_xHScroll1_Change(int position);
     void pr_cnt_yVScroll12_Change(int position);
     void Command1_Click();
+    // Lattice constants.
+    void 格子定数_Click();
+    void 格子OK_Click();
+    void 格子選択_Activated(int index);
+    /// The six boxes of the lattice panel show `cell`.
+    void show_lattice(const LatticeConstants& cell);
 
     QPlainTextEdit* index_box(IndexBox box) const;
     /// The boxes h, k, l show the indices in force.
@@ -162,10 +175,26 @@ class Form1Stereo : public QWidget {
     QLineEdit* pr_cnt_xText1_ = nullptr;
     QLineEdit* pr_cnt_yText1_ = nullptr;
 
+    // Lattice constants: the button, its panel (a frame over the picture), the six boxes in the
+    // order of LatticeBox, the named cells and the OK.
+    QPushButton* 格子定数_ = nullptr;
+    QGroupBox* 格子定数設定_ = nullptr;
+    std::array<QLineEdit*, kLatticeBoxes> lattice_boxes_{};
+    QComboBox* 格子選択_ = nullptr;
+    QPushButton* 格子OK_ = nullptr;
+    /// The lattice in force before the last one the panel took over (the cube at first).
+    LatticeConstants previous_lattice_{};
+
     // Start-up.
     QLabel* Image1_ = nullptr;
     QTimer* Timer1_ = nullptr;
     bool splash_ = true;
+    /// The outer size last set (twips), whether it is fixed, the frame it was set with and
+    /// the client size that gave.
+    QSize outer_twips_;
+    bool outer_fixed_ = true;
+    QMargins sized_for_frame_;
+    QSize sized_client_;
 
     Notice* notice_ = nullptr;
 

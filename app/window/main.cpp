@@ -1,5 +1,6 @@
 // Tamsel: the standard stereographic projection of a cubic crystal.
 #include "app/qt/fonts.h"
+#include "app/qt/translations.h"
 #include "app/window/command_line.h"
 #include "app/window/form1stereo.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMSEL_APP_ID));
     tamsel::install_font_substitutions();
+    tamsel::install_qt_translations(app);
     QApplication::setFont(tamsel::window_default_font());
 
     tamsel::Form1Stereo window;

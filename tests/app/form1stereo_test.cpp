@@ -6,6 +6,7 @@
 #include "scroll_bar_parts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -488,7 +490,7 @@ class Form1StereoTest : public QObject {
         QTest::newRow("12.5 stays") << "12.5" << 12.5 << "12.5" << false;
         QTest::newRow("0 is refused") << "0" << 12.5 << "12.5" << true;
         QTest::newRow("-3 is refused") << "-3" << 12.5 << "12.5" << true;
-        QTest::newRow("nan is refused") << "nan" << 12.5 << "12.5" << true;
+        QTest::newRow("nan reads 0: refused as not positive") << "nan" << 12.5 << "12.5" << true;
         QTest::newRow("1e400 is refused") << "1e400" << 12.5 << "12.5" << true;
     }
     void mapDiameter() {
@@ -511,14 +513,14 @@ class Form1StereoTest : public QObject {
         }
     }
 
-    void anIndexThatIsNotFiniteIsRefused() {
+    void anIndexTooLargeForADoubleIsRefused() {
         reveal();
         type("h", QStringLiteral("3"), true);
-        type("h", QStringLiteral("inf"), true);
+        type("h", QStringLiteral("1e400"), true);
         QCOMPARE(w_->state().ht, 3.0);
         QCOMPARE(text("h"), QStringLiteral("3"));
         QVERIFY(notice()->isVisible());
-        QVERIFY(notice()->text().contains(QStringLiteral("inf")));
+        QVERIFY(notice()->text().contains(QStringLiteral("1e400")));
     }
 
     // --- Rotation ----------------------------------------------------------------------------
@@ -617,6 +619,190 @@ class Form1StereoTest : public QObject {
         // The picked direction, 45°, goes to 90°: a turn of +45°.
         QVERIFY(std::abs(st.Coss - std::sqrt(0.5)) < 1e-9);
         QVERIFY(std::abs(st.Sins - std::sqrt(0.5)) < 1e-9);
+    }
+
+    // --- Lattice constants ---------------------------------------------------------------
+
+    /// Types into a one-line box of a panel, replacing what is there.
+    void type_line(const char* box, const QString& keys) {
+        auto* edit = find<QLineEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+    }
+
+    void enter_lattice(const QStringList& six) {
+        const char* boxes[] = {"格子a", "格子b", "格子c", "格子α", "格子β", "格子γ"};
+        for (int i = 0; i < 6; ++i)
+            type_line(boxes[i], six[i]);
+    }
+
+    QString lattice_boxes() {
+        QStringList shown;
+        for (const char* box : {"格子a", "格子b", "格子c", "格子α", "格子β", "格子γ"})
+            shown << text(box);
+        return shown.join(' ');
+    }
+
+    void latticeButtonAndPanelLayout() {
+        auto* button = find<QPushButton>("格子定数");
+        QCOMPARE(button->parentWidget(), w_.get());
+        QCOMPARE(button->geometry(), QRect(3600 / 15, 720 / 15, 1095 / 15, 495 / 15));
+        QCOMPARE(button->text(), QString::fromUtf8("格子定数"));
+        auto* panel = find<QGroupBox>("格子定数設定");
+        QVERIFY(!button->isVisibleTo(w_.get()));
+        QVERIFY(panel->isHidden());
+        reveal();
+        QVERIFY(button->isVisibleTo(w_.get()));
+        QVERIFY(panel->isHidden());
+
+        click("格子定数");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->geometry().topLeft(), QPoint(5400 / 15, 3480 / 15));
+        QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
+        // The panel covers no other control of the window, not even the panels that open over the
+        // picture.
+        const QRect area = panel->geometry();
+        for (const Control& c : kControls) {
+            if (c.in != W || std::string_view(c.name) == "PictureStereo" ||
+                std::string_view(c.name) == "Image1")
+                continue;
+            QVERIFY2(!area.intersects(find(c.name)->geometry()), c.name);
+        }
+        const QRect printer = find("プリンター設定")
+                                  ->geometry()
+                                  .translated(find("PictureStereo")->geometry().topLeft());
+        QVERIFY(!area.intersects(printer));
+        QVERIFY(!QRect(3600 / 15, 720 / 15, 1095 / 15, 495 / 15)
+                     .intersects(find("Command2")->geometry()));
+        QVERIFY(!QRect(3600 / 15, 720 / 15, 1095 / 15, 495 / 15)
+                     .intersects(find("ウルフネット設定")->geometry()));
+    }
+
+    // Titanium, 0 0 1: the six {1 0 -1 0} poles lie 60° apart on the primitive circle,
+    // labelled in four indices.
+    void hexagonalCellEndToEnd() {
+        reveal();
+        click("計算");
+        click("格子定数");
+        enter_lattice({"2.95", "2.95", "4.68", "90", "90", "120"});
+        click("格子OK");
+        QVERIFY(find("格子定数設定")->isHidden());
+        const ProjectionState& st = w_->state();
+        QCOMPARE(st.at, 2.95);
+        QCOMPARE(st.ct, 4.68);
+        QCOMPARE(st.gammat, 120.0);
+        set_indices("0", "0", "1");
+        click("計算");
+        QCOMPARE(indices(), QStringLiteral("0 0 1"));
+
+        // Pole marks (radius 10) on the primitive circle and the label written from each.
+        std::vector<std::pair<double, QString>> on_circle;
+        const op::Circle* mark = nullptr;
+        for (const DrawOp& op : w_->picture().ops()) {
+            if (const auto* c = std::get_if<op::Circle>(&op))
+                mark = c->r == 10 ? c : nullptr;
+            if (const auto* t = std::get_if<op::Text>(&op); t && mark) {
+                if (std::abs(std::hypot(mark->x - 4500, mark->y - 4050) - 4000) < 1e-6)
+                    on_circle.emplace_back(std::atan2(4050 - mark->y, mark->x - 4500) * 180 / M_PI,
+                                           QString::fromStdString(t->text));
+                mark = nullptr;
+            }
+        }
+        QStringList prism;
+        std::vector<double> angles;
+        for (const auto& [angle, label] : on_circle) {
+            QCOMPARE(label.split(' ', Qt::SkipEmptyParts).size(), 4);
+            QStringList i = label.split(' ', Qt::SkipEmptyParts);
+            if (i[3] == "0" && (i[0] == "0" || i[1] == "0" || i[2] == "0")) {
+                prism << label;
+                angles.push_back(angle);
+            }
+        }
+        QCOMPARE(angles.size(), std::size_t(6));
+        std::sort(angles.begin(), angles.end());
+        for (std::size_t i = 1; i < angles.size(); ++i)
+            QVERIFY2(std::abs(angles[i] - angles[i - 1] - 60) < 1e-9,
+                     qPrintable(QString::number(angles[i] - angles[i - 1], 'g', 17)));
+        QVERIFY(prism.contains(QStringLiteral(" 1  0 -1  0 ")));
+        QVERIFY(prism.contains(QStringLiteral("-1  0  1  0 ")));
+        // The basal pole at the centre, and the crystal named in the corner.
+        bool basal = false, caption = false;
+        for (const DrawOp& op : w_->picture().ops())
+            if (const auto* t = std::get_if<op::Text>(&op)) {
+                basal |= t->text == " 0  0  0  1 " && t->x == 4500 && t->y == 4050;
+                caption |= t->text == " a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°";
+            }
+        QVERIFY(basal);
+        QVERIFY(caption);
+    }
+
+    void impossibleCellIsRefusedWithANotice_data() {
+        QTest::addColumn<QStringList>("six");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a of 0") << QStringList{"0", "1", "1", "90", "90", "90"}
+                                << QString::fromUtf8("a は 0 より大きい値");
+        QTest::newRow("text in b reads as 0") << QStringList{"1", "abc", "1", "90", "90", "90"}
+                                              << QString::fromUtf8("b は 0 より大きい値");
+        QTest::newRow("γ of 180") << QStringList{"1", "1", "1", "90", "90", "180"}
+                                  << QString::fromUtf8("γ は 0° より大きく");
+        QTest::newRow("angles of no cell") << QStringList{"1", "1", "1", "120", "120", "120"}
+                                           << QString::fromUtf8("単位胞ができません");
+        QTest::newRow("β not finite") << QStringList{"1", "1", "1", "90", "1e999", "90"}
+                                      << QString::fromUtf8("β に入力された値は数として扱えません");
+    }
+    void impossibleCellIsRefusedWithANotice() {
+        QFETCH(QStringList, six);
+        QFETCH(QString, says);
+        reveal();
+        click("計算");
+        const auto ops = w_->picture().ops().size();
+        const auto revision = w_->picture().revision();
+        click("格子定数");
+        enter_lattice(six);
+        click("格子OK");
+        QVERIFY(notice()->isVisible());
+        QVERIFY2(notice()->text().contains(says), qPrintable(notice()->text()));
+        // Nothing changed; the panel stays open with what was typed.
+        const ProjectionState& st = w_->state();
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(st.at)
+                     .arg(st.bt)
+                     .arg(st.ct)
+                     .arg(st.alphat)
+                     .arg(st.betat)
+                     .arg(st.gammat),
+                 QStringLiteral("1 1 1 90 90 90"));
+        QCOMPARE(w_->picture().revision(), revision);
+        QCOMPARE(w_->picture().ops().size(), ops);
+        QVERIFY(find("格子定数設定")->isVisible());
+        QCOMPARE(lattice_boxes(), six.join(' '));
+    }
+
+    void namedCellsFillTheBoxes() {
+        reveal();
+        click("格子定数");
+        auto* choice = find<QComboBox>("格子選択");
+        type_line("格子a", QStringLiteral("3"));
+        emit choice->activated(1); // 六方晶 on the a of the box
+        const QStringList hex = lattice_boxes().split(' ');
+        QCOMPARE(hex.size(), 6);
+        QCOMPARE(hex[0], QStringLiteral("3"));
+        QCOMPARE(hex[1], QStringLiteral("3"));
+        QCOMPARE(hex[2].toDouble(), 3 * std::sqrt(8.0 / 3.0)); // the box reads back exactly
+        QCOMPARE(hex.mid(3).join(' '), QStringLiteral("90 90 120"));
+        click("格子OK");
+        QCOMPARE(w_->state().gammat, 120.0);
+        click("格子定数");
+        emit choice->activated(2); // the cell before: the cube
+        QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
+        emit choice->activated(1);
+        emit choice->activated(0); // 立方晶
+        QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
+        // Enter in a box is the panel's OK.
+        QTest::keyClick(find<QLineEdit>("格子γ"), Qt::Key_Return);
+        QVERIFY(find("格子定数設定")->isHidden());
+        QCOMPARE(w_->state().gammat, 90.0);
     }
 
     // --- Wulff net ---------------------------------------------------------------------------

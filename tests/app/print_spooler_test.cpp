@@ -4,6 +4,7 @@
 #include "app/qt/figure_files.h"
 #include "app/window/print_job.h"
 #include "geometry/cycle.h"
+#include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "print_test_pdf.h"
 #include "state/display_list.h"
@@ -222,6 +223,55 @@ class PrintSpoolerTest : public QObject {
                                 .arg(ink_a)
                                 .arg(missing_in_a)
                                 .arg(ink_b)));
+    }
+
+    // Titanium with the basal plane at the centre: the crystal is named under the header, the
+    // labels carry four indices, and the primitive circle stays where the page puts it.
+    void hexagonalPage() {
+        Projected p;
+        const LatticeOutcome lattice = apply_lattice(p.st, {2.95, 2.95, 4.68, 90, 90, 120});
+        QVERIFY2(lattice.accepted, lattice.reason.c_str());
+        p.st.ht = 0;
+        p.st.kt = 0;
+        p.st.lt = 1;
+        QVERIFY(calc_stereo(p.st));
+        const QString pdf = print_and_collect(p.st);
+        QVERIFY2(!pdf.isEmpty(), "no page came out of the print queue");
+
+        const QString words = pdf_words(pdf);
+        QVERIFY2(
+            words.contains(QStringLiteral("Tamsel Standard Stereographic Projection Ver. 2.0")),
+            qPrintable(words));
+        // The crystal's line under the header. (The spooler's PDF printer re-embeds the
+        // Japanese glyphs of this page as a font without a text mapping, so only its Latin
+        // words can be read back; the glyphs themselves print.)
+        QVERIFY2(words.contains(QStringLiteral("a 2.95 b 2.95 c 4.68")), qPrintable(words));
+        QVERIFY2(words.contains(QString::fromUtf8("120°")), qPrintable(words));
+        for (const char* label : {" 0 0 0 1 ", " 1 0 -1 0 ", " -1 1 0 0 ", " 0 1 -1 1 "})
+            QVERIFY2(words.contains(QString::fromUtf8(label)), label);
+
+        // The basal pole's label starts at the centre mark, (5700, 7000) twips = (285, 350)
+        // points: " 0  0  0  1 ", its first and its fourth index on that line.
+        const QList<Word> boxes = pdf_word_boxes(pdf);
+        bool first = false, fourth = false;
+        for (const Word& w : boxes) {
+            if (std::abs(w.y_min - 350) >= 2)
+                continue;
+            first |= w.text == QStringLiteral("0") && w.x_min > 285 && w.x_min < 290;
+            fourth |= w.text == QStringLiteral("1") && w.x_min > 305 && w.x_min < 315;
+        }
+        const bool centre_label = first && fourth;
+        QVERIFY2(centre_label, "the label 0 0 0 1 is not at the centre of the page's projection");
+
+        // The primitive circle where the page puts it, whatever the crystal.
+        QTemporaryDir scratch;
+        const QImage page = render_page(pdf, kDpi, QDir(scratch.path()));
+        QVERIFY(!page.isNull());
+        const double cx = p.st.pr_cnt_x, cy = p.st.pr_cnt_y, r = 281 * p.st.MapD;
+        for (int deg = 0; deg < 360; deg += 10)
+            QVERIFY2(dark_near(page, on_circle(cx, cy, r, deg * std::numbers::pi / 180, kDpi).x(),
+                               on_circle(cx, cy, r, deg * std::numbers::pi / 180, kDpi).y(), 1),
+                     qPrintable(QString::number(deg)));
     }
 };
 

@@ -16,13 +16,14 @@
 //                            a new seed each run
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
 //   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed, in streams of a new
-//                            seed each that stay within Qt Test's watchdog (half of
+//                            seed each that stay within Qt Test's watchdog (a third of
 //                            QTEST_FUNCTION_TIMEOUT, 300 s unless set, per stream)
 //   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/qt/scroll_bar.h"
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"
+#include "panels/lattice.h"
 #include "panels/number_text.h"
 #include "panels/wulff_settings.h"
 #include "scroll_bar_parts.h"
@@ -368,10 +369,12 @@ class RobustWindowTest : public QObject {
     QString type_into_box(Random& r) {
         static const char* const index_boxes[] = {"h", "k", "l", "Map径"};
         static const char* const other_boxes[] = {
-            "太線間隔",   "細線間隔",   "太線色",       "細線色",        "太線太さ",     "細線太さ",
-            "太線タイプ", "細線タイプ", "Limit_rText1", "pr_cnt_xText1", "pr_cnt_yText1"};
-        QWidget* box =
-            r.chance(0.85) ? find(index_boxes[r.below(4)]) : find(other_boxes[r.below(11)]);
+            "太線間隔",      "細線間隔",   "太線色",     "細線色",       "太線太さ",
+            "細線太さ",      "太線タイプ", "細線タイプ", "Limit_rText1", "pr_cnt_xText1",
+            "pr_cnt_yText1", "格子a",      "格子b",      "格子c",        "格子α",
+            "格子β",         "格子γ"};
+        QWidget* box = r.chance(0.85) ? find(index_boxes[r.below(4)])
+                                      : find(other_boxes[r.below(int(std::size(other_boxes)))]);
         if (!box->isVisible())
             return QStringLiteral("(skipped: %1 is hidden)").arg(box->objectName());
         const QString clicked = click_on(box, inside(r, box->rect().adjusted(1, 1, -1, -1)));
@@ -407,10 +410,12 @@ class RobustWindowTest : public QObject {
 
     QString click_button(Random& r) {
         static const char* const buttons[] = {
-            "計算",           "Command2",         "左回転",   "右回転",   "上回転",
-            "下回転",         "左回転",           "右回転",   "上回転",   "下回転",
-            "ウルフネット",   "ウルフネット設定", "ウルフOK", "印刷設定", "プリンターOK",
-            "方位指定Option", "自由回転Option",   "方位指定", "自由回転"};
+            "計算",           "Command2", "左回転",       "右回転",
+            "上回転",         "下回転",   "左回転",       "右回転",
+            "上回転",         "下回転",   "ウルフネット", "ウルフネット設定",
+            "ウルフOK",       "印刷設定", "プリンターOK", "方位指定Option",
+            "自由回転Option", "方位指定", "自由回転",     "格子定数",
+            "格子OK",         "格子OK"};
         QWidget* b = find(buttons[r.below(int(std::size(buttons)))]);
         if (!b->isVisible())
             return QStringLiteral("(skipped: %1 is hidden)").arg(b->objectName());
@@ -781,7 +786,9 @@ class RobustWindowTest : public QObject {
             TAMSEL_FIELD(z_yctt),    TAMSEL_FIELD(z_zctt),    TAMSEL_FIELD(prj_x),
             TAMSEL_FIELD(prj_y),     TAMSEL_FIELD(prj_z),     TAMSEL_FIELD(MapD),
             TAMSEL_FIELD(pointedPx), TAMSEL_FIELD(pointedPy), TAMSEL_FIELD(limit_r),
-            TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),
+            TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),  TAMSEL_FIELD(at),
+            TAMSEL_FIELD(bt),        TAMSEL_FIELD(ct),        TAMSEL_FIELD(alphat),
+            TAMSEL_FIELD(betat),     TAMSEL_FIELD(gammat),
         };
 #undef TAMSEL_FIELD
         for (const auto& [name, value] : fields)
@@ -791,6 +798,9 @@ class RobustWindowTest : public QObject {
         if (!(std::abs(st.Coss * st.Coss + st.Sins * st.Sins - 1) <= 1e-9))
             problems_
                 << QStringLiteral("Coss, Sins = %1, %2: not a unit pair").arg(st.Coss).arg(st.Sins);
+        if (const auto problem = lattice_problem(lattice_in_force(st)))
+            problems_ << QStringLiteral("the lattice in force is refused: %1")
+                             .arg(QString::fromStdString(*problem));
         if (!(st.MapD > 0 && st.MapD <= 20))
             problems_ << QStringLiteral("MapD = %1").arg(st.MapD);
 
@@ -882,6 +892,14 @@ class RobustWindowTest : public QObject {
                 expect_box("h", st.ht);
                 expect_box("k", st.kt);
                 expect_box("l", st.lt);
+            } else if (h == QStringLiteral("格子OK") && find("格子定数設定")->isHidden()) {
+                // Taken over: the panel closed and its boxes show the lattice in force.
+                expect_box("格子a", st.at);
+                expect_box("格子b", st.bt);
+                expect_box("格子c", st.ct);
+                expect_box("格子α", st.alphat);
+                expect_box("格子β", st.betat);
+                expect_box("格子γ", st.gammat);
             } else if (h == QStringLiteral("Limit_r_HScroll1")) {
                 expect_box("Limit_rText1", st.limit_r);
             } else if (h == QStringLiteral("pr_cnt_xHScroll1")) {
@@ -1018,8 +1036,7 @@ class RobustWindowTest : public QObject {
         QCOMPARE(w_->state().MapD, 20.0);
         QCOMPARE(box_text_of("Map径"), QStringLiteral("20"));
         QVERIFY(find("notice")->isVisible());
-        click("notice"); // it lies over the rotation mode; a click puts it away
-        QVERIFY(!find("notice")->isVisible());
+        // The notice stands in the status line and covers nothing: the option takes the click.
         click("自由回転Option");
         QVERIFY(find<QRadioButton>("自由回転Option")->isChecked());
         QWidget* picture = find("PictureStereo");
@@ -1285,14 +1302,15 @@ class RobustWindowTest : public QObject {
         if (seconds <= 0)
             return soak;
         soak.total = std::chrono::seconds(seconds);
-        // Qt Test ends a row that runs longer than its watchdog; a stream takes at most half of
-        // it, leaving the other half for opening the window and waiting for the printer.
+        // Qt Test ends a row that runs longer than its watchdog; a stream takes at most a third
+        // of it, leaving the rest for opening the window and waiting for the printer on a busy
+        // machine.
         bool set = false;
         const long long watchdog_ms =
             qEnvironmentVariable("QTEST_FUNCTION_TIMEOUT").toLongLong(&set);
         const auto watchdog =
             std::chrono::milliseconds(set && watchdog_ms > 0 ? watchdog_ms : 300000);
-        soak.stream = std::max<Clock::duration>(std::chrono::milliseconds(500), watchdog / 2);
+        soak.stream = std::max<Clock::duration>(std::chrono::milliseconds(500), watchdog / 3);
         return soak;
     }
     /// When the first stream of the run began.

@@ -320,5 +320,52 @@ TEST(ViewMatrix, LatticeWithoutACellHasNoDirection) {
     }
 }
 
+// A cell keeps its shape in any unit: the same cell in ångström and in metres gives axes that
+// differ by the unit's factor alone (no component of the small cell is snapped away), and both
+// are sound.
+TEST(DirectAxes, ACellKeepsItsShapeInAnyUnit) {
+    auto angstrom = std::make_unique<ProjectionState>();
+    auto metres = std::make_unique<ProjectionState>();
+    set_lattice(*angstrom, 8.137, 12.785, 7.158, 94.26, 116.60, 87.71);
+    set_lattice(*metres, 8.137e-10, 12.785e-10, 7.158e-10, 94.26, 116.60, 87.71);
+    set_direct_axes(*angstrom);
+    set_direct_axes(*metres);
+    const double big[9] = {angstrom->dire_xa, angstrom->dire_ya, angstrom->dire_za,
+                           angstrom->dire_xb, angstrom->dire_yb, angstrom->dire_zb,
+                           angstrom->dire_xc, angstrom->dire_yc, angstrom->dire_zc};
+    const double small[9] = {metres->dire_xa, metres->dire_ya, metres->dire_za,
+                             metres->dire_xb, metres->dire_yb, metres->dire_zb,
+                             metres->dire_xc, metres->dire_yc, metres->dire_zc};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(small[i] * 1e10, big[i], 1e-12 * 12.785) << "component " << i;
+    EXPECT_NE(small[7], 0) << "a component of c snapped away";
+    EXPECT_TRUE(lattice_gives_sound_axes(*angstrom));
+    EXPECT_TRUE(lattice_gives_sound_axes(*metres));
+}
+
+TEST(DirectAxes, SoundAxesNeedACellWithVolume) {
+    struct Case {
+        const char* what;
+        double a, b, c, alpha, beta, gamma;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"cube", 1, 1, 1, 90, 90, 90, true},
+        {"triclinic 1 2 3, 80° 70° 100°", 1, 2, 3, 80, 70, 100, true},
+        {"c/a of 1e6", 1, 1, 1e6, 90, 90, 120, true},
+        {"γ = 0: a and b parallel", 1, 1, 1, 90, 90, 0, false},
+        {"γ snapped flat (1e-6°)", 1, 1, 1, 90, 90, 1e-6, false},
+        {"angles admit no cell", 1, 1, 1, 10, 10, 100, false},
+        {"zero length", 1, 0, 1, 90, 90, 90, false},
+        {"length not finite", 1, 1, std::numeric_limits<double>::infinity(), 90, 90, 90, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto st = std::make_unique<ProjectionState>();
+        set_lattice(*st, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
+        EXPECT_EQ(lattice_gives_sound_axes(*st), c.sound);
+    }
+}
+
 } // namespace
 } // namespace tamsel

@@ -24,12 +24,19 @@ TEST_F(InputsTest, EnterTakesTheNumberOverAndDrawsNothing) {
     EXPECT_EQ(st.fincalc, 0);
 }
 
-TEST_F(InputsTest, EnterRefusesANonFiniteReading) {
-    for (const char* text : {"nan", "inf", "-inf", "1e400"}) {
+TEST_F(InputsTest, EnterRefusesOnlyANumberTooLargeForADouble) {
+    for (const char* text : {"1e400", "-2e308"}) {
         SCOPED_TRACE(text);
         st.ht = 3;
         EXPECT_EQ(enter_index(st, IndexBox::H, text), InputOutcome::NotANumber);
         EXPECT_EQ(st.ht, 3);
+    }
+    // Words are text that does not begin with a number: they read as 0, without a refusal.
+    for (const char* text : {"nan", "inf", "-inf", "Infinity", "information", "nano"}) {
+        SCOPED_TRACE(text);
+        st.ht = 3;
+        EXPECT_EQ(enter_index(st, IndexBox::H, text), InputOutcome::Accepted);
+        EXPECT_EQ(st.ht, 0);
     }
 }
 
@@ -113,7 +120,7 @@ TEST_F(InputsTest, MapDiameterIsCutAt20AndMustBePositive) {
     const Entry entries[] = {
         {"25", InputOutcome::Accepted, 20},        {"12.5", InputOutcome::Accepted, 12.5},
         {"0", InputOutcome::NotPositive, 12.5},    {"-3", InputOutcome::NotPositive, 12.5},
-        {"abc", InputOutcome::NotPositive, 12.5},  {"nan", InputOutcome::NotANumber, 12.5},
+        {"abc", InputOutcome::NotPositive, 12.5},  {"nan", InputOutcome::NotPositive, 12.5},
         {"1e400", InputOutcome::NotANumber, 12.5}, {"20.000001", InputOutcome::Accepted, 20},
         {"0.001", InputOutcome::Accepted, 0.001},
     };

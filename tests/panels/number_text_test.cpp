@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamsel {
 namespace {
@@ -47,10 +48,16 @@ TEST(ReadBoxNumber, ReadsTheNumberAtTheStartOfTheText) {
         {"subnormal", "1e-310", 1e-310},
         {"overflow", "1e400", std::nullopt},
         {"negative overflow", "-2e308", std::nullopt},
-        {"nan", "nan", std::nullopt},
-        {"inf", "inf", std::nullopt},
-        {"minus inf", "-inf", std::nullopt},
-        {"Infinity", "Infinity", std::nullopt},
+        {"word nan reads 0", "nan", 0},
+        {"word NaN reads 0", "NaN", 0},
+        {"word inf reads 0", "inf", 0},
+        {"minus inf reads 0", "-inf", 0},
+        {"Infinity reads 0", "Infinity", 0},
+        {"word beginning inf", "information", 0},
+        {"word beginning nan", "nano", 0},
+        {"word then number", "nan5", 0},
+        {"hexadecimal is a 0 and text", "0x10", 0},
+        {"number then word", "12inf", 12},
         {"huge exponent", "1e99999999999999999999", std::nullopt},
         {"tiny exponent", "1e-99999999999999999999", 0},
     };
@@ -96,8 +103,17 @@ TEST(BoxText, WhatABoxShowsReadsBackToTheSameNumber) {
         {-0.0, "0"},
         {1.0 / 3.0, nullptr},
         {0.1 + 0.2, nullptr},
-        {1e21, nullptr},
-        {1e-7, nullptr},
+        {100000, "100000"},
+        {-250000, "-250000"},
+        {0.0001, "0.0001"},
+        {-0.00025, "-0.00025"},
+        {123456.789, "123456.789"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1e+15"},
+        {0.00001, "1e-05"},
+        {1.5e-7, "1.5e-07"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-07"},
         {std::numeric_limits<double>::max(), nullptr},
         {-std::numeric_limits<double>::max(), nullptr},
         {std::numeric_limits<double>::denorm_min(), nullptr},
@@ -112,6 +128,39 @@ TEST(BoxText, WhatABoxShowsReadsBackToTheSameNumber) {
         const std::optional<double> back = read_box_number(text);
         ASSERT_TRUE(back.has_value()) << text;
         EXPECT_EQ(*back, row.value) << text;
+    }
+}
+
+TEST(BoxText, PlainDecimalsInsideTheRangeAndExponentsOutside) {
+    // Each edge of the plain range and its neighbours one double away, with powers of ten and
+    // values of many digits in between: inside the range the text has no exponent, outside it
+    // has one, and every text reads back to its value.
+    const double low = kPlainDecimalLow, high = kPlainDecimalHigh;
+    struct Edge {
+        double value;
+        bool plain;
+    };
+    std::vector<Edge> table = {
+        {low, true},
+        {std::nextafter(low, 1.0), true},
+        {std::nextafter(low, 0.0), false},
+        {high, false},
+        {std::nextafter(high, 0.0), true},
+        {std::nextafter(high, 2 * high), false},
+        {1e-3 / 3.0, true},
+        {2e14 / 3.0, true},
+    };
+    for (int e = -8; e <= 18; ++e) {
+        const double value = 1.2345678901234567 * std::pow(10.0, e);
+        table.push_back({value, value >= low && value < high});
+    }
+    for (const Edge& row : table) {
+        for (double value : {row.value, -row.value}) {
+            SCOPED_TRACE(value);
+            const std::string text = box_text(value);
+            EXPECT_EQ(text.find_first_of("eE") == std::string::npos, row.plain) << text;
+            EXPECT_EQ(read_box_number(text), value) << text;
+        }
     }
 }
 

@@ -151,6 +151,54 @@ TEST(RenderOptions, VectorFiguresAndTheirPage) {
     EXPECT_EQ(all.options->svg_path, "s.svg");
 }
 
+TEST(RenderOptions, LatticeIsCheckedAsThePanelChecksIt) {
+    const auto titanium =
+        parse({"--lattice", "2.95", "2.95", "4.68", "90", "90", "120", "--json", "-"});
+    ASSERT_TRUE(titanium.options) << titanium.error;
+    EXPECT_EQ(titanium.options->lattice_a, 2.95);
+    EXPECT_EQ(titanium.options->lattice_c, 4.68);
+    EXPECT_EQ(titanium.options->lattice_gamma, 120);
+    auto st = std::make_unique<ProjectionState>();
+    apply_render_options(*st, *titanium.options);
+    EXPECT_EQ(st->at, 2.95);
+    EXPECT_EQ(st->bt, 2.95);
+    EXPECT_EQ(st->ct, 4.68);
+    EXPECT_EQ(st->alphat, 90);
+    EXPECT_EQ(st->gammat, 120);
+
+    // Without the option the cube of the window.
+    const auto cube = parse({"--json", "-"});
+    ASSERT_TRUE(cube.options);
+    apply_render_options(*st, *cube.options);
+    EXPECT_EQ(st->at, 1);
+    EXPECT_EQ(st->gammat, 90);
+
+    struct Bad {
+        std::vector<const char*> args;
+        const char* says;
+    } const bad[] = {
+        {{"--lattice", "1", "1", "1", "90", "90", "--json", "-"}, "not a finite number"},
+        {{"--lattice", "1", "1", "1", "90", "90"}, "six numbers"},
+        {{"--lattice", "1", "1", "1", "90", "90", "nan", "--json", "-"}, "not a finite number"},
+        {{"--lattice", "1", "1", "1e999", "90", "90", "90", "--json", "-"}, "not a finite"},
+        {{"--lattice", "0", "1", "1", "90", "90", "90", "--json", "-"}, "a は 0 より大きい値"},
+        {{"--lattice", "1", "1", "1", "180", "90", "90", "--json", "-"}, "α は 0° より大きく"},
+        {{"--lattice", "1", "1", "1", "120", "120", "120", "--json", "-"}, "単位胞ができません"},
+        {{"--lattice", "1", "1", "1", "90", "90", "1e-6", "--json", "-"}, "平たすぎて"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string_view> v(b.args.begin(), b.args.end());
+        const ParsedOptions p = parse_render_options(v);
+        SCOPED_TRACE(p.error);
+        EXPECT_FALSE(p.options);
+        EXPECT_NE(p.error.find(b.says), std::string::npos);
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+    EXPECT_NE(render_usage().find("--lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1"),
+              std::string::npos)
+        << "--help shows a hexagonal example";
+}
+
 TEST(RenderOptions, HelpNeedsNothingElse) {
     const auto p = parse({"--help"});
     ASSERT_TRUE(p.options);

@@ -134,6 +134,86 @@ TEST(TamselRender, PngIsThePictureBox) {
     EXPECT_EQ(QImage(png).size(), QSize(1234, 1106));
 }
 
+// Titanium with the basal plane at the centre: six {1 0 -1 0} poles 60° apart on the
+// primitive circle, labelled in four indices, and the crystal recorded in the report.
+TEST(TamselRender, HexagonalLatticeWithFourIndices) {
+    const QStringList titanium{"--lattice", "2.95",  "2.95", "4.68", "90", "90",
+                               "120",       "--hkl", "0",    "0",    "1"};
+    const QJsonObject o = report(titanium);
+    const QJsonObject lattice = o["lattice"].toObject();
+    EXPECT_EQ(lattice["a"].toDouble(), 2.95);
+    EXPECT_EQ(lattice["b"].toDouble(), 2.95);
+    EXPECT_EQ(lattice["c"].toDouble(), 4.68);
+    EXPECT_EQ(lattice["alpha"].toDouble(), 90);
+    EXPECT_EQ(lattice["beta"].toDouble(), 90);
+    EXPECT_EQ(lattice["gamma"].toDouble(), 120);
+
+    std::vector<double> prism_angles;
+    for (const auto& e : o["poles"].toArray()) {
+        const QJsonObject p = e.toObject();
+        const QJsonArray hkil = p["hkil"].toArray();
+        ASSERT_EQ(hkil.size(), 4);
+        EXPECT_EQ(hkil[0].toInt(), p["h"].toInt());
+        EXPECT_EQ(hkil[1].toInt(), p["k"].toInt());
+        EXPECT_EQ(hkil[2].toInt(), -(p["h"].toInt() + p["k"].toInt()));
+        EXPECT_EQ(hkil[3].toInt(), p["l"].toInt());
+        // {1 0 -1 0}: the first-order prism planes, a permutation of ±(1, 0, −1) and l = 0.
+        const int h = p["h"].toInt(), k = p["k"].toInt(), i = hkil[2].toInt();
+        if (p["l"].toInt() == 0 && std::abs(h) + std::abs(k) + std::abs(i) == 2 &&
+            (h == 0 || k == 0 || i == 0)) {
+            const double x = p["x"].toDouble(), y = p["y"].toDouble();
+            EXPECT_NEAR(std::hypot(x, y), 100, 1e-9);
+            prism_angles.push_back(std::atan2(y, x) * 180 / M_PI);
+        }
+    }
+    ASSERT_EQ(prism_angles.size(), 6u);
+    std::sort(prism_angles.begin(), prism_angles.end());
+    for (std::size_t i = 1; i < prism_angles.size(); ++i)
+        EXPECT_NEAR(prism_angles[i] - prism_angles[i - 1], 60, 1e-9);
+    for (const auto& e : o["axes"].toArray())
+        EXPECT_EQ(e.toObject()["uvtw"].toArray().size(), 4);
+
+    bool four_index_label = false, caption = false;
+    for (const auto& e : o["display"].toArray()) {
+        const QString text = e.toObject()["text"].toString();
+        four_index_label |= text == QStringLiteral(" 1  0 -1  0 ");
+        caption |= text.contains(QStringLiteral("a 2.95  b 2.95  c 4.68"));
+    }
+    EXPECT_TRUE(four_index_label);
+    EXPECT_TRUE(caption);
+
+    // The cube leaves the report as it was: no lattice, no four indices.
+    const QJsonObject cube = report({"--hkl", "0", "0", "1"});
+    EXPECT_FALSE(cube.contains("lattice"));
+    EXPECT_FALSE(cube["poles"].toArray()[0].toObject().contains("hkil"));
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath("ti.png");
+    const RunResult r = render(titanium + QStringList{"--png", png});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST(TamselRender, ImpossibleLatticeWritesNothingAndExitsWith2) {
+    QTemporaryDir dir;
+    const QString json = dir.filePath("r.json");
+    const QString png = dir.filePath("r.png");
+    const QList<QStringList> bad = {
+        {"--lattice", "1", "1", "1", "120", "120", "120"},
+        {"--lattice", "1", "-1", "1", "90", "90", "90"},
+        {"--lattice", "1", "1", "1", "90", "90", "inf"},
+        {"--lattice", "1", "1"},
+    };
+    for (const QStringList& args : bad) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const RunResult r = render(QStringList{"--json", json, "--png", png} + args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(json));
+        EXPECT_FALSE(QFile::exists(png));
+    }
+}
+
 TEST(TamselRender, BadInputWritesNothingAndExitsWith2) {
     QTemporaryDir dir;
     const QString json = dir.filePath("r.json");

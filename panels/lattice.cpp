@@ -1,0 +1,130 @@
+#include "panels/lattice.h"
+
+#include "geometry/axes.h"
+#include "geometry/cycle.h"
+#include "geometry/primitives.h"
+#include "panels/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tamsel {
+
+namespace {
+
+/// Lengths outside this range would overflow or underflow the squares the walk compares.
+constexpr double kSmallestLength = 1e-100;
+constexpr double kLargestLength = 1e100;
+/// The longest axis may be at most this many times the shortest.
+constexpr double kLargestRatio = 1e9;
+
+std::string name_of(LatticeBox box) {
+    return lattice_box_name(box);
+}
+
+} // namespace
+
+const char* lattice_box_name(LatticeBox box) {
+    switch (box) {
+    case LatticeBox::A:
+        return "a";
+    case LatticeBox::B:
+        return "b";
+    case LatticeBox::C:
+        return "c";
+    case LatticeBox::Alpha:
+        return "α";
+    case LatticeBox::Beta:
+        return "β";
+    case LatticeBox::Gamma:
+        break;
+    }
+    return "γ";
+}
+
+LatticeConstants lattice_in_force(const ProjectionState& st) {
+    return {st.at, st.bt, st.ct, st.alphat, st.betat, st.gammat};
+}
+
+LatticeConstants cubic_cell() {
+    return {};
+}
+
+LatticeConstants ideal_hexagonal_cell(double a) {
+    return {a, a, a * std::sqrt(8.0 / 3.0), 90, 90, 120};
+}
+
+std::optional<std::string> lattice_problem(const LatticeConstants& cell) {
+    const std::array<std::pair<LatticeBox, double>, 3> lengths{
+        {{LatticeBox::A, cell.a}, {LatticeBox::B, cell.b}, {LatticeBox::C, cell.c}}};
+    for (const auto& [box, v] : lengths) {
+        if (!std::isfinite(v))
+            return name_of(box) + " は有限の数にしてください。";
+        if (!(v > 0))
+            return name_of(box) + " は 0 より大きい値にしてください。";
+        if (v < kSmallestLength || v > kLargestLength)
+            return name_of(box) + " は 1e-100 から 1e100 までの値にしてください。";
+    }
+    const double longest = std::max({cell.a, cell.b, cell.c});
+    const double shortest = std::min({cell.a, cell.b, cell.c});
+    if (longest > kLargestRatio * shortest)
+        return std::string("a, b, c のうち最も長いものは最も短いものの 1e9 倍までにしてください。");
+
+    const std::array<std::pair<LatticeBox, double>, 3> angles{{{LatticeBox::Alpha, cell.alpha},
+                                                               {LatticeBox::Beta, cell.beta},
+                                                               {LatticeBox::Gamma, cell.gamma}}};
+    for (const auto& [box, v] : angles) {
+        if (!std::isfinite(v))
+            return name_of(box) + " は有限の数にしてください。";
+        if (!(v > 0 && v < 180))
+            return name_of(box) + " は 0° より大きく 180° より小さい値にしてください。";
+    }
+    // Each angle less than the sum of the other two and the three under 360°, tested on the
+    // degrees as given; then the same condition as the cell's volume, which must come out
+    // positive in the arithmetic too.
+    const double ca = d_cos(cell.alpha), cb = d_cos(cell.beta), cg = d_cos(cell.gamma);
+    const double radicand = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+    const bool triangle =
+        cell.alpha < cell.beta + cell.gamma && cell.beta < cell.gamma + cell.alpha &&
+        cell.gamma < cell.alpha + cell.beta && cell.alpha + cell.beta + cell.gamma < 360;
+    if (!triangle || !(radicand > 0))
+        return std::string("α, β, γ では単位胞ができません。どの角も他の二つの和より小さく、"
+                           "三つの和は 360° 未満にしてください。");
+
+    auto probe = std::make_unique<ProjectionState>();
+    probe->at = cell.a, probe->bt = cell.b, probe->ct = cell.c;
+    probe->alphat = cell.alpha, probe->betat = cell.beta, probe->gammat = cell.gamma;
+    if (!lattice_gives_sound_axes(*probe))
+        return std::string("この単位胞は平たすぎて、軸を正確に計算できません。"
+                           "角を 0° や 180° から、また三角形の限界から少し離してください。");
+    return std::nullopt;
+}
+
+LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell) {
+    if (auto problem = lattice_problem(cell))
+        return {false, false, std::move(*problem)};
+    st.at = cell.a;
+    st.bt = cell.b;
+    st.ct = cell.c;
+    st.alphat = cell.alpha;
+    st.betat = cell.beta;
+    st.gammat = cell.gamma;
+    const bool redrawn = st.fincalc == 1 && calc_stereo(st);
+    return {true, redrawn, {}};
+}
+
+LatticeOutcome enter_lattice(ProjectionState& st,
+                             const std::array<std::string_view, kLatticeBoxes>& texts) {
+    std::array<double, kLatticeBoxes> v{};
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
+        const auto n = read_box_number(texts[i]);
+        if (!n)
+            return {false, false,
+                    name_of(static_cast<LatticeBox>(i)) + " に入力された値は数として扱えません。"};
+        v[i] = *n;
+    }
+    return apply_lattice(st, {v[0], v[1], v[2], v[3], v[4], v[5]});
+}
+
+} // namespace tamsel

@@ -1,0 +1,63 @@
+// The lattice constants panel: the six values a, b, c (lengths, any unit) and α, β, γ
+// (degrees), the test that they form a cell this program can draw, and their taking over.
+#pragma once
+
+#include "state/projection_state.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+/// a, b, c in any one unit; α (between b and c), β (between c and a), γ (between a and b) in
+/// degrees.
+struct LatticeConstants {
+    double a = 1, b = 1, c = 1;
+    double alpha = 90, beta = 90, gamma = 90;
+    bool operator==(const LatticeConstants&) const = default;
+};
+
+/// The six boxes of the panel, in the order of the fields above.
+enum class LatticeBox { A, B, C, Alpha, Beta, Gamma };
+inline constexpr std::size_t kLatticeBoxes = 6;
+
+/// The name of a box as the panel labels it: "a", "b", "c", "α", "β", "γ".
+const char* lattice_box_name(LatticeBox box);
+
+/// The lattice in force (at … gammat).
+LatticeConstants lattice_in_force(const ProjectionState& st);
+
+/// The start-up cell: a = b = c = 1, α = β = γ = 90°.
+LatticeConstants cubic_cell();
+/// A hexagonal cell with the ideal axial ratio of close-packed spheres, c/a = √(8/3) ≈ 1.633.
+LatticeConstants ideal_hexagonal_cell(double a);
+
+/// Nothing when the six values form a cell this program can draw; otherwise one sentence in
+/// Japanese that names the first problem found:
+///  - a length not finite, not above 0, or outside 1e-100 … 1e100;
+///  - the longest length more than 1e9 times the shortest;
+///  - an angle not finite or not strictly between 0° and 180°;
+///  - angles that admit no cell: 1 − cos²α − cos²β − cos²γ + 2·cos α·cos β·cos γ ≤ 0 (each
+///    angle must be less than the sum of the other two, and the sum under 360°);
+///  - a cell so flat that its axes lose their precision (see lattice_gives_sound_axes).
+std::optional<std::string> lattice_problem(const LatticeConstants& cell);
+
+/// What the OK of the panel did.
+struct LatticeOutcome {
+    bool accepted = false;
+    bool redrawn = false; ///< a projection stood and was drawn anew with the new lattice
+    std::string reason;   ///< why the values were refused (Japanese); empty when accepted
+};
+
+/// Takes a sound cell over into at … gammat and, when a projection stands (fincalc = 1), runs
+/// the cycle. A cell with a problem is refused: nothing changes.
+LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell);
+
+/// The OK of the panel: reads the six box texts with the one number reader, then as
+/// apply_lattice. A text that is no finite number is refused and nothing changes.
+LatticeOutcome enter_lattice(ProjectionState& st,
+                             const std::array<std::string_view, kLatticeBoxes>& texts);
+
+} // namespace tamsel

@@ -1,0 +1,286 @@
+#include "panels/lattice.h"
+
+#include "geometry/cycle.h"
+#include "geometry/primitives.h"
+#include "panel_fixture.h"
+#include "panels/inputs.h"
+#include "panels/printing.h"
+#include "panels/rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tamsel {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct ValidationCase {
+    const char* name;
+    LatticeConstants cell;
+    const char* reason_contains; ///< nullptr: the cell is accepted
+};
+
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ValidationCase kValidation[] = {
+    // Sound cells, the ordinary and the extreme.
+    {"cube", {1, 1, 1, 90, 90, 90}, nullptr},
+    {"titanium", {2.95, 2.95, 4.68, 90, 90, 120}, nullptr},
+    {"triclinic", {1, 2, 3, 80, 70, 100}, nullptr},
+    {"lengths_in_metres", {2.95e-10, 2.95e-10, 4.68e-10, 90, 90, 120}, nullptr},
+    {"c_over_a_1e6", {1, 1, 1e6, 90, 90, 120}, nullptr},
+    {"c_over_a_1e_minus_6", {1, 1, 1e-6, 90, 90, 120}, nullptr},
+    {"ratio_at_the_limit_1e9", {1, 1, 1e9, 90, 90, 90}, nullptr},
+    {"lengths_at_the_smallest", {1e-100, 1e-100, 1e-100, 90, 90, 90}, nullptr},
+    {"lengths_at_the_largest", {1e100, 1e100, 1e100, 90, 90, 90}, nullptr},
+    {"angles_1e_minus_6_inside_the_triangle_rule", {1, 1, 1, 60, 60, 120 - 1e-6}, nullptr},
+    {"sharp_rhombohedron", {1, 1, 1, 1, 1, 1}, nullptr},
+    {"flat_rhombohedron", {1, 1, 1, 119.9, 119.9, 119.9}, nullptr},
+    // Lengths.
+    {"a_zero", {0, 1, 1, 90, 90, 90}, "a は 0 より大きい値"},
+    {"b_negative", {1, -1, 1, 90, 90, 90}, "b は 0 より大きい値"},
+    {"c_negative_zero", {1, 1, -0.0, 90, 90, 90}, "c は 0 より大きい値"},
+    {"a_infinite", {kInf, 1, 1, 90, 90, 90}, "a は有限の数"},
+    {"c_nan", {1, 1, kNaN, 90, 90, 90}, "c は有限の数"},
+    {"a_below_the_smallest", {1e-101, 1e-101, 1e-101, 90, 90, 90}, "a は 1e-100 から 1e100"},
+    {"b_above_the_largest", {1, 1e101, 1, 90, 90, 90}, "b は 1e-100 から 1e100"},
+    {"ratio_beyond_1e9", {1, 1, 1.000001e9, 90, 90, 90}, "1e9 倍まで"},
+    // Angles.
+    {"alpha_zero", {1, 1, 1, 0, 90, 90}, "α は 0° より大きく 180° より小さい"},
+    {"beta_180", {1, 1, 1, 90, 180, 90}, "β は 0° より大きく"},
+    {"gamma_negative", {1, 1, 1, 90, 90, -120}, "γ は 0° より大きく"},
+    {"gamma_nan", {1, 1, 1, 90, 90, kNaN}, "γ は有限の数"},
+    {"beta_infinite", {1, 1, 1, 90, kInf, 90}, "β は有限の数"},
+    // Angles that form no cell.
+    {"one_angle_the_sum_of_the_others", {1, 1, 1, 60, 60, 120}, "単位胞ができません"},
+    {"one_angle_beyond_the_sum", {1, 1, 1, 30, 40, 80}, "単位胞ができません"},
+    {"sum_360", {1, 1, 1, 120, 120, 120}, "単位胞ができません"},
+    {"sum_beyond_360", {1, 1, 1, 150, 150, 150}, "単位胞ができません"},
+    // Sound in exact arithmetic, too flat for the axes: refused rather than drawn crooked.
+    {"gamma_1e_minus_6_degrees", {1, 1, 1, 90, 90, 1e-6}, "平たすぎて"},
+    {"alpha_1e_minus_6_below_180", {1, 1, 1, 180 - 1e-6, 90, 90}, "平たすぎて"},
+};
+
+class LatticeValidation : public ::testing::TestWithParam<ValidationCase> {};
+
+TEST_P(LatticeValidation, NamesTheFirstProblemOrAcceptsTheCell) {
+    const ValidationCase& c = GetParam();
+    const auto problem = lattice_problem(c.cell);
+    if (!c.reason_contains) {
+        EXPECT_FALSE(problem) << *problem;
+        return;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(c.reason_contains), std::string::npos) << *problem;
+    EXPECT_EQ(problem->find('\n'), std::string::npos) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LatticeValidation, ::testing::ValuesIn(kValidation),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every accepted cell, with a few directions, draws without a single non-finite call and with
+// poles inside the primitive circle.
+TEST(AcceptedCells, DrawOnlyFiniteGeometry) {
+    for (const ValidationCase& c : kValidation) {
+        if (c.reason_contains)
+            continue;
+        SCOPED_TRACE(c.name);
+        for (const auto& hkl : std::vector<std::array<double, 3>>{
+                 {1, 0, 0}, {0, 0, 1}, {1, 1, 1}, {1, -2, 3}, {0.01, 0, 1e3}}) {
+            SCOPED_TRACE(::testing::Message() << hkl[0] << " " << hkl[1] << " " << hkl[2]);
+            auto st = std::make_unique<ProjectionState>();
+            DisplayList picture;
+            st->picture = &picture;
+            st->draw_target = &picture;
+            st->ht = hkl[0], st->kt = hkl[1], st->lt = hkl[2];
+            ASSERT_TRUE(apply_lattice(*st, c.cell).accepted);
+            ASSERT_TRUE(calc_stereo(*st));
+            EXPECT_EQ(picture.refused(), 0);
+            const double rows[3][3] = {{st->CS11, st->CS12, st->CS13},
+                                       {st->CS21, st->CS22, st->CS23},
+                                       {st->CS31, st->CS32, st->CS33}};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
+                    const double d =
+                        rows[i][0] * rows[j][0] + rows[i][1] * rows[j][1] + rows[i][2] * rows[j][2];
+                    EXPECT_NEAR(d, i == j ? 1 : 0, 1e-12) << "view matrix rows " << i << j;
+                }
+            }
+            ASSERT_GT(st->n_poles, 0);
+            for (int i = 0; i < st->n_poles; ++i) {
+                ASSERT_TRUE(std::isfinite(st->pole_x[i]) && std::isfinite(st->pole_y[i]));
+                EXPECT_LE(std::hypot(st->pole_x[i], st->pole_y[i]), 101);
+            }
+        }
+    }
+}
+
+class LatticePanel : public testing::PanelTest {
+  protected:
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (const op::Text& t : texts(picture))
+            out.push_back(t.text);
+        return out;
+    }
+};
+
+TEST_F(LatticePanel, TakesASoundCellOverAndRedrawsTheStandingProjection) {
+    ASSERT_TRUE(calculate(st));
+    const LatticeOutcome outcome = apply_lattice(st, {2.95, 2.95, 4.68, 90, 90, 120});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_TRUE(outcome.redrawn);
+    EXPECT_TRUE(outcome.reason.empty());
+    EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+    // The caption names the crystal in the top-left corner of the picture.
+    const auto caption = find_text(picture, " a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->x, 0);
+    EXPECT_EQ(caption->y, 0);
+    // h k l keep their meaning: (1 0 0) of the new lattice is at the centre, in four indices.
+    const auto centre = find_text(picture, " 1  0 -1  0 ");
+    ASSERT_TRUE(centre);
+    EXPECT_DOUBLE_EQ(centre->x, 4500);
+    EXPECT_DOUBLE_EQ(centre->y, 4050);
+}
+
+TEST_F(LatticePanel, BeforeTheFirstProjectionOnlyTheValuesChange) {
+    const LatticeOutcome outcome = apply_lattice(st, {3, 3, 5, 90, 90, 90});
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_FALSE(outcome.redrawn);
+    EXPECT_EQ(st.fincalc, 0);
+    EXPECT_TRUE(picture.ops().empty());
+    EXPECT_EQ(st.ct, 5);
+}
+
+TEST_F(LatticePanel, ARefusedCellChangesNeitherTheStateNorThePicture) {
+    ASSERT_TRUE(apply_lattice(st, {1, 2, 3, 80, 70, 100}).accepted);
+    ASSERT_TRUE(calculate(st));
+    const auto ops = picture.ops().size();
+    const auto revision = picture.revision();
+    const LatticeConstants before = lattice_in_force(st);
+    for (const LatticeConstants& bad :
+         {LatticeConstants{0, 1, 1, 90, 90, 90}, LatticeConstants{1, 1, 1, 120, 120, 120},
+          LatticeConstants{1, 1, 1, 90, 90, kNaN}}) {
+        const LatticeOutcome outcome = apply_lattice(st, bad);
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_EQ(lattice_in_force(st), before);
+        EXPECT_EQ(picture.revision(), revision);
+        EXPECT_EQ(picture.ops().size(), ops);
+    }
+}
+
+TEST_F(LatticePanel, BoxTextsAreReadWithTheBoxesNumberReader) {
+    ASSERT_TRUE(enter_lattice(st, {"2.95\n", " 2.95", "4.68 Å", "90", "90.0", "1.2e2"}).accepted);
+    EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+
+    // Text that does not begin with a number reads as 0: a length of 0 is refused.
+    LatticeOutcome outcome = enter_lattice(st, {"abc", "1", "1", "90", "90", "90"});
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_NE(outcome.reason.find("a は 0 より大きい値"), std::string::npos);
+    // A number that is not finite names its box.
+    outcome = enter_lattice(st, {"1", "1", "1", "90", "1e999", "90"});
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_NE(outcome.reason.find("β に入力された値は数として扱えません"), std::string::npos);
+    EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+}
+
+TEST(NamedCells, CubicIsTheStartUpCellAndHexagonalHasTheIdealRatio) {
+    EXPECT_EQ(cubic_cell(), (LatticeConstants{1, 1, 1, 90, 90, 90}));
+    const LatticeConstants hex = ideal_hexagonal_cell(3.2);
+    EXPECT_EQ(hex.a, 3.2);
+    EXPECT_EQ(hex.b, 3.2);
+    EXPECT_NEAR(hex.c / hex.a, 1.6329931618554521, 1e-15);
+    EXPECT_EQ(hex.gamma, 120);
+    EXPECT_FALSE(lattice_problem(hex));
+}
+
+// The arrows keep what points up in place on any lattice: the direction that pointed straight
+// up before a step still points straight up after it.
+TEST_F(LatticePanel, ArrowsKeepUpInPlaceOnAnyLattice) {
+    for (const LatticeConstants& cell :
+         {LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120},
+          LatticeConstants{8.137, 12.785, 7.158, 94.26, 116.60, 87.71},
+          LatticeConstants{2.95e-10, 2.95e-10, 4.68e-10, 90, 90, 120}}) {
+        for (const Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
+            SCOPED_TRACE(::testing::Message()
+                         << cell.a << " " << cell.alpha << " arrow " << static_cast<int>(arrow));
+            ASSERT_TRUE(apply_lattice(st, cell).accepted);
+            st.ht = 1, st.kt = 2, st.lt = 3;
+            st.Coss = 1, st.Sins = 0;
+            ASSERT_TRUE(calculate(st));
+            const bool keep_up = arrow == Arrow::Left || arrow == Arrow::Right;
+            // The kept direction as indices on the reciprocal axes of the picture as drawn.
+            const double ref[3] = {0, keep_up ? 1.0 : 0.0, keep_up ? 0.0 : 1.0};
+            const double u = solve_h(st, ref[0], ref[1], ref[2]);
+            const double v = solve_k(st, ref[0], ref[1], ref[2]);
+            const double w = solve_l(st, ref[0], ref[1], ref[2]);
+            const double old_centre[3] = {st.ht, st.kt, st.lt};
+            ASSERT_TRUE(arrow_step(st, arrow));
+            // The centre moved by about 5°.
+            EXPECT_FALSE(st.ht == old_centre[0] && st.kt == old_centre[1] &&
+                         st.lt == old_centre[2]);
+            const double y = u * st.yatt + v * st.ybtt + w * st.yctt;
+            const double z = u * st.zatt + v * st.zbtt + w * st.zctt;
+            if (keep_up) {
+                EXPECT_GT(y, 0);
+                EXPECT_NEAR(z / y, 0, 1e-9) << "up no longer points up";
+            } else {
+                EXPECT_GT(z, 0);
+                EXPECT_NEAR(y / z, 0, 1e-9) << "right no longer points right";
+            }
+        }
+    }
+}
+
+class HexagonalPage : public testing::PanelTest {
+  protected:
+    ~HexagonalPage() override { EXPECT_EQ(printer.refused(), 0); }
+    DisplayList printer;
+};
+
+TEST_F(HexagonalPage, NamesTheCrystalUnderTheHeaderAndLabelsInFourIndices) {
+    ASSERT_TRUE(apply_lattice(st, {2.95, 2.95, 4.68, 90, 90, 120}).accepted);
+    st.ht = 0, st.kt = 0, st.lt = 1;
+    ASSERT_TRUE(calculate(st));
+    print_page(st, printer);
+    const auto all = texts(printer);
+    ASSERT_GE(all.size(), 9u);
+    // The four header lines first, as on any page, then the crystal on a line of its own.
+    EXPECT_EQ(all[2].text, "　　　　Tamsel Standard Stereographic Projection　Ver. 2.0");
+    EXPECT_EQ(all[3].text, "　　　　投影方位");
+    EXPECT_EQ(all[6].text, " 1 ");
+    EXPECT_EQ(all[7].text, "");
+    EXPECT_EQ(all[8].text, "　　　　格子定数　a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°");
+    EXPECT_GT(all[8].y, all[3].y);
+    EXPECT_EQ(all[8].x, 0);
+    // The basal pole at the centre of the page, in four indices.
+    const auto centre = find_text(printer, " 0  0  0  1 ");
+    ASSERT_TRUE(centre);
+    EXPECT_DOUBLE_EQ(centre->x, st.pr_cnt_x);
+    EXPECT_DOUBLE_EQ(centre->y, st.pr_cnt_y);
+    EXPECT_TRUE(find_text(printer, " 1  0 -1  0 "));
+    EXPECT_FALSE(find_text(printer, " 1  0  0 ")) << "a three-index label on a hexagonal page";
+}
+
+TEST_F(HexagonalPage, TheStartUpCubePrintsNoCrystalLine) {
+    ASSERT_TRUE(calculate(st));
+    print_page(st, printer);
+    for (const op::Text& t : texts(printer))
+        EXPECT_EQ(t.text.find("格子定数"), std::string::npos);
+    EXPECT_TRUE(find_text(printer, " 1  0  0 "));
+}
+
+} // namespace
+} // namespace tamsel

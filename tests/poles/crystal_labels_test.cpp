@@ -1,0 +1,104 @@
+#include "poles/crystal_labels.h"
+
+#include "state/display_list.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace tamsel {
+namespace {
+
+std::unique_ptr<ProjectionState> with_lattice(double a, double b, double c, double alpha,
+                                              double beta, double gamma) {
+    auto st = std::make_unique<ProjectionState>();
+    st->at = a, st->bt = b, st->ct = c;
+    st->alphat = alpha, st->betat = beta, st->gammat = gamma;
+    return st;
+}
+
+TEST(CrystalLabels, HexagonalIsASquareBasalNetAt120Degrees) {
+    struct Case {
+        const char* name;
+        std::array<double, 6> cell;
+        bool hexagonal;
+    } const cases[] = {
+        {"titanium", {2.95, 2.95, 4.68, 90, 90, 120}, true},
+        {"ideal_ratio_in_metres", {3e-10, 3e-10, 4.9e-10, 90, 90, 120}, true},
+        {"gamma_within_1e-9_degrees", {1, 1, 1, 90, 90, 120 + 1e-10}, true},
+        {"cube", {1, 1, 1, 90, 90, 90}, false},
+        {"a_and_b_differ", {2.95, 2.96, 4.68, 90, 90, 120}, false},
+        {"gamma_60", {1, 1, 1.6, 90, 90, 60}, false},
+        {"alpha_off", {1, 1, 1.6, 91, 90, 120}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto st =
+            with_lattice(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+        EXPECT_EQ(is_hexagonal(*st), c.hexagonal);
+        EXPECT_EQ(is_start_up_lattice(*st), std::string(c.name) == "cube");
+    }
+    EXPECT_TRUE(is_start_up_lattice(ProjectionState{}));
+}
+
+TEST(CrystalLabels, FourIndexPlanesAndDirections) {
+    struct Plane {
+        std::array<int, 3> hkl;
+        std::array<long long, 4> hkil;
+    } const planes[] = {
+        {{1, 0, 0}, {1, 0, -1, 0}},  {{0, 0, 1}, {0, 0, 0, 1}},       {{1, 1, 0}, {1, 1, -2, 0}},
+        {{1, -1, 1}, {1, -1, 0, 1}}, {{-1, -1, -1}, {-1, -1, 2, -1}},
+    };
+    for (const Plane& p : planes)
+        EXPECT_EQ(plane_hkil(p.hkl[0], p.hkl[1], p.hkl[2]), p.hkil);
+
+    struct Zone {
+        std::array<int, 3> uvw;
+        std::array<long long, 4> uvtw;
+    } const zones[] = {
+        {{1, 0, 0}, {2, -1, -1, 0}}, {{0, 1, 0}, {-1, 2, -1, 0}}, {{1, 1, 0}, {1, 1, -2, 0}},
+        {{0, 0, 1}, {0, 0, 0, 1}},   {{1, 0, 1}, {2, -1, -1, 3}}, {{-1, 1, 0}, {-1, 1, 0, 0}},
+        {{2, 1, 0}, {1, 0, -1, 0}},  {{1, 1, 1}, {1, 1, -2, 3}},  {{0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Zone& z : zones) {
+        SCOPED_TRACE(testing::Message() << z.uvw[0] << z.uvw[1] << z.uvw[2]);
+        const auto t = zone_uvtw(z.uvw[0], z.uvw[1], z.uvw[2]);
+        EXPECT_EQ(t, z.uvtw);
+        // The four indices describe the same direction: U = u − t, V = v − t, W = w, up to
+        // the common factor.
+        const long long U = t[0] - t[2], V = t[1] - t[2], W = t[3];
+        EXPECT_EQ(U * z.uvw[1], V * z.uvw[0]);
+        EXPECT_EQ(V * z.uvw[2], W * z.uvw[1]);
+        EXPECT_EQ(t[0] + t[1] + t[2], 0);
+    }
+}
+
+TEST(CrystalLabels, TextsFollowTheLattice) {
+    const ProjectionState cube;
+    const auto hex = with_lattice(2.95, 2.95, 4.68, 90, 90, 120);
+    EXPECT_EQ(plane_label(cube, 1, 0, -1), " 1  0 -1 ");
+    EXPECT_EQ(plane_label(*hex, 1, 0, -1), " 1  0 -1 -1 ");
+    EXPECT_EQ(plane_indices_text(cube, 1, -1, 0), "1 -1 0");
+    EXPECT_EQ(plane_indices_text(*hex, 1, -1, 0), "1 -1 0 0");
+    EXPECT_EQ(zone_indices_text(cube, 1, 0, 1), "1 0 1");
+    EXPECT_EQ(zone_indices_text(*hex, 1, 0, 1), "2 -1 -1 3");
+}
+
+TEST(CrystalLabels, CaptionOnlyForACrystalOtherThanTheCube) {
+    DisplayList picture;
+    write_lattice_caption(ProjectionState{}, picture);
+    EXPECT_TRUE(picture.ops().empty());
+
+    const auto tin = with_lattice(5.832, 5.832, 3.182, 90, 90, 90);
+    EXPECT_EQ(lattice_caption(*tin), "a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
+    write_lattice_caption(*tin, picture);
+    ASSERT_EQ(picture.ops().size(), 1u);
+    const auto* text = std::get_if<op::Text>(&picture.ops()[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, " a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
+}
+
+} // namespace
+} // namespace tamsel
