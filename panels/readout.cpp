@@ -2,6 +2,7 @@
 
 #include "panels/number_text.h"
 #include "panels/rotation.h"
+#include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ PointReading read_point(const ProjectionState& st, double x, double y, bool pick
     if (!finite(plane) || !finite(axis))
         return r; // axes broken: say nothing rather than something wrong
     r.inside = true;
+    r.four_indices = is_hexagonal(st);
     r.direction = *d;
     r.plane = plane;
     r.axis = axis;
@@ -195,12 +197,30 @@ std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, 
     return at;
 }
 
-std::string index_text(const Vec3& v, IndexForm form) {
+std::string index_text(const Vec3& v, IndexForm form, bool four_indices) {
+    std::vector<double> indices(v.begin(), v.end());
+    if (four_indices) {
+        if (form == IndexForm::Plane) {
+            indices = {v[0], v[1], -(v[0] + v[1]), v[2]};
+        } else {
+            const double u = (2 * v[0] - v[1]) / 3, w = (2 * v[1] - v[0]) / 3;
+            indices = {u, w, -(u + w), v[2]};
+        }
+        const bool whole = std::all_of(indices.begin(), indices.end(),
+                                       [](double x) { return std::floor(x) == x; });
+        double m = 0;
+        for (const double x : indices)
+            m = std::max(m, std::fabs(x));
+        if (!whole && m > 0 && std::isfinite(m)) {
+            for (double& x : indices)
+                x /= m;
+        }
+    }
     std::string text(1, form == IndexForm::Plane ? '(' : '[');
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i > 0)
             text += ' ';
-        text += box_text(round_hundredths(v[i]) + 0.0);
+        text += box_text(round_hundredths(indices[i]) + 0.0);
     }
     text += form == IndexForm::Plane ? ')' : ']';
     return text;
@@ -210,8 +230,8 @@ std::array<std::string, 2> readout_lines(const PointReading& r) {
     if (!r.inside)
         return {};
     std::array<std::string, 2> lines;
-    const std::string plane = index_text(r.plane, IndexForm::Plane);
-    const std::string axis = index_text(r.axis, IndexForm::Direction);
+    const std::string plane = index_text(r.plane, IndexForm::Plane, r.four_indices);
+    const std::string axis = index_text(r.axis, IndexForm::Direction, r.four_indices);
     lines[0] = "方向 " + plane;
     // The two coincide on a cubic lattice; elsewhere the direction's own indices follow.
     if (axis.substr(1, axis.size() - 2) != plane.substr(1, plane.size() - 2))
@@ -227,12 +247,12 @@ std::array<std::string, 2> readout_lines(const PointReading& r) {
     if (r.nearest)
         add("最寄り " +
             index_text({double(r.nearest->h), double(r.nearest->k), double(r.nearest->l)},
-                       IndexForm::Plane) +
+                       IndexForm::Plane, r.four_indices) +
             " " + degrees_text(r.nearest->angle));
     if (r.angle_from_pick)
         add("指定点から " + degrees_text(*r.angle_from_pick));
     if (r.zone_axis)
-        add("晶帯軸 " + index_text(*r.zone_axis, IndexForm::Direction));
+        add("晶帯軸 " + index_text(*r.zone_axis, IndexForm::Direction, r.four_indices));
     return lines;
 }
 

@@ -60,6 +60,8 @@ struct PointReading {
     /// largest magnitude 1); none when the two coincide or are opposite.
     std::optional<Vec3> zone_axis;
     std::optional<Vec3> zone_normal; ///< the same axis as a unit vector in the view frame
+    /// The lattice is hexagonal: the text writes four indices, (h k i l) and [u v t w].
+    bool four_indices = false;
 };
 
 /// Reads the point (x, y) of the projection in force (after calc_stereo), with the pick while
@@ -78,8 +80,11 @@ std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, 
 
 enum class IndexForm { Plane, Direction };
 /// "(1 1 1)" or "[1 -1 0]": each index rounded to hundredths and written as the boxes write
-/// numbers. The one place index triples become text.
-std::string index_text(const Vec3& v, IndexForm form);
+/// numbers. The one place index triples become text. With `four_indices` the triple is written
+/// in Miller–Bravais form, (h k i l) with i = −(h + k) or [u v t w] with u = (2U − V)/3,
+/// v = (2V − U)/3, t = −(u + v), w = W, scaled by a positive factor so that its largest
+/// magnitude is 1 unless all four are whole numbers already.
+std::string index_text(const Vec3& v, IndexForm form, bool four_indices = false);
 
 /// The readout as the window shows it: the direction and its angle from the centre, then its
 /// relation to the poles and the pick. Both empty when the point is not inside.

@@ -231,15 +231,26 @@ TEST_F(ReadoutTest, OrientationPickOfAZoneAxisAndTheTextOverAPole) {
 }
 
 TEST_F(ReadoutTest, OnOtherLatticesTheDirectionsOwnIndicesFollow) {
+    // A triclinic cell: the normal of (1 0 0) is no lattice row [1 0 0].
+    project(kTriclinic, {1, 0, 0});
+    const std::string centre = readout_lines(read_point(st, 0, 0))[0];
+    EXPECT_EQ(centre.rfind("方向 (1 0 0) [", 0), 0u) << centre;
+    EXPECT_NE(centre.find("中心から 0.00°"), std::string::npos) << centre;
+
+    // A hexagonal cell is written in four indices. The centre of the 0 0 1 projection is the
+    // normal of (0 0 0 1), which is also [0 0 0 1]: one form only.
     project(kHexagonal, {0, 0, 1});
-    // The centre is the normal of (0 0 1), which on this lattice is also [0 0 1].
-    EXPECT_EQ(readout_lines(read_point(st, 0, 0))[0], "方向 (0 0 1)  中心から 0.00°");
-    // (1 0 0) is no lattice row [1 0 0] here.
+    PointReading r = read_point(st, 0, 0);
+    EXPECT_TRUE(r.four_indices);
+    EXPECT_EQ(readout_lines(r)[0], "方向 (0 0 0 1)  中心から 0.00°");
+    // (1 0 0) is [2 1 0] in three indices, (1 0 -1 0) and [1 0 -1 0] in four: again one form.
     const auto [x, y] = pole_point(1, 0, 0);
-    const PointReading r = read_point(st, x * 0.999, y * 0.999);
+    r = read_point(st, x * 0.999, y * 0.999);
     ASSERT_TRUE(r.inside);
-    const std::string line = readout_lines(r)[0];
-    EXPECT_EQ(line.rfind("方向 (1 0 0) [1 0.5 0]  中心から", 0), 0u) << line; // a* ∥ [2 1 0]
+    expect_near(r.axis, {1, 0.5, 0}, 1e-3); // a hair inside the rim: nearly [2 1 0]
+    const auto lines = readout_lines(r);
+    EXPECT_EQ(lines[0].rfind("方向 (1 0 -1 0)  中心から", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("最寄り (1 0 -1 0) 0.", 0), 0u) << lines[1];
 }
 
 TEST_F(ReadoutTest, TheZoneTraceRunsThroughBothPolesFromRimToRim) {
@@ -397,6 +408,17 @@ TEST(IndexText, TriplesInTheFormOfTheBoxes) {
     };
     for (const Case& c : table)
         EXPECT_EQ(index_text(c.v, c.form), c.text);
+    // Four indices: whole numbers stay whole, others are scaled to a largest magnitude of 1.
+    const Case four[] = {
+        {{1, 1, 0}, IndexForm::Plane, "(1 1 -2 0)"},
+        {{0, 0, 1}, IndexForm::Plane, "(0 0 0 1)"},
+        {{0.5, 0.5, 0.25}, IndexForm::Plane, "(0.5 0.5 -1 0.25)"},
+        {{2, 1, 0}, IndexForm::Direction, "[1 0 -1 0]"},
+        {{1, 0, 0}, IndexForm::Direction, "[1 -0.5 -0.5 0]"},
+        {{0, 0, -1}, IndexForm::Direction, "[0 0 0 -1]"},
+    };
+    for (const Case& c : four)
+        EXPECT_EQ(index_text(c.v, c.form, true), c.text);
 }
 
 TEST(DirectionAt, TheInverseOfTheProjection) {
