@@ -46,7 +46,7 @@ if command -v clang++ >/dev/null && [ "$fuzz_seconds" -gt 0 ]; then
         >/dev/null
     cmake --build build-fuzz
     mkdir -p build-fuzz/artifacts
-    for target in box_number render_options; do
+    for target in box_number render_options lattice; do
         mkdir -p "build-fuzz/corpus/$target"
         echo "Fuzzing ${target} for ${fuzz_seconds} s"
         "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=8192 \

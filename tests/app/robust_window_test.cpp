@@ -16,8 +16,9 @@
 //                            a new seed each run
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
 //   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed, in streams of a new
-//                            seed each that stay within Qt Test's watchdog (a third of
-//                            QTEST_FUNCTION_TIMEOUT, 300 s unless set, per stream)
+//                            seed and a new window each (two minutes, or a third of
+//                            QTEST_FUNCTION_TIMEOUT when that is lower); Qt Test's watchdog is
+//                            raised to cover the whole soak
 //   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/qt/scroll_bar.h"
@@ -1281,6 +1282,12 @@ class RobustWindowTest : public QObject {
         }
     }
 
+  public:
+    static long long soak_seconds() {
+        return qEnvironmentVariableIntValue("TAMSEL_SOAK_SECONDS") +
+               60ll * qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
+    }
+
   private:
     struct Soak {
         Clock::duration total{};  ///< zero: no soak, the suite's one stream
@@ -1294,23 +1301,22 @@ class RobustWindowTest : public QObject {
     };
     Summary summary_;
 
-    /// TAMSEL_SOAK_MINUTES (or TAMSEL_SOAK_SECONDS) and the watchdog's limit per stream.
+    /// TAMSEL_SOAK_MINUTES (or TAMSEL_SOAK_SECONDS) and the length of one stream.
     static Soak soak_settings() {
         Soak soak;
-        const auto seconds = qEnvironmentVariableIntValue("TAMSEL_SOAK_SECONDS") +
-                             60ll * qEnvironmentVariableIntValue("TAMSEL_SOAK_MINUTES");
+        const long long seconds = soak_seconds();
         if (seconds <= 0)
             return soak;
         soak.total = std::chrono::seconds(seconds);
-        // Qt Test ends a row that runs longer than its watchdog; a stream takes at most a third
-        // of it, leaving the rest for opening the window and waiting for the printer on a busy
-        // machine.
+        // Streams of two minutes at most; under a watchdog set lower than that (as the suite's
+        // short soak does), a third of the limit, so that a soak always runs several streams.
         bool set = false;
-        const long long watchdog_ms =
-            qEnvironmentVariable("QTEST_FUNCTION_TIMEOUT").toLongLong(&set);
-        const auto watchdog =
-            std::chrono::milliseconds(set && watchdog_ms > 0 ? watchdog_ms : 300000);
-        soak.stream = std::max<Clock::duration>(std::chrono::milliseconds(500), watchdog / 3);
+        const long long limit_ms =
+            qEnvironmentVariable("TAMSEL_SOAK_STREAM_LIMIT_MS").toLongLong(&set);
+        auto stream = Clock::duration(std::chrono::minutes(2));
+        if (set && limit_ms > 0)
+            stream = std::min<Clock::duration>(stream, std::chrono::milliseconds(limit_ms) / 3);
+        soak.stream = std::max<Clock::duration>(std::chrono::milliseconds(500), stream);
         return soak;
     }
     /// When the first stream of the run began.
@@ -1321,6 +1327,20 @@ class RobustWindowTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+    // Qt Test ends a test function that runs longer than its watchdog (QTEST_FUNCTION_TIMEOUT,
+    // 300 s unless set), and all streams of a soak are rows of one function: the limit is raised
+    // to cover the whole soak with room for opening windows and waiting for the printer. The
+    // limit that was set before still sets the length of each stream.
+    if (const long long soak = RobustWindowTest::soak_seconds(); soak > 0) {
+        bool set = false;
+        long long limit_ms = qEnvironmentVariable("QTEST_FUNCTION_TIMEOUT").toLongLong(&set);
+        if (!set || limit_ms <= 0)
+            limit_ms = 300000;
+        qputenv("TAMSEL_SOAK_STREAM_LIMIT_MS", QByteArray::number(limit_ms));
+        const long long needed_ms = 1000 * (2 * soak + 300);
+        if (needed_ms > limit_ms)
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(needed_ms));
+    }
     QApplication app(argc, argv);
     RobustWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,181 @@
+// libFuzzer target: any crystal through the handlers that compute.
+//
+// The input gives six lattice constants (any doubles, or values near ordinary cells), a
+// direction and a sequence of handler calls: 計算, the four arrows, picks in both modes, "▲" and
+// the printed page. The panel either refuses the cell, and then nothing changes, or takes it
+// over; from then on every handler keeps its promises: no drawing call with a non-finite number
+// on the picture, the window or the page, a unit in-plane turn, finite indices, and the output
+// back on the screen after the page.
+#include "geometry/cycle.h"
+#include "panels/lattice.h"
+#include "panels/printing.h"
+#include "panels/rotation.h"
+#include "state/display_list.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kMostHandlers = 6;
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "lattice: %s\n", what);
+    std::abort();
+}
+
+bool finite_op(const tamsel::DrawOp& op) {
+    using namespace tamsel::op;
+    auto fin = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (const auto* l = std::get_if<Line>(&op))
+        return fin({l->x1, l->y1, l->x2, l->y2});
+    if (const auto* c = std::get_if<Circle>(&op))
+        return fin({c->x, c->y, c->r}) && c->r >= 0;
+    if (const auto* a = std::get_if<Arc>(&op))
+        return fin({a->x, a->y, a->r, a->start, a->end}) && a->r >= 0;
+    if (const auto* t = std::get_if<Text>(&op))
+        return fin({t->x, t->y});
+    return true;
+}
+
+void check_list(const tamsel::DisplayList& list, const char* where) {
+    if (list.refused() != 0)
+        fault(where);
+    for (const tamsel::DrawOp& op : list.ops())
+        if (!finite_op(op))
+            fault(where);
+}
+
+/// A length: any double, or one near an ordinary cell's (0.1 … 100), or an extreme ratio.
+double length(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+        return in.ConsumeFloatingPoint<double>();
+    case 1:
+        return in.ConsumeFloatingPointInRange<double>(0.1, 100);
+    case 2:
+        return std::pow(10.0, in.ConsumeFloatingPointInRange<double>(-110, 110));
+    default:
+        return in.ConsumeIntegralInRange(0, 12) * 0.5;
+    }
+}
+
+/// An angle: any double, one near an ordinary cell's, or one a hair from a limit.
+double angle(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+        return in.ConsumeFloatingPoint<double>();
+    case 1:
+        return in.ConsumeFloatingPointInRange<double>(30, 150);
+    case 2: {
+        const double limits[] = {0, 60, 90, 120, 180};
+        const double at = limits[in.ConsumeIntegralInRange(0, 4)];
+        return at + std::ldexp(in.ConsumeFloatingPointInRange<double>(-1, 1),
+                               -in.ConsumeIntegralInRange(0, 60));
+    }
+    default:
+        return 15.0 * in.ConsumeIntegralInRange(0, 12);
+    }
+}
+
+double index(FuzzedDataProvider& in) {
+    return in.ConsumeBool() ? double(in.ConsumeIntegralInRange(-3, 3))
+                            : in.ConsumeFloatingPointInRange<double>(-1e6, 1e6);
+}
+
+void check_state(const tamsel::ProjectionState& st) {
+    if (!std::isfinite(st.ht) || !std::isfinite(st.kt) || !std::isfinite(st.lt))
+        fault("an index is not finite");
+    if (!std::isfinite(st.Coss) || !std::isfinite(st.Sins) ||
+        std::fabs(st.Coss * st.Coss + st.Sins * st.Sins - 1) > 1e-9)
+        fault("the turn is not a unit pair");
+    if (!std::isfinite(st.pointedPx) || !std::isfinite(st.pointedPy))
+        fault("a picked point is not finite");
+    if (st.out_mode != "ds")
+        fault("the output is not on the screen");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    auto st = std::make_unique<tamsel::ProjectionState>();
+    tamsel::DisplayList picture, window;
+    st->picture = &picture;
+    st->window_surface = &window;
+    st->draw_target = &picture;
+
+    tamsel::LatticeConstants cell;
+    cell.a = length(in);
+    cell.b = in.ConsumeBool() ? cell.a : length(in);
+    cell.c = length(in);
+    cell.alpha = angle(in);
+    cell.beta = angle(in);
+    cell.gamma = angle(in);
+    st->ht = index(in);
+    st->kt = index(in);
+    st->lt = index(in);
+    const bool computed_first = in.ConsumeBool();
+    if (computed_first && (st->ht != 0 || st->kt != 0 || st->lt != 0))
+        tamsel::calc_stereo(*st);
+    const unsigned long revision_before = picture.revision();
+    const tamsel::LatticeConstants before = tamsel::lattice_in_force(*st);
+
+    const tamsel::LatticeOutcome outcome = tamsel::apply_lattice(*st, cell);
+    if (!outcome.accepted) {
+        if (outcome.reason.empty())
+            fault("a refusal without a reason");
+        if (!(tamsel::lattice_in_force(*st) == before) || picture.revision() != revision_before)
+            fault("a refused cell changed the state or the picture");
+        return 0;
+    }
+    if (!(tamsel::lattice_in_force(*st) == cell))
+        fault("an accepted cell is not the one in force");
+    check_list(picture, "a drawing call with a non-finite number after the lattice");
+
+    // A handful of handlers per input: each runs the whole cycle, and many short sequences
+    // find more than a few long ones.
+    for (int n = 0; n < kMostHandlers && in.remaining_bytes() > 0; ++n) {
+        switch (in.ConsumeIntegralInRange(0, 6)) {
+        case 0:
+            if (st->ht != 0 || st->kt != 0 || st->lt != 0)
+                tamsel::calc_stereo(*st);
+            break;
+        case 1:
+            tamsel::arrow_step(*st, static_cast<tamsel::Arrow>(in.ConsumeIntegralInRange(0, 3)));
+            break;
+        case 2:
+        case 3:
+            tamsel::pick(*st,
+                         in.ConsumeBool() ? tamsel::PickMode::Free : tamsel::PickMode::Orientation,
+                         in.ConsumeFloatingPointInRange<double>(-2000, 11000),
+                         in.ConsumeFloatingPointInRange<double>(-2000, 10000));
+            break;
+        case 4:
+            tamsel::turn_to_top(*st);
+            break;
+        case 5: {
+            tamsel::DisplayList page;
+            tamsel::print_page(*st, page);
+            check_list(page, "a call with a non-finite number on the page");
+            break;
+        }
+        default:
+            st->wulff_shown = 1 - st->wulff_shown;
+            break;
+        }
+        check_state(*st);
+        check_list(picture, "a drawing call with a non-finite number on the picture");
+        check_list(window, "a drawing call with a non-finite number on the window");
+    }
+    return 0;
+}
