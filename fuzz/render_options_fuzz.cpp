@@ -7,11 +7,15 @@
 // into a display list, which must refuse no call; --lattice takes only cells that the lattice
 // panel of the window takes. The page (or the projection alone, for --crop) is then printed
 // into a recording surface at the page centre given, with finite numbers only and bounds of
-// finite size. Nothing is written to a file.
+// finite size. Nothing is written to a file. The points of --probe are read after the pick of
+// --pick, as tamsel-render reads them: every number of the readings and of the zone's trace is
+// finite, and so is every number of the report.
+#include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
 #include "geometry/cycle.h"
 #include "panels/lattice.h"
 #include "panels/printing.h"
+#include "panels/readout.h"
 #include "state/display_list.h"
 #include "state/drawing_bounds.h"
 
@@ -87,6 +91,48 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("a lattice that the panel refuses accepted");
 }
 
+bool finite3(const tamsel::Vec3& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+void check_probes(tamsel::ProjectionState& st, const tamsel::DisplayList& picture,
+                  const tamsel::RenderOptions& o) {
+    if (o.probes.empty() && !o.pick)
+        return;
+    tamsel::apply_render_pick(st, o);
+    if (picture.refused() != 0)
+        fault("the pick's mark with a non-finite number");
+    std::vector<tamsel::ProbePoint> points;
+    for (const auto& p : o.probes) {
+        points.push_back({p.x, p.y});
+        const tamsel::PointReading r = tamsel::read_point(st, p.x, p.y);
+        if (!r.inside)
+            continue;
+        if (!finite3(r.direction) || !finite3(r.plane) || !finite3(r.axis) ||
+            !std::isfinite(r.angle_from_centre))
+            fault("a probe reads a non-finite number");
+        if (r.nearest && !std::isfinite(r.nearest->angle))
+            fault("the nearest pole at a non-finite angle");
+        if (o.pick && !r.angle_from_pick)
+            fault("a pick stands, but no angle from it");
+        if (r.angle_from_pick && !std::isfinite(*r.angle_from_pick))
+            fault("a non-finite angle from the pick");
+        if (r.zone_axis && !finite3(*r.zone_axis))
+            fault("a non-finite zone axis");
+        if (r.zone_normal) {
+            for (const auto& [x, y] : tamsel::zone_trace_twips(st, *r.zone_normal))
+                if (!std::isfinite(x) || !std::isfinite(y))
+                    fault("the zone's trace with a non-finite point");
+        }
+        if (tamsel::readout_line(r).find("nan") != std::string::npos ||
+            tamsel::readout_line(r).find("inf") != std::string::npos)
+            fault("the readout shows a non-finite number");
+    }
+    const std::string report = tamsel::json_report(st, picture, points);
+    if (report.find("null") != std::string::npos)
+        fault("a non-finite number in the report");
+}
+
 void check_drawing(const tamsel::RenderOptions& o) {
     auto st = std::make_unique<tamsel::ProjectionState>();
     tamsel::DisplayList picture, window;
@@ -126,6 +172,8 @@ void check_drawing(const tamsel::RenderOptions& o) {
     const tamsel::Bounds b = tamsel::drawing_bounds(page.ops(), tamsel::ApproximateMetrics());
     if (b.empty || !std::isfinite(b.width()) || !std::isfinite(b.height()))
         fault("the page's bounds are not finite");
+    if (drawn)
+        check_probes(*st, picture, o);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/tamsel_render/json_report.h"
 
+#include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "poles/zone_circles.h"
 
@@ -150,9 +151,55 @@ bool low_index(int a, int b, int c) {
     return a >= -1 && a <= 1 && b >= -1 && b <= 1 && c >= -1 && c <= 1;
 }
 
+void triple(JsonWriter& w, const Vec3& v) {
+    w.out += '[';
+    w.number(v[0]), w.out += ',', w.number(v[1]), w.out += ',', w.number(v[2]);
+    w.out += ']';
+}
+
+// "probes": one object per point, in order; a point outside the primitive circle says so and
+// nothing else.
+void write_probes(JsonWriter& w, const ProjectionState& st, const std::vector<ProbePoint>& probes) {
+    w.key("probes");
+    w.out += '[';
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        if (i)
+            w.out += ',';
+        const PointReading r = read_point(st, probes[i].x, probes[i].y);
+        w.out += '{';
+        w.key("x"), w.number(probes[i].x), w.out += ',';
+        w.key("y"), w.number(probes[i].y), w.out += ',';
+        w.key("inside"), w.out += r.inside ? "true" : "false";
+        if (r.inside) {
+            w.out += ',', w.key("plane"), triple(w, r.plane);
+            w.out += ',', w.key("axis"), triple(w, r.axis);
+            w.out += ',', w.key("angle_from_centre"), w.number(r.angle_from_centre);
+            if (r.nearest) {
+                w.out += ',', w.key("nearest_pole"), w.out += '{';
+                w.key("h"), w.integer(r.nearest->h), w.out += ',';
+                w.key("k"), w.integer(r.nearest->k), w.out += ',';
+                w.key("l"), w.integer(r.nearest->l), w.out += ',';
+                w.key("angle"), w.number(r.nearest->angle);
+                w.out += '}';
+            }
+            if (r.angle_from_pick)
+                w.out += ',', w.key("angle_from_pick"), w.number(*r.angle_from_pick);
+            if (r.zone_axis)
+                w.out += ',', w.key("zone_axis"), triple(w, *r.zone_axis);
+        }
+        w.out += '}';
+    }
+    w.out += "],";
+}
+
 } // namespace
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture) {
+    return json_report(st, picture, {});
+}
+
+std::string json_report(const ProjectionState& st, const DisplayList& picture,
+                        const std::vector<ProbePoint>& probes) {
     JsonWriter w;
     w.out.reserve(64 * 1024);
     w.out += '{';
@@ -242,6 +289,9 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture) {
         w.out += '}';
     }
     w.out += "],";
+
+    if (!probes.empty())
+        write_probes(w, st, probes);
 
     w.key("display");
     w.out += '[';

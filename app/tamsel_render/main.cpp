@@ -61,6 +61,13 @@ bool save(const std::string& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
+    std::vector<tamsel::ProbePoint> points;
+    for (const auto& p : o.probes)
+        points.push_back({p.x, p.y});
+    return points;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,10 +105,11 @@ int main(int argc, char** argv) {
     tamsel::apply_render_options(st, o);
     if (!tamsel::calc_stereo(st))
         return refuse("the indices give no direction");
+    tamsel::apply_render_pick(st, o);
 
     QByteArray json;
     if (!o.json_path.empty())
-        json = QByteArray::fromStdString(tamsel::json_report(st, picture));
+        json = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
 
     // The page as 印刷 prints it, from the tables of the same cycle; made in full before any
     // file is written.

@@ -1,6 +1,8 @@
 #include "app/tamsel_render/render_options.h"
 
 #include "panels/lattice.h"
+#include "panels/rotation.h"
+#include "render/output_mapping.h"
 #include "render/pens.h"
 
 #include <charconv>
@@ -149,6 +151,23 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.lattice_alpha = cell[3], o.lattice_beta = cell[4], o.lattice_gamma = cell[5];
             continue;
         }
+        if (a == "--probe" || a == "--pick") {
+            double xy[2];
+            for (double& v : xy) {
+                const auto text = value(a);
+                if (!text)
+                    return fail(opt + " needs two numbers: " + opt + " X Y");
+                const auto n = strict_number(*text);
+                if (!n)
+                    return fail(opt + ": '" + std::string(*text) + "' is not a finite number");
+                v = *n;
+            }
+            if (a == "--probe")
+                o.probes.push_back({xy[0], xy[1]});
+            else
+                o.pick = RenderOptions::Point{xy[0], xy[1]};
+            continue;
+        }
         const auto text = value(a);
         if (!text)
             return fail(opt + " needs a value (see --help)");
@@ -240,6 +259,16 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.gammat = o.lattice_gamma;
 }
 
+void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
+    if (!o.pick || st.fincalc != 1)
+        return;
+    // The mark as a click there draws it; a point too far out for the picture's twips has none.
+    pick(st, PickMode::Free, 座標変換x(st, o.pick->x), 座標変換y(st, o.pick->y));
+    st.fMouseDown = 1;
+    st.pointedPx = o.pick->x;
+    st.pointedPy = o.pick->y;
+}
+
 std::string render_usage() {
     return R"(Usage: tamsel-render [options] [--json FILE|-] [--png FILE] [--pdf FILE] [--svg FILE]
 
@@ -283,6 +312,16 @@ Wulff net:
   --thin-style S       line type 0 to 6 or its name (default 0, 実線)
   --thick-style S      likewise for the thick lines
   --limit-r TWIPS      largest radius drawn as one arc, 0 to 32767 (default 15000)
+
+Reading points (the window's pointer readout), into the JSON report:
+  --probe X Y          a point of the projection (units of the primitive circle's radius
+                       100, x right, y up); may be repeated. Each gives "inside" and, inside
+                       the primitive circle, "plane" (h k l), "axis" [u v w] (both scaled so
+                       that the largest magnitude is 1), "angle_from_centre" (degrees) and
+                       "nearest_pole" {h, k, l, angle}
+  --pick X Y           a free pick at that point first: each probe also gives
+                       "angle_from_pick" and, where the two directions share one zone,
+                       "zone_axis" [u v w]
 
   --help               this text
   --version            the version of tamsel-render

@@ -39,6 +39,14 @@ struct RenderOptions {
     // The crystal: lengths in any one unit, angles in degrees (default: the unit cube).
     double lattice_a = 1, lattice_b = 1, lattice_c = 1;
     double lattice_alpha = 90, lattice_beta = 90, lattice_gamma = 90;
+
+    // The pointer readout without a window: points of the projection (projection units, x
+    // right, y up) read as the window reads the point under the pointer.
+    struct Point {
+        double x = 0, y = 0;
+    };
+    std::vector<Point> probes; ///< --probe X Y, in the order given
+    std::optional<Point> pick; ///< --pick X Y: a free pick made before the probes are read
 };
 
 struct ParsedOptions {
@@ -53,6 +61,11 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args);
 
 /// Sets up the state as start-up does, then applies the options.
 void apply_render_options(ProjectionState& st, const RenderOptions& options);
+
+/// Makes the free pick of --pick on a computed projection, as a click of the second pick mode
+/// would (its mark goes on the picture), with the picked point exactly as given. Nothing
+/// without --pick.
+void apply_render_pick(ProjectionState& st, const RenderOptions& options);
 
 /// The text of --help.
 std::string render_usage();

@@ -12,6 +12,7 @@
 #include "app/qt/scroll_bar.h"
 #include "app/qt/window_property_watch.h"
 #include "app/window/figure_export.h"
+#include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
@@ -323,6 +324,7 @@ void Form1Stereo::build_controls() {
 
     // The status line: the free strip under the picture box, left of 下回転.
     notice_ = b.place(new Notice(w), "notice", 120, 9750, 4740, 450, -1);
+    readout_ = new PointerReadout(this, PictureStereo_, *state_, picture_list_);
 
     std::stable_sort(tabs.begin(), tabs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -827,6 +829,7 @@ void Form1Stereo::Command1_Click() {
 
 void Form1Stereo::refresh_drawings() {
     PictureStereo_->refresh();
+    readout_->picture_changed();
     if (window_list_.revision() != painted_window_revision_)
         update();
 }

@@ -33,6 +33,7 @@ namespace tamsel {
 
 class Notice;
 class PictureBox;
+class PointerReadout;
 class QtTextMetrics;
 class RangeScrollBar;
 
@@ -196,6 +197,9 @@ class Form1Stereo : public QWidget {
     QSize sized_client_;
 
     Notice* notice_ = nullptr;
+
+    // The pointer readout in the bottom strip and the zone overlay on the picture.
+    PointerReadout* readout_ = nullptr;
 };
 
 } // namespace tamsel

@@ -1,7 +1,8 @@
 // The real window under random use: a seeded, reproducible stream of thousands of user events
 // (anything typed into every box, with and without Enter; clicks on every button, scroll-bar
 // arrow and trough; thumb drags; clicks anywhere on the picture in both pick modes; keys to
-// whatever has the focus; printing with a printer, with one that refuses and without any),
+// whatever has the focus; printing with a printer, with one that refuses and without any; the
+// pointer moved over the picture and off it),
 // each delivered through the window as the windowing system delivers it, so that it lands on
 // whatever control lies on top at that point. After every event the window must keep its
 // promises: no non-finite number in the state or in any drawing call, a unit in-plane turn,
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -494,6 +496,49 @@ class RobustWindowTest : public QObject {
         return click_on(picture, local, button, r.chance(0.05));
     }
 
+    /// The pointer wanders over the picture and sometimes off it: the readout follows it, shows
+    /// no number that is not finite, and the picture's drawing stays as it was.
+    QString move_over_picture(Random& r) {
+        QWidget* picture = find("PictureStereo");
+        if (!picture->isVisible())
+            return QStringLiteral("(skipped: the picture is hidden)");
+        const unsigned long revision = w_->picture().revision();
+        const int moves = r.between(1, 6);
+        QPoint at;
+        for (int i = 0; i < moves; ++i) {
+            QPoint local;
+            switch (r.weighted({6, 2, 1, 1})) {
+            case 0: // inside the primitive circle and a little beyond it
+                local = QPoint(300, 270) + QPoint(r.between(-270, 270), r.between(-270, 270));
+                break;
+            case 1:
+                local = inside(r, picture->rect());
+                break;
+            case 2:
+                local = QPoint(300, 270);
+                break;
+            default: // off the picture's edges
+                local = QPoint(r.between(-40, picture->width() + 40),
+                               r.between(-40, picture->height() + 40));
+                break;
+            }
+            at = picture->mapTo(w_.get(), local);
+            at.setX(std::clamp(at.x(), 1, w_->width() - 1));
+            at.setY(std::clamp(at.y(), 1, w_->height() - 1));
+            QTest::mouseMove(window(), at);
+            const QString text = find<QLabel>("readout")->text();
+            if (text.contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||
+                text.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+                problems_ << QStringLiteral("the readout shows %1").arg(text);
+        }
+        if (w_->picture().revision() != revision)
+            problems_ << QStringLiteral("moving the pointer changed the picture");
+        return QStringLiteral("pointer moved %1 times, last to (%2,%3)")
+            .arg(moves)
+            .arg(at.x())
+            .arg(at.y());
+    }
+
     QString click_anywhere(Random& r) {
         const QPoint at = inside(r, w_->rect().adjusted(1, 1, -1, -1));
         if (forbidden(at))
@@ -566,7 +611,7 @@ class RobustWindowTest : public QObject {
     }
 
     QString next_event(Random& r) {
-        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2})) {
+        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8})) {
         case 0:
             return type_into_box(r);
         case 1:
@@ -583,8 +628,10 @@ class RobustWindowTest : public QObject {
             return print(r);
         case 7:
             return resize_window(r);
-        default:
+        case 8:
             return wait(r);
+        default:
+            return move_over_picture(r);
         }
     }
 

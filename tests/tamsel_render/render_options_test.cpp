@@ -211,6 +211,42 @@ TEST(RenderOptions, HelpNeedsNothingElse) {
     }
 }
 
+// --probe and --pick: points of the projection, read as the window's pointer readout reads them.
+TEST(RenderOptions, ProbesAndPick) {
+    auto p =
+        parse({"--probe", "1", "-2.5", "--json", "-", "--probe", "0", "0", "--pick", "+3", "1e2"});
+    ASSERT_TRUE(p.options) << p.error;
+    ASSERT_EQ(p.options->probes.size(), 2u);
+    EXPECT_EQ(p.options->probes[0].x, 1);
+    EXPECT_EQ(p.options->probes[0].y, -2.5);
+    EXPECT_EQ(p.options->probes[1].x, 0);
+    ASSERT_TRUE(p.options->pick);
+    EXPECT_EQ(p.options->pick->x, 3);
+    EXPECT_EQ(p.options->pick->y, 100);
+    p = parse({"--json", "-"});
+    ASSERT_TRUE(p.options);
+    EXPECT_TRUE(p.options->probes.empty());
+    EXPECT_FALSE(p.options->pick);
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"--probe", "1", "--json", "-"},        {"--probe", "1"},
+        {"--probe", "x", "0", "--json", "-"},   {"--probe", "0", "nan", "--json", "-"},
+        {"--probe", "inf", "0", "--json", "-"}, {"--probe", "1e999", "0", "--json", "-"},
+        {"--pick", "0", "--json", "-"},         {"--pick", "0", "1,5", "--json", "-"},
+        {"--pick", "-inf", "0", "--json", "-"},
+    };
+    for (const auto& args : bad) {
+        std::vector<std::string_view> v(args.begin(), args.end());
+        const ParsedOptions q = parse_render_options(v);
+        SCOPED_TRACE(std::string(args[0]) + ' ' + args[1]);
+        EXPECT_FALSE(q.options);
+        EXPECT_FALSE(q.error.empty());
+        EXPECT_EQ(q.error.find('\n'), std::string::npos);
+    }
+    for (const char* opt : {"--probe", "--pick"})
+        EXPECT_NE(render_usage().find(opt), std::string::npos) << opt;
+}
+
 TEST(RenderOptions, VersionNeedsNothingElseAndWinsOverBadOptions) {
     for (const std::vector<std::string_view>& args :
          std::vector<std::vector<std::string_view>>{{"--version"},

@@ -574,4 +574,75 @@ TEST(TamselRender, BadFigureOptionsWriteNothing) {
     }
 }
 
+// The pointer readout without a window: the 1 0 0 projection read at its poles, with and
+// without a pick, and bad numbers refused before anything is written.
+TEST(TamselRender, ProbesReadTheProjection) {
+    // (1 1 1) lies 54.74° from the centre, at 100·tan(27.37°) along the diagonal; (1 1 0) 45°
+    // out, at 100·tan(22.5°) straight down (the picture's y up), as the stored table says.
+    const double r111 = 100 * std::tan(std::atan(std::sqrt(2.0)) / 2);
+    const QJsonObject plain = report({"--hkl", "1", "0", "0"});
+    double x111 = 0, y111 = 0, x110 = 0, y110 = 0;
+    for (const auto& e : plain["poles"].toArray()) {
+        const QJsonObject p = e.toObject();
+        if (p["h"].toInt() == 1 && p["k"].toInt() == 1 && p["l"].toInt() == 1)
+            x111 = p["x"].toDouble(), y111 = p["y"].toDouble();
+        if (p["h"].toInt() == 1 && p["k"].toInt() == 1 && p["l"].toInt() == 0)
+            x110 = p["x"].toDouble(), y110 = p["y"].toDouble();
+    }
+    ASSERT_NEAR(std::hypot(x111, y111), r111, 1e-9);
+    const QString sx111 = QString::number(x111, 'g', 17), sy111 = QString::number(y111, 'g', 17);
+
+    const QJsonObject o = report({"--hkl", "1", "0", "0", "--probe", sx111, sy111, "--probe", "0",
+                                  "0", "--probe", "150", "0"});
+    const QJsonArray probes = o["probes"].toArray();
+    ASSERT_EQ(probes.size(), 3);
+    const QJsonObject p111 = probes[0].toObject();
+    EXPECT_TRUE(p111["inside"].toBool());
+    EXPECT_NEAR(p111["angle_from_centre"].toDouble(), 54.735610317245346, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(p111["plane"].toArray()[i].toDouble(), 1, 1e-12);
+        EXPECT_NEAR(p111["axis"].toArray()[i].toDouble(), 1, 1e-12);
+    }
+    const QJsonObject nearest = p111["nearest_pole"].toObject();
+    EXPECT_EQ(nearest["h"].toInt(), 1);
+    EXPECT_EQ(nearest["k"].toInt(), 1);
+    EXPECT_EQ(nearest["l"].toInt(), 1);
+    EXPECT_LT(nearest["angle"].toDouble(), 1e-9);
+    EXPECT_FALSE(p111.contains("angle_from_pick"));
+    const QJsonObject centre = probes[1].toObject();
+    EXPECT_EQ(centre["angle_from_centre"].toDouble(), 0);
+    EXPECT_EQ(centre["plane"].toArray()[0].toDouble(), 1);
+    const QJsonObject outside = probes[2].toObject();
+    EXPECT_FALSE(outside["inside"].toBool());
+    EXPECT_EQ(outside.keys(), (QStringList{"inside", "x", "y"}));
+
+    // A pick at (1 1 0): (1 1 1) is 35.26° from it, on the zone [1 -1 0] (either sense).
+    const QJsonObject picked =
+        report({"--hkl", "1", "0", "0", "--pick", QString::number(x110, 'g', 17),
+                QString::number(y110, 'g', 17), "--probe", sx111, sy111});
+    const QJsonObject q = picked["probes"].toArray()[0].toObject();
+    EXPECT_NEAR(q["angle_from_pick"].toDouble(), 35.264389682754654, 1e-9);
+    const QJsonArray zone = q["zone_axis"].toArray();
+    ASSERT_EQ(zone.size(), 3);
+    EXPECT_NEAR(std::fabs(zone[0].toDouble()), 1, 1e-12);
+    EXPECT_NEAR(zone[0].toDouble() + zone[1].toDouble(), 0, 1e-12);
+    EXPECT_NEAR(zone[2].toDouble(), 0, 1e-12);
+    // The pick's mark is drawn as a free pick draws it: a dotted line to the centre.
+    EXPECT_GT(picked["display"].toArray().size(), plain["display"].toArray().size());
+    // Probing the pick itself: angle 0 and no zone.
+    const QJsonObject same =
+        report({"--pick", "10", "-20", "--probe", "10", "-20"})["probes"].toArray()[0].toObject();
+    EXPECT_EQ(same["angle_from_pick"].toDouble(), 0);
+    EXPECT_FALSE(same.contains("zone_axis"));
+
+    for (const QStringList& bad :
+         {QStringList{"--probe", "1", "nan"}, QStringList{"--probe", "x", "1"},
+          QStringList{"--pick", "1e999", "0"}, QStringList{"--probe", "1"}}) {
+        const RunResult r = render(bad + QStringList{"--json", "-"});
+        EXPECT_EQ(r.exit_code, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err.count('\n'), 1);
+    }
+}
+
 } // namespace

@@ -1,0 +1,78 @@
+// The pointer readout of the window: what the direction under the pointer is, shown in the
+// bottom strip of the window, and the zone through the pick and the pointer drawn over the
+// picture box without becoming part of its picture.
+#pragma once
+
+#include "panels/readout.h"
+#include "state/display_list.h"
+#include "state/projection_state.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QPainter;
+class QWidget;
+
+namespace tamsel {
+
+class PictureBox;
+
+class PointerReadout : public QObject {
+    Q_OBJECT
+  public:
+    /// Where the readout stands in the window (twips): the bottom strip right of 下回転.
+    static constexpr int kLeft = 5355, kTop = 9750, kWidth = 4680, kHeight = 450;
+
+    /// Makes the label "readout" in `window`, follows the pointer over `picture` (which shows
+    /// `list`, drawn from `st`) and copies the readout on Ctrl+C. All of them outlive it.
+    PointerReadout(QWidget* window, PictureBox* picture, const ProjectionState& st,
+                   const DisplayList& list);
+
+    QLabel* label() const { return label_; }
+    /// The readout as one line of plain text (what Ctrl+C copies); empty when there is none.
+    QString line() const { return line_; }
+    /// What the overlay draws now, in box pixels: the zone and the centre of the ring.
+    const QPolygonF& zone_trace() const { return trace_; }
+    std::optional<QPointF> ring_centre() const { return ring_; }
+
+    /// The picture may have been redrawn: the overlay of the old picture goes, and a pointer
+    /// still over the box reads the new one.
+    void picture_changed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    /// Reads the point `at` of the box (pixels) and shows what it says.
+    void read_at(QPointF at);
+    /// No pointer over the picture: empty readout, no overlay.
+    void clear();
+    void copy_line() const;
+    void paint_overlay(QPainter& painter) const;
+    /// Sets what the overlay draws and repaints where it was and where it is now.
+    void set_overlay(QPolygonF trace, std::optional<QPointF> ring);
+
+    QLabel* label_ = nullptr;
+    PictureBox* picture_ = nullptr;
+    const ProjectionState& st_;
+    const DisplayList& list_;
+    std::optional<QPointF> pointer_;  ///< over the box (pixels), while it is there
+    unsigned long read_revision_ = 0; ///< the picture's revision the overlay belongs to
+    /// A press on the picture may have picked: the next picture_changed records the picture
+    /// that carries the pick's mark.
+    bool press_pending_ = false;
+    /// The picture's revision with the pick's mark; a later redraw takes the mark away.
+    std::optional<unsigned long> pick_revision_;
+    QString line_;
+    QPolygonF trace_;
+    std::optional<QPointF> ring_;
+    QRect overlay_rect_; ///< where the overlay painted (box pixels)
+};
+
+} // namespace tamsel

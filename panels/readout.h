@@ -1,0 +1,105 @@
+// The pointer readout: what a point of the picture says about the crystal.
+//
+// Conventions:
+//  - Points are in projection units (x right, y up, primitive circle of radius 100) unless a
+//    name says twips.
+//  - Directions are unit vectors in the view frame of the last cycle (first component along
+//    the viewing axis, second up, third right on the picture, the in-plane turn applied): the
+//    frame of pole_vx … and of the rotated axes xatt … z_zctt.
+//  - Angles are degrees.
+//  - Index triples are scaled by a positive factor so that the largest magnitude is 1: they
+//    name the direction itself, not its opposite.
+#pragma once
+
+#include "state/projection_state.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamsel {
+
+using Vec3 = std::array<double, 3>;
+
+/// The unit direction whose stereographic projection is (x, y): the exact inverse of
+/// calc_projected_r_point. Every finite point has one (beyond the primitive circle it lies on
+/// the far hemisphere); a non-finite point has none.
+std::optional<Vec3> direction_at(double x, double y);
+
+/// Angle (degrees, 0 … 180) between two directions of any length; 0 when either is zero.
+double angle_between(const Vec3& a, const Vec3& b);
+
+/// The plane (h k l) whose normal is `d`: h = d·a, k = d·b, l = d·c on the rotated direct axes.
+Vec3 plane_indices(const ProjectionState& st, const Vec3& d);
+/// The lattice direction [u v w] along `d`: u = d·a*, v = d·b*, w = d·c* on the rotated
+/// reciprocal axes (a*·a = 1).
+Vec3 direction_indices(const ProjectionState& st, const Vec3& d);
+/// `v` divided by its largest magnitude; zero stays zero.
+Vec3 scaled_to_largest(const Vec3& v);
+
+struct NearestPole {
+    int h = 0, k = 0, l = 0;
+    double angle = 0; ///< from the direction read (degrees)
+};
+
+/// What one point of the picture reads.
+struct PointReading {
+    double x = 0, y = 0; ///< the point read (projection units)
+    bool inside = false; ///< a projection stands and the point lies in the primitive circle;
+                         ///< nothing below is filled otherwise
+    Vec3 direction{};    ///< unit, view frame
+    Vec3 plane{};        ///< (h k l) of the direction, largest magnitude 1
+    Vec3 axis{};         ///< [u v w] of the direction, largest magnitude 1
+    double angle_from_centre = 0;
+    std::optional<NearestPole> nearest; ///< among all stored plane poles
+    std::optional<Vec3> pick;           ///< the picked direction while a pick mark stands
+    std::optional<double> angle_from_pick;
+    /// [u v w] of the zone through the picked direction and this one (pick × direction,
+    /// largest magnitude 1); none when the two coincide or are opposite.
+    std::optional<Vec3> zone_axis;
+    std::optional<Vec3> zone_normal; ///< the same axis as a unit vector in the view frame
+    /// The lattice is hexagonal: the text writes four indices, (h k i l) and [u v t w].
+    bool four_indices = false;
+};
+
+/// Reads the point (x, y) of the projection in force (after calc_stereo), with the pick while
+/// fMouseDown is 1.
+PointReading read_point(const ProjectionState& st, double x, double y);
+/// The same, with the pick only when `pick_stands` (and fMouseDown is 1): the window knows
+/// when a redraw has taken the pick's mark off the picture.
+PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands);
+
+/// The point the window reads for a pointer at (x, y) twips on the picture box, in projection
+/// units: the stored point of a labelled (low-index) plane pole whose mark lies within
+/// `radius` twips of the pointer, the nearest such, so that hovering over a mark reads the pole
+/// itself; else the pointer's own point. Nothing when MapD gives the picture no scale.
+std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, double x_twips,
+                                                     double y_twips, double radius_twips);
+
+enum class IndexForm { Plane, Direction };
+/// "(1 1 1)" or "[1 -1 0]": each index rounded to hundredths and written as the boxes write
+/// numbers. The one place index triples become text. With `four_indices` the triple is written
+/// in Miller–Bravais form, (h k i l) with i = −(h + k) or [u v t w] with u = (2U − V)/3,
+/// v = (2V − U)/3, t = −(u + v), w = W, scaled by a positive factor so that its largest
+/// magnitude is 1 unless all four are whole numbers already.
+std::string index_text(const Vec3& v, IndexForm form, bool four_indices = false);
+
+/// The readout as the window shows it: the direction and its angle from the centre, then its
+/// relation to the poles and the pick. Both empty when the point is not inside.
+std::array<std::string, 2> readout_lines(const PointReading& r);
+/// Both lines as one line of text (for the clipboard).
+std::string readout_line(const PointReading& r);
+
+/// The zone (great circle) with unit axis `normal` traced on the picture box: points in twips
+/// (y down) along the part inside the primitive circle, `segments` + 1 points from rim to rim
+/// (a closed circle when the zone is the primitive circle). Empty when MapD gives no picture
+/// or the normal is not a direction.
+std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& st,
+                                                        const Vec3& normal, int segments = 90);
+
+/// Where a point in projection units lies on the picture box (twips), whatever out_mode holds.
+std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y);
+
+} // namespace tamsel
