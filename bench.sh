@@ -19,7 +19,7 @@ fi
 ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev python3
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BUILD_BENCH=ON \
-    -DTAMSEL_BUILD_TESTS=OFF >/dev/null
+    -DTAMSEL_BUILD_TESTS=OFF "${CMAKE_LAUNCHER_ARGS[@]}" >/dev/null
 cmake --build build-bench --target cycle_bench readout_bench picture_bench process_bench
 
 export QT_QPA_PLATFORM=offscreen

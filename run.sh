@@ -5,7 +5,7 @@ source "$(dirname "$0")/scripts/common.sh"
 cd "$TAMSEL_ROOT"
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BUILD_TESTS=OFF "${CMAKE_LAUNCHER_ARGS[@]}" >/dev/null
 cmake --build build-release
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
