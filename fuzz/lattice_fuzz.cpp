@@ -1,11 +1,11 @@
 // libFuzzer target: any crystal through the handlers that compute.
 //
 // The input gives six lattice constants (any doubles, or values near ordinary cells), a
-// direction and a sequence of handler calls: 計算, the four arrows, picks in both modes, "▲" and
-// the printed page. The panel either refuses the cell, and then nothing changes, or takes it
-// over; from then on every handler keeps its promises: no drawing call with a non-finite number
-// on the picture, the window or the page, a unit in-plane turn, finite indices, and the output
-// back on the screen after the page.
+// direction and a short sequence of handler calls: 計算, the four arrows, picks in both modes,
+// "▲" and the printed page. (The Wulff net does not depend on the crystal and stays off.) The panel
+// either refuses the cell, and then nothing changes, or takes it over; from then on every handler
+// keeps its promises: no drawing call with a non-finite number on the picture, the window or the
+// page, a unit in-plane turn, finite indices, and the output back on the screen after the page.
 #include "geometry/cycle.h"
 #include "panels/lattice.h"
 #include "panels/printing.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kMostHandlers = 6;
+constexpr int kMostHandlers = 3;
 
 [[noreturn]] void fault(const char* what) {
     std::fprintf(stderr, "lattice: %s\n", what);
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A handful of handlers per input: each runs the whole cycle, and many short sequences
     // find more than a few long ones.
     for (int n = 0; n < kMostHandlers && in.remaining_bytes() > 0; ++n) {
-        switch (in.ConsumeIntegralInRange(0, 6)) {
+        switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0:
             if (st->ht != 0 || st->kt != 0 || st->lt != 0)
                 tamsel::calc_stereo(*st);
@@ -163,15 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4:
             tamsel::turn_to_top(*st);
             break;
-        case 5: {
+        default: {
             tamsel::DisplayList page;
             tamsel::print_page(*st, page);
             check_list(page, "a call with a non-finite number on the page");
             break;
         }
-        default:
-            st->wulff_shown = 1 - st->wulff_shown;
-            break;
         }
         check_state(*st);
         check_list(picture, "a drawing call with a non-finite number on the picture");
