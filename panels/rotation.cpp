@@ -3,6 +3,7 @@
 #include "geometry/axes.h"
 #include "geometry/cycle.h"
 #include "geometry/primitives.h"
+#include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "state/surface.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -52,6 +54,22 @@ ArrowRule arrow_rule(Arrow arrow) {
 /// Indices h, k, l of v = h·a* + k·b* + l·c* in the frame of the picture as drawn.
 Vec3 solve(const ProjectionState& st, Vec3 v) {
     return {solve_h(st, v.x, v.y, v.z), solve_k(st, v.x, v.y, v.z), solve_l(st, v.x, v.y, v.z)};
+}
+
+/// The angle in degrees between the planes (h k l) of a and of b, through the cell's reciprocal
+/// axes; 180 when either has no direction.
+double plane_degrees(const ProjectionState& st, Vec3 a, Vec3 b) {
+    const auto normal = [&st](Vec3 m) {
+        return Vec3{m.x * st.s_reci_xa + m.y * st.s_reci_xb + m.z * st.s_reci_xc,
+                    m.x * st.s_reci_ya + m.y * st.s_reci_yb + m.z * st.s_reci_yc,
+                    m.x * st.s_reci_za + m.y * st.s_reci_zb + m.z * st.s_reci_zc};
+    };
+    const Vec3 p = normal(a), q = normal(b);
+    const double cross =
+        std::hypot(p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x);
+    const double dot = p.x * q.x + p.y * q.y + p.z * q.z;
+    const double degrees = std::atan2(cross, dot) * 180 / std::numbers::pi;
+    return std::isfinite(degrees) && (cross != 0 || dot > 0) ? degrees : 180;
 }
 
 /// h·a* + k·b* + l·c* in the crystal's Cartesian frame, on the reciprocal axes xat … zct that
@@ -139,14 +157,28 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
         return false;
     const ArrowRule rule = arrow_rule(arrow);
 
-    // The indices of the tilted centre are held to hundredths. They are taken for the tilt
-    // scaled by the cell's longest axis, so that they keep the size they have on the unit cube
-    // (about 1) whatever the unit of the lengths; on the unit cube the scale is exactly 1.
-    const double longest = std::max({std::fabs(st.at), std::fabs(st.bt), std::fabs(st.ct)});
-    const double scale = longest > 0 && std::isfinite(longest) ? 1 / longest : 1;
-    const Vec3 centre = solve(st, {rule.tilt.x * scale, rule.tilt.y * scale, rule.tilt.z * scale});
-    const Vec3 next{round_hundredths(centre.x), round_hundredths(centre.y),
-                    round_hundredths(centre.z)};
+    // The indices of the tilted centre are held to hundredths. On the start-up cube they are
+    // the coefficients of the tilt vector itself (about 1 in size). On any other cell the
+    // coefficients may be of any size (lengths in any unit, axes of very different lengths):
+    // they are scaled to make the largest one 1, and where hundredths would still move the
+    // plane by more than half a degree (axes that differ in length by orders of magnitude), they
+    // are held to as many more decimals as it takes.
+    Vec3 centre = solve(st, rule.tilt);
+    Vec3 next{round_hundredths(centre.x), round_hundredths(centre.y), round_hundredths(centre.z)};
+    if (!is_start_up_lattice(st)) {
+        const double largest =
+            std::max({std::fabs(centre.x), std::fabs(centre.y), std::fabs(centre.z)});
+        if (largest > 0 && std::isfinite(largest))
+            centre = {centre.x / largest, centre.y / largest, centre.z / largest};
+        next = {round_hundredths(centre.x), round_hundredths(centre.y), round_hundredths(centre.z)};
+        double unit = 0.01;
+        for (int decimals = 3; decimals <= 15 && plane_degrees(st, centre, next) > 0.5;
+             ++decimals) {
+            unit /= 10;
+            next = {std::nearbyint(centre.x / unit) * unit, std::nearbyint(centre.y / unit) * unit,
+                    std::nearbyint(centre.z / unit) * unit};
+        }
+    }
     // The reference direction in the picture as drawn, before the axes are rebuilt.
     const Vec3 u = solve(st, rule.reference);
     if (!finite(next) || !finite(u))

@@ -688,7 +688,9 @@ void Form1Stereo::計算_Click() {
 // --- Rotation ---------------------------------------------------------------------------------
 
 void Form1Stereo::arrow_click(Arrow arrow) {
-    if (arrow_step(*state_, arrow))
+    // After the first projection the boxes show the indices in force, also when the step
+    // could not be taken.
+    if (arrow_step(*state_, arrow) || state_->fincalc == 1)
         show_indices();
     refresh_drawings();
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -240,6 +241,54 @@ TEST_F(LatticePanel, ArrowsKeepUpInPlaceOnAnyLattice) {
                 EXPECT_GT(z, 0);
                 EXPECT_NEAR(y / z, 0, 1e-9) << "right no longer points right";
             }
+        }
+    }
+}
+
+// An arrow tilts the centre by about 5° on any cell, also on one whose axes differ in length
+// by orders of magnitude: its indices are scaled before they are held to hundredths, so none
+// rounds away (the step once jumped by 90°, or was refused and left the boxes behind).
+TEST_F(LatticePanel, ArrowsTiltByAboutFiveDegreesOnLopsidedCells) {
+    // The angle between the plane normals (h k l) of two centres, from the Cartesian reciprocal
+    // axes of the cell.
+    const auto normal = [this](double h, double k, double l) {
+        return std::array<double, 3>{h * st.s_reci_xa + k * st.s_reci_xb + l * st.s_reci_xc,
+                                     h * st.s_reci_ya + k * st.s_reci_yb + l * st.s_reci_yc,
+                                     h * st.s_reci_za + k * st.s_reci_zb + l * st.s_reci_zc};
+    };
+    const auto degrees_between = [](const std::array<double, 3>& a,
+                                    const std::array<double, 3>& b) {
+        const double cross = std::hypot(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                        a[0] * b[1] - a[1] * b[0]);
+        const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        return std::atan2(cross, dot) * 180 / std::numbers::pi;
+    };
+    struct Case {
+        LatticeConstants cell;
+        double h, k, l;
+    } const cases[] = {
+        {{1, 1, 1e4, 90, 90, 90}, 1, 0, 0}, // a long c: the tilt's c index rounded away
+        {{1, 1, 1e4, 90, 90, 90}, 0, 0, 1},    {{1e-3, 1, 1, 90, 90, 90}, 1, 1, 1}, // a short a
+        {{1e6, 1, 1, 90, 90, 90}, 12.5, 1, 0}, // the longest axis a million times the shortest
+        {{2, 2, 2, 90, 90, 90}, 1, 1, 1},      // a cube that is not the unit one
+    };
+    for (const Case& c : cases) {
+        for (const Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.cell.a << " " << c.cell.b << " " << c.cell.c << " from " << c.h << " "
+                         << c.k << " " << c.l << " arrow " << static_cast<int>(arrow));
+            ASSERT_TRUE(apply_lattice(st, c.cell).accepted);
+            st.ht = c.h, st.kt = c.k, st.lt = c.l;
+            st.Coss = 1, st.Sins = 0;
+            ASSERT_TRUE(calculate(st));
+            const auto before = normal(st.ht, st.kt, st.lt);
+            ASSERT_TRUE(arrow_step(st, arrow));
+            const double moved = degrees_between(before, normal(st.ht, st.kt, st.lt));
+            // 5.0007° exactly; the hundredths of the indices may move it by a few tenths.
+            EXPECT_NEAR(moved, 5.0, 1.0);
+            EXPECT_NEAR(std::max({std::fabs(st.ht), std::fabs(st.kt), std::fabs(st.lt)}), 1.0,
+                        1e-12)
+                << "the largest index of a tilted centre is 1";
         }
     }
 }
