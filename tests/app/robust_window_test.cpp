@@ -817,7 +817,10 @@ class RobustWindowTest : public QObject {
             break;
         }
         figure_.refused = figure_.path.isEmpty();
-        figure_.where = QStringLiteral("%1 as %2").arg(elided(path), filter);
+        const QString shown = path.startsWith(figure_dir_.path())
+                                  ? QStringLiteral("…") + path.mid(figure_dir_.path().size())
+                                  : path;
+        figure_.where = QStringLiteral("\"%1\" as %2").arg(shown, filter);
         return {path, filter};
     }
 
