@@ -294,7 +294,7 @@ class RobustWindowTest : public QObject {
     /// What the user asked of the figure this event, and what must follow.
     struct FigureSave {
         bool asked = false;   ///< the save dialog was asked where to save
-        QString path;         ///< where the figure must be; empty when cancelled
+        QString path;         ///< where the figure must be; empty when cancelled or refused
         QByteArray magic;     ///< how the file must begin
         bool refused = false; ///< a place that cannot hold the file
         QString where;        ///< the choice, for the log
@@ -615,6 +615,10 @@ class RobustWindowTest : public QObject {
         find("notice")->hide();
         QWidget* target = focus() ? focus() : w_.get();
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S is a key of the whole window: a box being typed in does not keep it.
+        if (!figure_.asked)
+            problems_ << QStringLiteral("Ctrl+S to %1 did not ask where to save")
+                             .arg(target->objectName());
         return what + QStringLiteral("Ctrl+S to %1%2")
                           .arg(target->objectName(),
                                figure_.asked ? QStringLiteral(": ") + figure_.where
