@@ -2,13 +2,16 @@
 // (anything typed into every box, with and without Enter; clicks on every button, scroll-bar
 // arrow and trough; thumb drags; clicks anywhere on the picture in both pick modes; keys to
 // whatever has the focus; printing with a printer, with one that refuses and without any; the
-// pointer moved over the picture and off it),
+// pointer moved over the picture and off it; Ctrl+S, from the window or from a box being typed
+// in, saving the figure in every file type to a new file, over an earlier one, or to a place
+// that refuses it: a folder, a missing folder, a read-only place, a path through a file),
 // each delivered through the window as the windowing system delivers it, so that it lands on
 // whatever control lies on top at that point. After every event the window must keep its
 // promises: no non-finite number in the state or in any drawing call, a unit in-plane turn,
 // every Wulff setting and the printer values inside their ranges, 0 < MapD ≤ 20, output back on
 // the screen, no dialog left open, and the boxes showing what the handler that ran left in
-// force. Printing leaves the picture and the tables as they were.
+// force. Printing and saving a figure leave the picture and the tables as they were; a figure
+// saved is a whole file of its type under the chosen name exactly when no failure was told.
 //
 // Environment:
 //   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure);
@@ -22,6 +25,7 @@
 //   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/qt/scroll_bar.h"
+#include "app/window/figure_export.h"
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"
 #include "panels/lattice.h"
@@ -287,6 +291,18 @@ class RobustWindowTest : public QObject {
     QStringList handlers_;
     QStringList dialogs_;
     QString chosen_pdf_; ///< the file the user named for the page, this event
+    /// What the user asked of the figure this event, and what must follow.
+    struct FigureSave {
+        bool asked = false;   ///< the save dialog was asked where to save
+        QString path;         ///< where the figure must be; empty when cancelled or refused
+        QByteArray magic;     ///< how the file must begin
+        bool refused = false; ///< a place that cannot hold the file
+        QString where;        ///< the choice, for the log
+    };
+    FigureSave figure_;
+    QTemporaryDir figure_dir_;
+    QString last_figure_; ///< the last figure saved, to be saved over
+    int figure_names_ = 0, figures_saved_ = 0, figures_refused_ = 0;
     int pdf_pages_ = 0;
     QStringList problems_;
     std::map<QString, int> handled_; ///< how often each handler ran, for the closing line
@@ -578,6 +594,37 @@ class RobustWindowTest : public QObject {
         return QStringLiteral("印刷 with %1: %2").arg(names[printer], clicked);
     }
 
+    /// Ctrl+S: from wherever the focus is, sometimes a box just typed in and not yet entered.
+    QString save_figure_key(Random& r) {
+        static const char* const boxes[] = {
+            "h", "k", "l", "Map径", "太線間隔", "Limit_rText1", "格子a", "格子γ", "pr_cnt_yText1"};
+        QString what;
+        if (r.chance(0.4)) {
+            QWidget* box = find(boxes[r.below(int(std::size(boxes)))]);
+            if (box->isVisible()) {
+                what = click_on(box, inside(r, box->rect().adjusted(1, 1, -1, -1)));
+                if (QWidget* target = focus(); target && r.chance(0.6)) {
+                    const QString text = typed_text(r);
+                    deliver_text(target, text);
+                    what += QStringLiteral(", typed %1").arg(elided(text));
+                }
+                what += QStringLiteral(", then ");
+            }
+        }
+        // An earlier notice has gone by now, so that the one this key brings can be told.
+        find("notice")->hide();
+        QWidget* target = focus() ? focus() : w_.get();
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S is a key of the whole window: a box being typed in does not keep it.
+        if (!figure_.asked)
+            problems_ << QStringLiteral("Ctrl+S to %1 did not ask where to save")
+                             .arg(target->objectName());
+        return what + QStringLiteral("Ctrl+S to %1%2")
+                          .arg(target->objectName(),
+                               figure_.asked ? QStringLiteral(": ") + figure_.where
+                                             : QStringLiteral(": nothing asked where to save"));
+    }
+
     QString resize_window(Random& r) {
         // Mostly back to the size of the layout, sometimes smaller or larger.
         const QSize size = r.chance(0.6)
@@ -611,7 +658,7 @@ class RobustWindowTest : public QObject {
     }
 
     QString next_event(Random& r) {
-        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8})) {
+        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2})) {
         case 0:
             return type_into_box(r);
         case 1:
@@ -630,8 +677,10 @@ class RobustWindowTest : public QObject {
             return resize_window(r);
         case 8:
             return wait(r);
-        default:
+        case 9:
             return move_over_picture(r);
+        default:
+            return save_figure_key(r);
         }
     }
 
@@ -713,6 +762,117 @@ class RobustWindowTest : public QObject {
                 problems_ << QStringLiteral("%1 is not a whole PDF file").arg(name);
         }
         if (!QDir(pdf_dir_.filePath(QStringLiteral("folder"))).isEmpty())
+            problems_ << QStringLiteral("something was written into the folder chosen as a file");
+        if (dir.exists(QStringLiteral("missing")))
+            problems_ << QStringLiteral("a missing folder was created");
+    }
+
+    /// Where the figure goes, in place of the save dialog: nowhere (cancelled), a new file with
+    /// or without an extension of its own, over the last figure saved, or a place that refuses
+    /// it. Any of the dialog's file types is chosen.
+    FigureChoice choose_figure() {
+        Random& r = *random_;
+        handlers_ << QStringLiteral("図を保存");
+        const QString filter = r.pick(figure_filters());
+        // The type's extension: "png" from "… (*.png)".
+        const QString type_suffix = filter.section(QStringLiteral("*."), 1).left(3);
+        figure_ = FigureSave{true, {}, {}, false, {}};
+        QString path;
+        switch (r.weighted({2, 10, 3, 1, 1, 1, 1})) {
+        case 0:
+            figure_.where = QStringLiteral("cancelled");
+            return {};
+        case 1:
+        case 2: {
+            if (r.chance(0.6) || last_figure_.isEmpty()) { // a new file
+                static const char* const endings[] = {".png", ".svg", ".pdf", ".PNG", "", ".txt"};
+                path = figure_dir_.filePath(
+                    QStringLiteral("figure-%1%2%3")
+                        .arg(++figure_names_)
+                        .arg(r.chance(0.2) ? QStringLiteral(" 図面") : QString(),
+                             QLatin1String(endings[r.below(int(std::size(endings)))])));
+            } else {
+                path = last_figure_;
+            }
+            figure_.path = path;
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
+                suffix != QLatin1String("pdf"))
+                figure_.path += QLatin1Char('.') + type_suffix;
+            const QString format = QFileInfo(figure_.path).suffix().toLower();
+            figure_.magic = format == QLatin1String("png")   ? QByteArray("\x89PNG")
+                            : format == QLatin1String("svg") ? QByteArray("<")
+                                                             : QByteArray("%PDF");
+            break;
+        }
+        case 3:
+            path = figure_dir_.filePath(QStringLiteral("folder"));
+            break;
+        case 4:
+            path = figure_dir_.filePath(QStringLiteral("missing/figure.pdf"));
+            break;
+        case 5: // a place no one may write to, the administrator included
+            path = QStringLiteral("/proc/tamsel-figure.png");
+            break;
+        default: // a folder in the path that is a file
+            path = (last_figure_.isEmpty() ? figure_dir_.filePath(QStringLiteral("missing"))
+                                           : last_figure_) +
+                   QStringLiteral("/figure.svg");
+            break;
+        }
+        figure_.refused = figure_.path.isEmpty();
+        const QString shown = path.startsWith(figure_dir_.path())
+                                  ? QStringLiteral("…") + path.mid(figure_dir_.path().size())
+                                  : path;
+        figure_.where = QStringLiteral("\"%1\" as %2").arg(shown, filter);
+        return {path, filter};
+    }
+
+    /// After Ctrl+S: the figure is a whole file of its type under the chosen name exactly when
+    /// no failure was told; a refused place holds nothing new, and nothing else was written.
+    void check_figure() {
+        const auto* notice = find<QLabel>("notice");
+        const bool failed =
+            notice->isVisible() && notice->text().contains(QStringLiteral("保存できませんでした"));
+        if (figure_.where == QStringLiteral("cancelled")) {
+            if (failed)
+                problems_ << QStringLiteral("a cancelled save told: %1").arg(notice->text());
+        } else if (figure_.refused) {
+            ++figures_refused_;
+            if (!failed)
+                problems_
+                    << QStringLiteral("saving to %1 was refused without a word").arg(figure_.where);
+        } else if (failed) {
+            problems_
+                << QStringLiteral("saving to %1 failed: %2").arg(figure_.where, notice->text());
+        } else {
+            QFile file(figure_.path);
+            QByteArray bytes;
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+            const bool whole =
+                bytes.startsWith(figure_.magic) &&
+                (!figure_.magic.startsWith("<") || bytes.startsWith("<?xml") ||
+                 bytes.startsWith("<svg")) &&
+                (!figure_.magic.startsWith("%PDF") || bytes.right(32).contains("%%EOF"));
+            if (!whole)
+                problems_ << QStringLiteral("%1 (%2 bytes) is not a whole file of its type")
+                                 .arg(figure_.path)
+                                 .arg(bytes.size());
+            ++figures_saved_;
+            last_figure_ = figure_.path;
+        }
+        const QDir dir(figure_dir_.path());
+        for (const QString& name :
+             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString suffix = QFileInfo(name).suffix().toLower();
+            if (name != QStringLiteral("folder") &&
+                (!name.startsWith(QStringLiteral("figure-")) ||
+                 (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
+                  suffix != QLatin1String("pdf"))))
+                problems_ << QStringLiteral("a stray file beside the figures: %1").arg(name);
+        }
+        if (!QDir(figure_dir_.filePath(QStringLiteral("folder"))).isEmpty())
             problems_ << QStringLiteral("something was written into the folder chosen as a file");
         if (dir.exists(QStringLiteral("missing")))
             problems_ << QStringLiteral("a missing folder was created");
@@ -998,6 +1158,8 @@ class RobustWindowTest : public QObject {
         previous_handler = qInstallMessageHandler(quiet_handler);
         QVERIFY(pdf_dir_.isValid());
         QVERIFY(QDir(pdf_dir_.path()).mkdir(QStringLiteral("folder")));
+        QVERIFY(figure_dir_.isValid());
+        QVERIFY(QDir(figure_dir_.path()).mkdir(QStringLiteral("folder")));
         print_queue_ = qEnvironmentVariable("TAMSEL_PRINT_QUEUE");
         refusing_queue_ = qEnvironmentVariable("TAMSEL_REJECTING_QUEUE");
         if (print_queue_.isEmpty()) {
@@ -1014,6 +1176,7 @@ class RobustWindowTest : public QObject {
 
     void cleanupTestCase() {
         set_pdf_file_chooser({});
+        set_figure_file_chooser({});
     }
 
     // The faults the stream found, each replayed by its shortest sequence of events.
@@ -1172,6 +1335,7 @@ class RobustWindowTest : public QObject {
         random_.emplace(seed_);
         Random& r = *random_;
         set_pdf_file_chooser([this](QWidget*) { return choose_pdf(); });
+        set_figure_file_chooser([this](QWidget*) { return choose_figure(); });
         open_window(true);
         if (QTest::currentTestFailed())
             return;
@@ -1197,6 +1361,7 @@ class RobustWindowTest : public QObject {
             dialogs_.clear();
             problems_.clear();
             chosen_pdf_.clear();
+            figure_ = {};
             const ProjectionState& st = w_->state();
             const int fincalc_before = st.fincalc;
             const unsigned long picture_before = w_->picture().revision();
@@ -1234,6 +1399,13 @@ class RobustWindowTest : public QObject {
                     problems_ << QStringLiteral("printing changed the pole or zone-axis table");
                 check_pdf_folder();
             }
+            if (figure_.asked) {
+                if (w_->picture().revision() != picture_before)
+                    problems_ << QStringLiteral("saving the figure changed the picture");
+                if (fingerprint(st) != tables_before)
+                    problems_ << QStringLiteral("saving the figure changed a table");
+                check_figure();
+            }
             if (!problems_.isEmpty()) {
                 print_event_log();
                 QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3):\n  %4\n%5")
@@ -1267,10 +1439,10 @@ class RobustWindowTest : public QObject {
         for (const auto& [name, n] : handled_)
             counts << QStringLiteral("%1 %2").arg(name).arg(n);
         std::fprintf(stderr,
-                     "random use, in all: %d streams, %lld events, %d pages printed, %.1f s "
-                     "(seeds %s)\n",
-                     summary_.streams, summary_.events, real_prints_, summary_.seconds,
-                     qPrintable(summary_.seeds.join(u' ')));
+                     "random use, in all: %d streams, %lld events, %d pages printed, %d figures "
+                     "saved and %d refused, %.1f s (seeds %s)\n",
+                     summary_.streams, summary_.events, real_prints_, figures_saved_,
+                     figures_refused_, summary_.seconds, qPrintable(summary_.seeds.join(u' ')));
         std::fprintf(stderr, "handlers run: %s\n", qPrintable(counts.join(QStringLiteral(", "))));
         // A soak runs for as long as it was asked, through as many streams as that takes.
         const Soak soak = soak_settings();
