@@ -6,6 +6,7 @@
 // either refuses the cell, and then nothing changes, or takes it over; from then on every handler
 // keeps its promises: no drawing call with a non-finite number on the picture, the window or the
 // page, a unit in-plane turn, finite indices, and the output back on the screen after the page.
+#include "finite_ops.h"
 #include "geometry/cycle.h"
 #include "panels/lattice.h"
 #include "panels/printing.h"
@@ -31,21 +32,7 @@ constexpr int kMostHandlers = 3;
     std::abort();
 }
 
-bool finite_op(const tamsel::DrawOp& op) {
-    using namespace tamsel::op;
-    auto fin = [](std::initializer_list<double> values) {
-        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-    };
-    if (const auto* l = std::get_if<Line>(&op))
-        return fin({l->x1, l->y1, l->x2, l->y2});
-    if (const auto* c = std::get_if<Circle>(&op))
-        return fin({c->x, c->y, c->r}) && c->r >= 0;
-    if (const auto* a = std::get_if<Arc>(&op))
-        return fin({a->x, a->y, a->r, a->start, a->end}) && a->r >= 0;
-    if (const auto* t = std::get_if<Text>(&op))
-        return fin({t->x, t->y});
-    return true;
-}
+using tamsel::fuzz::finite_op;
 
 void check_list(const tamsel::DisplayList& list, const char* where) {
     if (list.refused() != 0)

@@ -12,6 +12,7 @@
 // finite, and so is every number of the report.
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
+#include "finite_ops.h"
 #include "geometry/cycle.h"
 #include "panels/lattice.h"
 #include "panels/printing.h"
@@ -42,23 +43,7 @@ bool whole_in(double v, double lo, double hi) {
     return std::isfinite(v) && std::floor(v) == v && v >= lo && v <= hi;
 }
 
-bool finite_op(const tamsel::DrawOp& op) {
-    using namespace tamsel::op;
-    auto fin = [](std::initializer_list<double> values) {
-        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-    };
-    if (const auto* l = std::get_if<Line>(&op))
-        return fin({l->x1, l->y1, l->x2, l->y2});
-    if (const auto* c = std::get_if<Circle>(&op))
-        return fin({c->x, c->y, c->r}) && c->r >= 0;
-    if (const auto* a = std::get_if<Arc>(&op))
-        return fin({a->x, a->y, a->r, a->start, a->end}) && a->r >= 0;
-    if (const auto* t = std::get_if<Text>(&op))
-        return fin({t->x, t->y});
-    if (const auto* f = std::get_if<FontSize>(&op))
-        return fin({f->points});
-    return true;
-}
+using tamsel::fuzz::finite_op;
 
 void check_options(const tamsel::RenderOptions& o) {
     if (!std::isfinite(o.h) || !std::isfinite(o.k) || !std::isfinite(o.l))
