@@ -248,10 +248,8 @@ TEST(RenderOptions, ProbesAndPick) {
 }
 
 TEST(RenderOptions, VersionNeedsNothingElseAndWinsOverBadOptions) {
-    for (const std::vector<std::string_view>& args :
-         std::vector<std::vector<std::string_view>>{{"--version"},
-                                                    {"--version", "--mapd", "99"},
-                                                    {"--hkl", "1", "1", "1", "--version"}}) {
+    for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
+             {"--version"}, {"--version", "--mapd", "99"}, {"--hkl", "1", "1", "1", "--version"}}) {
         SCOPED_TRACE(std::string(args.back()));
         const auto p = parse_render_options(args);
         ASSERT_TRUE(p.options) << p.error;
