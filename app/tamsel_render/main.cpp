@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,19 +48,22 @@ std::string unwritable(const std::string& path) {
     return {};
 }
 
-/// A white picture in memory that the kernel maps in one call. Touched page by page, the 1.3 MB
-/// of a 617 × 553 picture cost 330 page faults, and on a virtual machine a fault can take
-/// ten microseconds: more than painting the picture.
+/// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
+/// fresh memory costs a page fault every 4 KiB, and on a virtual machine a fault can take ten
+/// microseconds: the 1.3 MB of a 617 × 553 picture cost more that way than painting it.
+void* populated(std::size_t bytes) {
+    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                             : MAP_FAILED;
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+/// A white picture in populated memory.
 QImage white_picture(int width, int height) {
     QImage image;
     const qsizetype bytes_per_line = qsizetype(width) * 4;
     const auto bytes = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height);
-    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
-                             : MAP_FAILED;
-    if (memory == MAP_FAILED) {
-        image = QImage(width, height, QImage::Format_RGB32);
-    } else {
+    if (void* memory = populated(bytes)) {
         struct Mapping {
             void* at;
             std::size_t bytes;
@@ -72,9 +76,31 @@ QImage white_picture(int width, int height) {
                 delete m;
             },
             new Mapping{memory, bytes});
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
     }
     image.fill(Qt::white);
     return image;
+}
+
+/// The projection state (600 kB of tables) in populated memory, for the same reason.
+struct StateRelease {
+    bool mapped = false;
+    void operator()(tamsel::ProjectionState* st) const {
+        if (!mapped) {
+            delete st;
+            return;
+        }
+        st->~ProjectionState();
+        munmap(st, sizeof(tamsel::ProjectionState));
+    }
+};
+using StatePointer = std::unique_ptr<tamsel::ProjectionState, StateRelease>;
+
+StatePointer new_state() {
+    if (void* memory = populated(sizeof(tamsel::ProjectionState)))
+        return StatePointer(new (memory) tamsel::ProjectionState, StateRelease{true});
+    return StatePointer(new tamsel::ProjectionState, StateRelease{false});
 }
 
 bool save(const std::string& path, const QByteArray& bytes) {
@@ -117,7 +143,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tamsel::install_font_substitutions();
 
-    tamsel::ProjectionState st;
+    const StatePointer state = new_state();
+    tamsel::ProjectionState& st = *state;
     const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture(metrics);
     tamsel::DisplayList window(metrics);
