@@ -16,7 +16,9 @@ double round_hundredths(double x);
 bool arrow_step(ProjectionState& st, Arrow arrow);
 
 /// MouseDown on the picture at (x, y) twips: redraws first if a mark stands, then records the
-/// picked point and draws its mark. False when nothing was picked (before the first projection).
+/// picked point and draws its mark. The click reads the picture as it stands (drawn at
+/// picture_MapD, whatever MapD has become since). False when nothing was picked (before the
+/// first projection).
 bool pick(ProjectionState& st, PickMode mode, double x, double y);
 
 /// "▲": turns the recorded point to the top of the circle and redraws. False and nothing

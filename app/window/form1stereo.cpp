@@ -16,6 +16,7 @@
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -290,7 +291,7 @@ void Form1Stereo::build_controls() {
     格子定数_ = b.button(w, "格子定数", "格子定数", 3600, 720, 1095, 495, 66);
     格子定数_->hide();
     QGroupBox* lattice = 格子定数設定_ =
-        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 2160, 67);
+        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 2580, 67);
     lattice->hide();
     lattice->setAttribute(Qt::WA_NoMousePropagation);
     for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
@@ -310,6 +311,12 @@ void Form1Stereo::build_controls() {
     格子選択_->setPlaceholderText(qs("格子の例"));
     格子選択_->setCurrentIndex(-1);
     格子OK_ = b.button(lattice, "格子OK", "OK", 2520, 1680, 855, 375, 75);
+    // 閉じる (and Esc, and a second click on 格子定数) closes the panel without taking the boxes
+    // over: the cell in force stays.
+    格子閉じる_ = b.button(lattice, "格子閉じる", "閉じる", 2520, 2100, 855, 375, 76);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), lattice);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &Form1Stereo::close_lattice_panel);
 
     // The splash picture: over everything while it shows (Form_Load raises it).
     Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
@@ -333,6 +340,8 @@ void Form1Stereo::build_controls() {
 
     for (QPlainTextEdit* box : {h_, k_, l_, Map径_})
         box->installEventFilter(this);
+    // Tab from Map径 reaches 終了: Return or Enter there must not end the program.
+    Command1_->installEventFilter(this);
 }
 
 void Form1Stereo::Form_Load() {
@@ -565,6 +574,7 @@ void Form1Stereo::connect_handlers() {
 
     connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::格子定数_Click);
     connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
+    connect(格子閉じる_, &QPushButton::clicked, this, &Form1Stereo::close_lattice_panel);
     connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
     // Enter in any of the six boxes is the OK of the panel.
     for (QLineEdit* box : lattice_boxes_)
@@ -604,7 +614,9 @@ bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
                 index_enter(IndexBox::L);
             else if (watched == Map径_)
                 map_diameter_enter();
-            else
+            else if (watched == Command1_) {
+                // A click or Space ends the program; a stray Enter does not.
+            } else
                 return QWidget::eventFilter(watched, event);
             return true;
         }
@@ -646,7 +658,9 @@ void Form1Stereo::index_enter(IndexBox box) {
     const QString was = typed(edit);
     const InputOutcome outcome = enter_index(*state_, box, text_of(edit));
     show_index(box);
-    if (outcome != InputOutcome::Accepted) {
+    if (outcome == InputOutcome::Accepted) {
+        notice_->withdraw();
+    } else {
         const QString name = qs(index_name(box));
         notice_->show_near(edit,
                            qs("%1 に入力された「%2」は数として扱えません。%1 は %3 のままです。")
@@ -660,7 +674,9 @@ void Form1Stereo::map_diameter_enter() {
     const InputOutcome outcome = enter_map_diameter(*state_, text_of(Map径_));
     show_text(Map径_, box_text(state_->MapD));
     const QString kept = qs(box_text(state_->MapD));
-    if (outcome == InputOutcome::NotANumber)
+    if (outcome == InputOutcome::Accepted)
+        notice_->withdraw();
+    else if (outcome == InputOutcome::NotANumber)
         notice_->show_near(Map径_, qs("Map径 に入力された「%1」は数として扱えません。"
                                       "Map径 は %2 cm のままです。")
                                        .arg(was, kept));
@@ -678,7 +694,9 @@ void Form1Stereo::index_spin(IndexBox box, int position) {
 }
 
 void Form1Stereo::計算_Click() {
-    if (!calculate(*state_))
+    if (calculate(*state_))
+        notice_->withdraw();
+    else
         notice_->show_near(計算_, qs("h, k, l がすべて 0 では投影方位が決まらないので、"
                                      "計算しませんでした。図はそのままです。"));
     show_indices();
@@ -779,9 +797,20 @@ void Form1Stereo::show_lattice(const LatticeConstants& cell) {
 }
 
 void Form1Stereo::格子定数_Click() {
+    if (格子定数設定_->isVisible()) {
+        close_lattice_panel();
+        return;
+    }
     show_lattice(lattice_in_force(*state_));
     格子定数設定_->show();
     格子定数設定_->raise();
+}
+
+void Form1Stereo::close_lattice_panel() {
+    const bool had_focus = 格子定数設定_->isAncestorOf(QApplication::focusWidget());
+    格子定数設定_->hide();
+    if (had_focus)
+        格子定数_->setFocus();
 }
 
 void Form1Stereo::格子選択_Activated(int index) {
@@ -816,6 +845,7 @@ void Form1Stereo::格子OK_Click() {
         notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
         return;
     }
+    notice_->withdraw();
     if (!(before == lattice_in_force(*state_)))
         previous_lattice_ = before;
     show_lattice(lattice_in_force(*state_));
@@ -841,6 +871,7 @@ void Form1Stereo::paintEvent(QPaintEvent*) {
     if (window_list_.ops().empty())
         return;
     QPainter painter(this);
+    painter.setBackground(palette().window()); // the ground of the texts' halo
     paint_display_list(painter, window_list_, 1.0 / kTwipsPerPixel);
 }
 

@@ -30,7 +30,8 @@ class PointerReadout : public QObject {
     static constexpr int kLeft = 5355, kTop = 9750, kWidth = 4680, kHeight = 450;
 
     /// Makes the label "readout" in `window`, follows the pointer over `picture` (which shows
-    /// `list`, drawn from `st`) and copies the readout on Ctrl+C. All of them outlive it.
+    /// `list`, drawn from `st`) and copies the readout on Ctrl+C, also in a text box of the
+    /// window without a selection (the boxes exist by then). All of them outlive it.
     PointerReadout(QWidget* window, PictureBox* picture, const ProjectionState& st,
                    const DisplayList& list);
 
@@ -54,6 +55,8 @@ class PointerReadout : public QObject {
     /// No pointer over the picture: empty readout, no overlay.
     void clear();
     void copy_line() const;
+    /// A text box (QLineEdit or QPlainTextEdit) with text selected.
+    static bool box_has_selection(const QObject* box);
     void paint_overlay(QPainter& painter) const;
     /// Sets what the overlay draws and repaints where it was and where it is now.
     void set_overlay(QPolygonF trace, std::optional<QPointF> ring);
