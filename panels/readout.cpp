@@ -328,18 +328,6 @@ std::string readout_line(const PointReading& r) {
     return joined(f.fields, 0, f.fields.size());
 }
 
-std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y) {
-    const double scale = 2 * st.picture_MapD;
-    return {kScreenCentreX + scale * x, kScreenCentreY - scale * y};
-}
-
-std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips) {
-    if (!usable_map(st))
-        return {0, 0};
-    const double scale = 2 * st.picture_MapD;
-    return {(x_twips - kScreenCentreX) / scale, (kScreenCentreY - y_twips) / scale};
-}
-
 // A great circle of the sphere projects to a circle (or, through the centre, a diameter) that
 // meets the primitive circle at two opposite points. The trace runs over the near half of the
 // great circle: from e1, where it crosses the primitive circle, through e2, its point farthest

@@ -11,6 +11,7 @@
 //    name the direction itself, not its opposite.
 #pragma once
 
+#include "render/output_mapping.h" // picture_twips, picture_point
 #include "state/projection_state.h"
 
 #include <array>
@@ -121,12 +122,5 @@ FittedReadout fit_readout(const PointReading& r,
 /// picture or the normal is not a direction.
 std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& st,
                                                         const Vec3& normal, int segments = 90);
-
-/// Where a point in projection units lies on the picture box (twips), whatever out_mode holds:
-/// on the picture as it stands, drawn at picture_MapD (MapD may have changed since).
-std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y);
-/// The inverse: the point of the projection (projection units) under (x, y) twips of the
-/// picture as it stands; (0, 0) when picture_MapD gives the picture no scale.
-std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips);
 
 } // namespace tamsel

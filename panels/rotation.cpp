@@ -3,7 +3,6 @@
 #include "geometry/axes.h"
 #include "geometry/cycle.h"
 #include "geometry/primitives.h"
-#include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "state/surface.h"

@@ -249,9 +249,17 @@ void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& te
                           const QFont& font, const QColor& colour, const QColor& ground,
                           double halo) {
     if (halo > 0) {
+        // A path takes the font's size at the default resolution; the text is drawn at the
+        // device's: the outline is scaled by the ratio of the two.
         QPainterPath outline;
-        outline.addText(baseline, font, text);
-        painter.strokePath(outline,
+        outline.addText(QPointF(0, 0), font, text);
+        const double default_ascent = QFontMetricsF(font).ascent();
+        const double device_ascent =
+            painter.device() ? QFontMetricsF(font, painter.device()).ascent() : default_ascent;
+        const double ratio = default_ascent > 0 ? device_ascent / default_ascent : 1;
+        const QTransform place =
+            QTransform::fromTranslate(baseline.x(), baseline.y()).scale(ratio, ratio);
+        painter.strokePath(place.map(outline),
                            QPen(ground, 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.setFont(font);

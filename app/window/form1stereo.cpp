@@ -314,9 +314,6 @@ void Form1Stereo::build_controls() {
     // 閉じる (and Esc, and a second click on 格子定数) closes the panel without taking the boxes
     // over: the cell in force stays.
     格子閉じる_ = b.button(lattice, "格子閉じる", "閉じる", 2520, 2100, 855, 375, 76);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), lattice);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &Form1Stereo::close_lattice_panel);
 
     // The splash picture: over everything while it shows (Form_Load raises it).
     Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
@@ -342,6 +339,8 @@ void Form1Stereo::build_controls() {
         box->installEventFilter(this);
     // Tab from Map径 reaches 終了: Return or Enter there must not end the program.
     Command1_->installEventFilter(this);
+    for (QWidget* c : 格子定数設定_->findChildren<QWidget*>())
+        c->installEventFilter(this); // Esc closes the panel
 }
 
 void Form1Stereo::Form_Load() {
@@ -604,6 +603,11 @@ void Form1Stereo::connect_handlers() {
 bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape &&
+            格子定数設定_->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+            close_lattice_panel();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter takes the value over; it puts no line break into the box.
             if (watched == h_)

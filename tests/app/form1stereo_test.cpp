@@ -920,8 +920,8 @@ class Form1StereoTest : public QObject {
         QVERIFY(ink() > 20);
     }
 
-    // Tab from Map径 reaches 終了; Return and Enter there leave the program running, Space
-    // ends it like a click.
+    // Tab from Map径 reaches 終了; Return and Enter there leave the program running (a click
+    // or Space still ends it: the last test).
     void enterOnExitDoesNotEndTheProgram() {
         reveal();
         w_->activateWindow();
@@ -929,12 +929,14 @@ class Form1StereoTest : public QObject {
         find("Map径")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), find("Command1"));
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QSignalSpy clicked(find<QPushButton>("Command1"), &QPushButton::clicked);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             QEventLoop loop;
             QTimer::singleShot(0, this, [this, key] { QTest::keyClick(find("Command1"), key); });
             QTimer::singleShot(300, &loop, [&loop] { loop.exit(2); });
-            QCOMPARE(loop.exec(), key == Qt::Key_Space ? 0 : 2);
+            QCOMPARE(loop.exec(), 2);
         }
+        QCOMPARE(clicked.count(), 0);
     }
 
     // Last: "終了" ends the program's event loop at once.

@@ -144,9 +144,11 @@ TEST_F(LatticePanel, TakesASoundCellOverAndRedrawsTheStandingProjection) {
     EXPECT_TRUE(outcome.redrawn);
     EXPECT_TRUE(outcome.reason.empty());
     EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
-    // The caption names the crystal in the top-left corner of the picture.
-    const auto caption = find_text(picture, " a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°");
+    // The caption names the crystal in the top-left corner of the picture (the lengths over the
+    // angles where one line would come near the circle).
+    const auto caption = find_text(picture, " a 2.95  b 2.95  c 4.68");
     ASSERT_TRUE(caption);
+    EXPECT_TRUE(find_text(picture, " α 90°  β 90°  γ 120°"));
     EXPECT_EQ(caption->x, 0);
     EXPECT_EQ(caption->y, 0);
     // h k l keep their meaning: (1 0 0) of the new lattice is at the centre, in four indices.

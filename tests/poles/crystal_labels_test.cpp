@@ -95,12 +95,21 @@ TEST(CrystalLabels, CaptionOnlyForACrystalOtherThanTheCube) {
 
     const auto tin = with_lattice(5.832, 5.832, 3.182, 90, 90, 90);
     EXPECT_EQ(lattice_caption(*tin), "a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
+    // Beside a smaller circle the caption has one line; beside the largest (in these metrics)
+    // the angles go under the lengths.
+    tin->MapD = 15;
     write_lattice_caption(*tin, picture);
     ASSERT_EQ(picture.ops().size(), 2u);
     EXPECT_EQ(picture.ops()[0], DrawOp(op::FontSize{7}));
     const auto* text = std::get_if<op::Text>(&picture.ops()[1]);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, " a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
+    picture.clear();
+    tin->MapD = 20;
+    write_lattice_caption(*tin, picture);
+    ASSERT_EQ(picture.ops().size(), 3u);
+    EXPECT_EQ(std::get<op::Text>(picture.ops()[1]).text, " a 5.832  b 5.832  c 3.182");
+    EXPECT_EQ(std::get<op::Text>(picture.ops()[2]).text, " α 90°  β 90°  γ 90°");
 }
 
 // Long cell constants are written to 6 significant digits, and the caption stays in the corner,
@@ -135,8 +144,9 @@ TEST(CrystalLabels, CaptionKeepsSixDigitsAndStaysClearOfTheCircle) {
             auto st =
                 with_lattice(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
             st->MapD = map_d;
-            if (c.caption)
+            if (c.caption) {
                 EXPECT_EQ(lattice_caption(*st), c.caption);
+            }
             DisplayList picture;
             write_lattice_caption(*st, picture);
             double points = 0;
