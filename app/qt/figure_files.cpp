@@ -134,11 +134,16 @@ void name_fonts_with_fallbacks(QString& svg) {
     for (auto it = family.globalMatch(svg); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString name = m.captured(1);
-        QString names = name.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
-                                name.contains(QString::fromUtf8("明朝"))
-                            ? mincho
-                        : name.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive) ? gothic
-                                                                                       : name;
+        QString names;
+        if (name.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
+            name.contains(QString::fromUtf8("明朝")))
+            names = mincho;
+        else if (name.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive))
+            names = gothic;
+        else if (name.contains(QStringLiteral("Sans"), Qt::CaseInsensitive))
+            names = name + QStringLiteral(", sans-serif");
+        else
+            names = name + QStringLiteral(", serif");
         out += svg.mid(done, m.capturedStart() - done);
         out += QStringLiteral("font-family=\"%1\"").arg(names);
         done = m.capturedEnd();

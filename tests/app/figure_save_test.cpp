@@ -180,7 +180,8 @@ class FigureSaveTest : public QObject {
             for (auto it = family.globalMatch(svg); it.hasNext(); ++named) {
                 const QString names = it.next().captured(1);
                 QVERIFY2(names.endsWith(QStringLiteral("serif")), qPrintable(names));
-                QVERIFY2(names.contains(QStringLiteral("MS ")), qPrintable(names));
+                if (names.contains(QStringLiteral("IPA")))
+                    QVERIFY2(names.contains(QStringLiteral("MS ")), qPrintable(names));
             }
             QVERIFY(named > 0);
             QVERIFY(svg.contains(QStringLiteral("font-family=\"IPAMincho, ")));
