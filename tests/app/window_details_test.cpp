@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEnterEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 
 #include <map>
 #include <memory>
@@ -416,6 +419,12 @@ class WindowDetailsTest : public QObject {
         QVERIFY(timer->remainingTime() > 4000);
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
         QVERIFY(!line->isVisible());
+        // A refusal's notice goes once a later entry is accepted.
+        type("Map径", QStringLiteral("abc"));
+        QVERIFY(line->isVisible());
+        type("Map径", QStringLiteral("１５"));
+        QVERIFY(!line->isVisible());
+        QCOMPARE(w_->state().MapD, 15.0);
     }
 
     void aTextTooLongForTheLineIsCutShort() {
@@ -425,6 +434,18 @@ class WindowDetailsTest : public QObject {
         QVERIFY(notice()->shown_text().endsWith(QChar(0x2026)));
         QCOMPARE(notice()->toolTip(), word);
         QCOMPARE(notice()->text(), word);
+        // Resting the pointer on the line shows the whole text, and keeps the line shown.
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        notice()->show_near(nullptr, word);
+        QEnterEvent enter(QPointF(5, 5), notice()->mapToGlobal(QPointF(5, 5)),
+                          notice()->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(notice(), &enter);
+        QVERIFY(!notice()->findChild<QTimer*>()->isActive());
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), notice()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(notice(), &help);
+        QTRY_COMPARE(QToolTip::text(), word);
+        QToolTip::hideText();
         notice()->show_near(nullptr, QStringLiteral("short"));
         QCOMPARE(notice()->shown_text(), QStringLiteral("short"));
         QVERIFY(notice()->toolTip().isEmpty());
