@@ -422,7 +422,11 @@ class WindowDetailsTest : public QObject {
         // A refusal's notice goes once a later entry is accepted.
         type("Map径", QStringLiteral("abc"));
         QVERIFY(line->isVisible());
-        type("Map径", QStringLiteral("１５"));
+        // Full width, as a Japanese input method types it (Qt Test types ASCII keys only).
+        auto* map = find<QPlainTextEdit>("Map径");
+        map->selectAll();
+        map->insertPlainText(QString::fromUtf8("１５"));
+        QTest::keyClick(map, Qt::Key_Return);
         QVERIFY(!line->isVisible());
         QCOMPARE(w_->state().MapD, 15.0);
     }
