@@ -18,7 +18,6 @@ namespace {
 constexpr double kCentreX = 4500; // centre of the primitive circle on the picture (twips)
 constexpr double kCentreY = 4050;
 constexpr double kCentreMarkRadius = 30; // twips
-constexpr double kCaptionFontSize = 7;   // points
 
 // The primitive circle's radius on the picture: 100 projection units at 2·MapD twips per
 // unit, held in single precision.
@@ -57,14 +56,13 @@ bool calc_stereo(ProjectionState& st) {
 
     st.fincalc = 1;
     st.pick.reset(); // the redraw takes the pick's mark away
+    st.picture_MapD = st.MapD;
     if (st.picture != nullptr) {
         st.picture->clear();
         // A crystal other than the unit cube is named in the top-left corner, where the
         // cleared picture leaves the current position.
-        if (!is_start_up_lattice(st)) {
-            st.picture->set_font_size(kCaptionFontSize);
+        if (!is_start_up_lattice(st))
             write_lattice_caption(st, *st.picture);
-        }
     }
     if (st.wulff_shown == 1) {
         draw_wulff_net(st);

@@ -52,7 +52,15 @@ LatticeConstants cubic_cell() {
 }
 
 LatticeConstants ideal_hexagonal_cell(double a) {
-    return {a, a, a * std::sqrt(8.0 / 3.0), 90, 90, 120};
+    // c as the box shows it: to 4 decimals (1.633 for a = 1), or to 5 significant digits where
+    // 4 decimals would keep fewer, so that the value taken over is the value shown.
+    const double c = a * std::sqrt(8.0 / 3.0);
+    int decimals = 4;
+    if (c > 0 && std::isfinite(c))
+        decimals = std::max(decimals, 4 - static_cast<int>(std::floor(std::log10(c))));
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(c * scale) / scale;
+    return {a, a, std::isfinite(rounded) && rounded > 0 ? rounded : c, 90, 90, 120};
 }
 
 std::optional<std::string> lattice_problem(const LatticeConstants& cell) {

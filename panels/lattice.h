@@ -31,7 +31,9 @@ LatticeConstants lattice_in_force(const ProjectionState& st);
 
 /// The start-up cell: a = b = c = 1, α = β = γ = 90°.
 LatticeConstants cubic_cell();
-/// A hexagonal cell with the ideal axial ratio of close-packed spheres, c/a = √(8/3) ≈ 1.633.
+/// A hexagonal cell with the ideal axial ratio of close-packed spheres, c/a = √(8/3) ≈ 1.633:
+/// c rounded to 4 decimals (to 5 significant digits when c is below 1), so that its box shows
+/// the value in force.
 LatticeConstants ideal_hexagonal_cell(double a);
 
 /// Nothing when the six values form a cell this program can draw; otherwise one sentence in

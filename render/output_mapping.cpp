@@ -68,6 +68,18 @@ double 逆座標変換y(const ProjectionState& st, double y) {
     return (kScreenCentreY - y) / (kScreenScale * st.MapD);
 }
 
+std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y) {
+    const double scale = 2 * st.picture_MapD;
+    return {kScreenCentreX + scale * x, kScreenCentreY - scale * y};
+}
+
+std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips) {
+    if (!usable_divisor(st.picture_MapD))
+        return {0, 0};
+    const double scale = 2 * st.picture_MapD;
+    return {(x_twips - kScreenCentreX) / scale, (kScreenCentreY - y_twips) / scale};
+}
+
 // C = (dl / (2·D))·(y3, −x3) with D = x1·y3 − x3·y1: the point with C·P3 = 0 and C·P1 = dl/2.
 // With dl = |P1|² − |P3|² it is equidistant from P1, P3 and −P3.
 namespace {

@@ -7,6 +7,8 @@
 
 #include "state/projection_state.h"
 
+#include <utility>
+
 namespace tamsel {
 
 inline constexpr double kScreenCentreX = 4500;
@@ -21,6 +23,13 @@ double 座標変換r(const ProjectionState& st, double r);
 /// Screen twips → projection units, whatever out_mode is. 0 when MapD is not above 0.
 double 逆座標変換x(const ProjectionState& st, double x);
 double 逆座標変換y(const ProjectionState& st, double y);
+
+/// Where a point in projection units lies on the picture box (twips), whatever out_mode holds:
+/// on the picture as it stands, drawn at picture_MapD (MapD may have changed since).
+std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y);
+/// The inverse: the point of the projection (projection units) under (x, y) twips of the
+/// picture as it stands; (0, 0) when picture_MapD gives the picture no scale.
+std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips);
 
 /// Centre (a, b) of the circle through P1 = (x1, y1), P3 = (x3, y3) and −P3, with
 /// dl = |P1|² − |P3|². Always called as a pair, 中心b first. When y1·x3 = x1·y3 (P1 on the

@@ -102,7 +102,10 @@ struct ProjectionState {
     int n_zone_list = 0;
 
     // --- Drawing and output ---------------------------------------------------------------------
-    double MapD = 20;            ///< map diameter (cm); never above 20
+    double MapD = 20; ///< map diameter (cm); never above 20
+    /// The map diameter of the picture as it stands: MapD at the last cycle. The pointer and a
+    /// pick read the picture at this scale until the next cycle draws it at MapD.
+    double picture_MapD = 20;
     std::string out_mode = "ds"; ///< "ds": picture box, "pr": printer
     Surface* draw_target = nullptr;
     int fincalc = 0;     ///< 1 once a projection has been computed; never reset

@@ -118,6 +118,40 @@ QString number(double v) {
     return QString::number(v, 'g', 10);
 }
 
+/// Each font the SVG names, followed by faces of the same kind and width: another machine's
+/// renderer without the first takes one of the others instead of a wider face, and the texts
+/// the page placed side by side stay apart.
+void name_fonts_with_fallbacks(QString& svg) {
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString mincho = QStringLiteral(
+        "IPAMincho, &apos;IPA明朝&apos;, &apos;MS Mincho&apos;, &apos;ＭＳ 明朝&apos;, "
+        "&apos;Noto Serif CJK JP&apos;, serif");
+    const QString gothic =
+        QStringLiteral("IPAPGothic, &apos;IPA Pゴシック&apos;, &apos;MS PGothic&apos;, "
+                       "&apos;Noto Sans CJK JP&apos;, sans-serif");
+    QString out;
+    qsizetype done = 0;
+    for (auto it = family.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        QString names;
+        if (name.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
+            name.contains(QString::fromUtf8("明朝")))
+            names = mincho;
+        else if (name.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive))
+            names = gothic;
+        else if (name.contains(QStringLiteral("Sans"), Qt::CaseInsensitive))
+            names = name + QStringLiteral(", sans-serif");
+        else
+            names = name + QStringLiteral(", serif");
+        out += svg.mid(done, m.capturedStart() - done);
+        out += QStringLiteral("font-family=\"%1\"").arg(names);
+        done = m.capturedEnd();
+    }
+    out += svg.mid(done);
+    svg = out;
+}
+
 } // namespace
 
 FigureSheet figure_sheet(ProjectionState& st, FigureExtent extent, Paper paper) {
@@ -203,6 +237,7 @@ QByteArray figure_svg(ProjectionState& st, FigureExtent extent, Paper paper) {
     const QRegularExpressionMatch m = head.match(text);
     if (!m.hasMatch())
         return {};
+    name_fonts_with_fallbacks(text);
     const double mm_per_twip = kMillimetresPerInch / kTwipsPerInch;
     text.replace(m.capturedStart(), m.capturedLength(),
                  QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"\n viewBox=\"0 0 %3 %4\"")

@@ -294,7 +294,10 @@ Outputs (at least one; together they describe the same drawing):
                        corner, X 0 to 10000, Y 0 to 30000 (default 5700 7000)
 
 Projection:
-  --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
+  --hkl H K L          the Miller indices of the plane whose pole stands at the centre
+                       (default 1 0 0; not 0 0 0). On a cell other than the cube the
+                       direction [h k l] generally lies elsewhere (for gypsum, [0 0 1]
+                       is 23.8 degrees from the centre of the 0 0 1 projection)
   --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
   --lattice A B C ALPHA BETA GAMMA

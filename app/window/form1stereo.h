@@ -111,6 +111,8 @@ class Form1Stereo : public QWidget {
     void 格子定数_Click();
     void 格子OK_Click();
     void 格子選択_Activated(int index);
+    /// Closes the lattice panel without taking its boxes over.
+    void close_lattice_panel();
     /// The six boxes of the lattice panel show `cell`.
     void show_lattice(const LatticeConstants& cell);
 
@@ -179,6 +181,7 @@ class Form1Stereo : public QWidget {
     std::array<QLineEdit*, kLatticeBoxes> lattice_boxes_{};
     QComboBox* 格子選択_ = nullptr;
     QPushButton* 格子OK_ = nullptr;
+    QPushButton* 格子閉じる_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).
     LatticeConstants previous_lattice_{};
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -169,6 +170,19 @@ class FigureSaveTest : public QObject {
                 QVERIFY(bytes.contains("Ver. 2.0"));
             }
             QVERIFY(bytes.contains(" 1  1  1 "));
+            // Every text names its face with faces of the same width after it: a renderer
+            // without IPAMincho keeps the header's texts apart.
+            const QString svg = QString::fromUtf8(bytes);
+            const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+            int named = 0;
+            for (auto it = family.globalMatch(svg); it.hasNext(); ++named) {
+                const QString names = it.next().captured(1);
+                QVERIFY2(names.endsWith(QStringLiteral("serif")), qPrintable(names));
+                if (names.contains(QStringLiteral("IPA")))
+                    QVERIFY2(names.contains(QStringLiteral("MS ")), qPrintable(names));
+            }
+            QVERIFY(named > 0);
+            QVERIFY(svg.contains(QStringLiteral("font-family=\"IPAMincho, ")));
         } else {
             QVERIFY(bytes.startsWith("%PDF"));
             if (!have_poppler())

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEnterEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 
 #include <map>
 #include <memory>
@@ -404,6 +407,16 @@ class WindowDetailsTest : public QObject {
         QVERIFY(timer->remainingTime() > 4000);
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
         QVERIFY(!line->isVisible());
+        // A refusal's notice goes once a later entry is accepted.
+        type("Map径", QStringLiteral("abc"));
+        QVERIFY(line->isVisible());
+        // Full width, as a Japanese input method types it (Qt Test types ASCII keys only).
+        auto* map = find<QPlainTextEdit>("Map径");
+        map->selectAll();
+        map->insertPlainText(QString::fromUtf8("１５"));
+        QTest::keyClick(map, Qt::Key_Return);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(w_->state().MapD, 15.0);
     }
 
     void aTextTooLongForTheLineIsCutShort() {
@@ -413,6 +426,18 @@ class WindowDetailsTest : public QObject {
         QVERIFY(notice()->shown_text().endsWith(QChar(0x2026)));
         QCOMPARE(notice()->toolTip(), word);
         QCOMPARE(notice()->text(), word);
+        // Resting the pointer on the line shows the whole text, and keeps the line shown.
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        notice()->show_near(nullptr, word);
+        QEnterEvent enter(QPointF(5, 5), notice()->mapToGlobal(QPointF(5, 5)),
+                          notice()->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(notice(), &enter);
+        QVERIFY(!notice()->findChild<QTimer*>()->isActive());
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), notice()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(notice(), &help);
+        QTRY_COMPARE(QToolTip::text(), word);
+        QToolTip::hideText();
         notice()->show_near(nullptr, QStringLiteral("short"));
         QCOMPARE(notice()->shown_text(), QStringLiteral("short"));
         QVERIFY(notice()->toolTip().isEmpty());
