@@ -278,10 +278,11 @@ std::optional<WriteFailure> OutputFiles::set_bytes(std::size_t index, std::strin
         t.bytes.assign(bytes);
         return std::nullopt;
     case TargetKind::InPlace: {
-        // Reserving the space finds a full disk before the file's content is touched.
+        // Reserving the space (the file keeping its size) finds a full disk before the
+        // file's content is touched.
         const off_t size = static_cast<off_t>(bytes.size());
-        if (size > 0 && ::fallocate(t.fd, 0, 0, size) != 0 && errno != EOPNOTSUPP &&
-            errno != ENOSYS)
+        if (size > 0 && ::fallocate(t.fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS)
             return system_failure(t.path, errno);
         t.bytes.assign(bytes);
         return std::nullopt;

@@ -164,7 +164,6 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         if (a == "--page-centre") {
             double xy[2];
             const char* axis[2] = {"X", "Y"};
-            const double most[2] = {10000, 30000};
             for (int n = 0; n < 2; ++n) {
                 const auto text = value(a);
                 if (!text)
@@ -173,10 +172,10 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 if (!v)
                     return fail("--page-centre: '" + std::string(*text) +
                                 "' is not a finite number");
-                if (!is_whole(*v) || *v < 0 || *v > most[n])
+                // How far down the sheet reaches is checked once the paper is known.
+                if (!is_whole(*v) || *v < 0)
                     return fail(std::string("--page-centre ") + axis[n] +
-                                " must be a whole number of twips from 0 to " +
-                                (n == 0 ? "10000" : "30000"));
+                                " must be a whole number of twips, 0 or more");
                 xy[n] = *v;
             }
             o.page_centre_x = xy[0];
@@ -306,8 +305,9 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 return fail(std::string(name) + " applies to --pdf and --svg; give one of them");
         }
     }
+    // On the sheet, and X within the printer panel's range.
     if (const auto [width, height] = sheet_twips(o.paper);
-        o.page_centre_x > width || o.page_centre_y > height)
+        o.page_centre_x > std::min(width, 10000.0) || o.page_centre_y > height)
         return fail("--page-centre must lie on the sheet: X 0 to " +
                     std::to_string(static_cast<int>(std::min(width, 10000.0))) + ", Y 0 to " +
                     std::to_string(static_cast<int>(height)) + " twips on " +
