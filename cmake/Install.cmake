@@ -14,13 +14,13 @@ set(TAMSEL_SCREENSHOT_URL "${TAMSEL_HOMEPAGE}/raw/v${PROJECT_VERSION}/docs/scree
     CACHE STRING "https address of the screenshot named in the AppStream metadata")
 
 install(TARGETS tamsel tamsel-render RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# The programs of a release leave out the .comment section (the compiler's name and version),
-# as Debian's own packaging strips it.
+# The installed programs of a release leave out the .comment section (the compiler's name and
+# version), as Debian's own packaging strips it.
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_OBJCOPY)
     foreach(_program tamsel tamsel-render)
-        add_custom_command(TARGET ${_program} POST_BUILD
-            COMMAND "${CMAKE_OBJCOPY}" --remove-section=.comment "$<TARGET_FILE:${_program}>"
-            VERBATIM)
+        install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${_program}\"
+            COMMAND_ERROR_IS_FATAL ANY)")
     endforeach()
 endif()
 
