@@ -815,40 +815,41 @@ TEST(TamselRender, FileNamesAreBytes) {
     QProcess p;
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral("bash"),
-            {"-c", R"(exec "$0" --json "$(printf 'r\377.json')" --png "$(printf 'no\376/x.png')")",
+            {"-c",
+             R"sh(exec "$0" --json "$(printf 'r\377.json')" --png "$(printf 'no\376/x.png')")sh",
              TAMSEL_RENDER_PATH});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_EQ(p.readAllStandardError(),
               "tamsel-render: could not write no\xfe/x.png: a folder on its path does not exist\n");
     p.start(QStringLiteral("bash"),
-            {"-c", R"(exec "$0" --json "$(printf 'r\377.json')")", TAMSEL_RENDER_PATH});
+            {"-c", R"sh(exec "$0" --json "$(printf 'r\377.json')")sh", TAMSEL_RENDER_PATH});
     ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0);
-        struct stat st {};
-        EXPECT_EQ(::stat(QFile::encodeName(dir.path()).append("/r\xff.json").constData(), &st), 0);
-        EXPECT_GT(st.st_size, 1000);
+    EXPECT_EQ(p.exitCode(), 0);
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(dir.path()).append("/r\xff.json").constData(), &st), 0);
+    EXPECT_GT(st.st_size, 1000);
 }
 
 // A headless program: it draws whatever platform the environment names, and prints nothing
 // about a missing XDG_RUNTIME_DIR.
 TEST(TamselRender, DrawsWithoutAnyDisplay) {
-        QTemporaryDir dir;
-        const QString png = dir.filePath("out.png");
-        for (const char* platform : {"", "xcb", "wayland", "no-such-platform"}) {
-            SCOPED_TRACE(platform);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
-                env.remove(QString::fromLatin1(name));
-            env.insert("QT_QPA_PLATFORM", platform);
-            QProcess p;
-            p.setProcessEnvironment(env);
-            const RunResult r = render({"--png", png}, std::move(p));
-            EXPECT_EQ(r.exit_code, 0);
-            EXPECT_EQ(r.err, "");
-            EXPECT_FALSE(QImage(png).isNull());
-            QFile::remove(png);
-        }
+    QTemporaryDir dir;
+    const QString png = dir.filePath("out.png");
+    for (const char* platform : {"", "xcb", "wayland", "no-such-platform"}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("QT_QPA_PLATFORM", platform);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        const RunResult r = render({"--png", png}, std::move(p));
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(QImage(png).isNull());
+        QFile::remove(png);
+    }
 }
 
 } // namespace
