@@ -1,8 +1,10 @@
 // tamsel-render: draws the standard projection without a window and writes JSON, PNG, and the
 // printed page (or the projection alone) as PDF and SVG.
+#include "app/qt/display_painter.h"
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
 #include "app/qt/output_files.h"
+#include "app/qt/png_file.h"
 #include "app/qt/program_start.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
@@ -10,13 +12,22 @@
 #include "geometry/cycle.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kPictureWidthPx = 617;  // 9255 twips
+constexpr int kPictureHeightPx = 553; // 8295 twips
+constexpr double kTwipsPerPixel = 15;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tamsel-render: %s\n", tamsel::one_line(message).c_str());
@@ -35,6 +46,71 @@ int print(const std::string& text) {
     if (auto failure = out.set_bytes(index, text); failure || (failure = out.commit()))
         return refuse(*failure);
     return 0;
+}
+
+/// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
+/// fresh memory costs a page fault every 4 KiB, and on a virtual machine a fault can take ten
+/// microseconds: the 1.3 MB of a 617 × 553 picture cost more that way than painting it.
+void* populated(std::size_t bytes) {
+    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                             : MAP_FAILED;
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+/// A white picture in populated memory.
+QImage white_picture(int width, int height) {
+    QImage image;
+    const qsizetype bytes_per_line = qsizetype(width) * 4;
+    const auto bytes = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height);
+    if (void* memory = populated(bytes)) {
+        struct Mapping {
+            void* at;
+            std::size_t bytes;
+        };
+        image = QImage(
+            static_cast<uchar*>(memory), width, height, bytes_per_line, QImage::Format_RGB32,
+            [](void* info) {
+                const auto* m = static_cast<Mapping*>(info);
+                munmap(m->at, m->bytes);
+                delete m;
+            },
+            new Mapping{memory, bytes});
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
+    }
+    image.fill(Qt::white);
+    return image;
+}
+
+/// The projection state (600 kB of tables) in populated memory, for the same reason.
+struct StateRelease {
+    bool mapped = false;
+    void operator()(tamsel::ProjectionState* st) const {
+        if (!mapped) {
+            delete st;
+            return;
+        }
+        st->~ProjectionState();
+        munmap(st, sizeof(tamsel::ProjectionState));
+    }
+};
+using StatePointer = std::unique_ptr<tamsel::ProjectionState, StateRelease>;
+
+StatePointer new_state() {
+    if (void* memory = populated(sizeof(tamsel::ProjectionState)))
+        return StatePointer(new (memory) tamsel::ProjectionState, StateRelease{true});
+    return StatePointer(new tamsel::ProjectionState, StateRelease{false});
+}
+
+/// The picture box as PNG at `scale`, painted into populated memory.
+QByteArray png_of(const tamsel::DisplayList& picture, double scale) {
+    QImage image = white_picture(qRound(kPictureWidthPx * scale), qRound(kPictureHeightPx * scale));
+    {
+        QPainter painter(&image);
+        tamsel::paint_display_list(painter, picture, scale / kTwipsPerPixel);
+    }
+    return tamsel::png_bytes(image);
 }
 
 std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
@@ -84,7 +160,8 @@ int main(int argc, char** argv) {
     tamsel::end_qt_start();
     tamsel::install_font_substitutions();
 
-    tamsel::ProjectionState st;
+    const StatePointer state = new_state();
+    tamsel::ProjectionState& st = *state;
     const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture(metrics);
     tamsel::DisplayList window(metrics);
@@ -104,7 +181,7 @@ int main(int argc, char** argv) {
         if (out.path == &o.json_path)
             bytes = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
         else if (out.path == &o.png_path)
-            bytes = tamsel::picture_png(picture, o.scale);
+            bytes = png_of(picture, o.scale);
         else if (out.path == &o.pdf_path)
             bytes = tamsel::figure_pdf(st, extent, o.paper);
         else
