@@ -46,6 +46,9 @@ LatticeConstants ideal_hexagonal_cell(double a);
 ///  - a cell so flat that its axes lose their precision (see lattice_gives_sound_axes).
 std::optional<std::string> lattice_problem(const LatticeConstants& cell);
 
+/// The same test, the problem worded in English for the command line.
+std::optional<std::string> lattice_problem_english(const LatticeConstants& cell);
+
 /// What the OK of the panel did.
 struct LatticeOutcome {
     bool accepted = false;

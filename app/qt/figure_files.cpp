@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -267,27 +267,65 @@ QByteArray picture_png(const DisplayList& picture, double pixel_ratio) {
     return png.data();
 }
 
+QString japanese_reason(const WriteFailure& failure) {
+    switch (failure.problem) {
+    case WriteProblem::NoName:
+        return QStringLiteral("ファイル名がありません");
+    case WriteProblem::NoPermission:
+        return QStringLiteral("書き込む権限がありません");
+    case WriteProblem::ReadOnlyFileSystem:
+        return QStringLiteral("読み取り専用のファイルシステムです");
+    case WriteProblem::DiskFull:
+        return QStringLiteral("ディスクの空きが足りません");
+    case WriteProblem::NameTooLong:
+        return QStringLiteral("ファイル名が長すぎます");
+    case WriteProblem::NoSuchFolder:
+        return QStringLiteral("保存先のフォルダーがありません");
+    case WriteProblem::NotAFolder:
+        return QStringLiteral("保存先のパスの途中にフォルダーではなくファイルがあります");
+    case WriteProblem::IsAFolder:
+        return QStringLiteral("フォルダーです。ファイル名を指定してください");
+    case WriteProblem::LinkToNothing:
+        return QStringLiteral("リンク先のないシンボリックリンクです");
+    case WriteProblem::UntrustedLink:
+        return QStringLiteral("共有フォルダーにある他のユーザーのシンボリックリンクです");
+    case WriteProblem::TooManyLinks:
+        return QStringLiteral("シンボリックリンクが多すぎます");
+    case WriteProblem::NoReader:
+        return QStringLiteral("読み出すプロセスのないパイプです");
+    case WriteProblem::SameFile:
+        return QStringLiteral("同じファイルに二つの出力が重なっています");
+    case WriteProblem::NotWritable:
+        return QStringLiteral("書き込み用に開けないファイルです");
+    case WriteProblem::NoNewFiles:
+        return QStringLiteral("このフォルダーには新しいファイルを作れません");
+    case WriteProblem::Other:
+        break;
+    }
+    return QStringLiteral("システムのエラー: %1")
+        .arg(QString::fromLocal8Bit(english_reason(failure).c_str()));
+}
+
+std::optional<WriteFailure> write_output(const QString& path, const QByteArray& bytes) {
+    // A window must not hang on a pipe that nobody reads.
+    OutputFiles files(OutputFiles::PipeWait::No);
+    const OutputFiles::Added added = files.add(QFile::encodeName(path).toStdString());
+    if (added.failure)
+        return added.failure;
+    if (auto failure = files.set_bytes(added.index, {bytes.constData(), std::size_t(bytes.size())}))
+        return failure;
+    return files.commit();
+}
+
 FileOutcome write_whole_file(const QString& path, const QByteArray& bytes) {
     const auto failure = [&](const QString& why) {
         return FileOutcome{false, QStringLiteral("ファイル「%1」を保存できませんでした（%2）。")
                                       .arg(QDir::toNativeSeparators(path), why)};
     };
-    if (path.isEmpty())
-        return failure(QStringLiteral("ファイル名がありません"));
     if (bytes.isEmpty())
         return failure(QStringLiteral("図を作れませんでした"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.error() != QFileDevice::NoError
-                                ? file.errorString()
-                                : QStringLiteral("ディスクの空きが足りない可能性があります");
-        file.cancelWriting();
-        return failure(why);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    if (const auto problem = write_output(path, bytes))
+        return failure(japanese_reason(*problem));
     return {true, {}};
 }
 

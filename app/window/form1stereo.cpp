@@ -129,6 +129,7 @@ QWidget* make_control(const ControlRow& row, QWidget* in) {
     case ControlKind::Box: {
         auto* e = new QLineEdit(in);
         e->setTextMargins(0, 0, 0, 0);
+        e->setMaxLength(kMaxBoxCharacters);
         write_box(e, caption);
         return e;
     }
@@ -568,6 +569,20 @@ void Form1Stereo::ウルフネット設定_Click() {
 }
 
 void Form1Stereo::ウルフOK_Click() {
+    // What was typed into the boxes is taken over or refused with a notice; a refused box shows
+    // the setting in force again and the panel stays open.
+    std::array<std::string, 8> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = net_boxes_[i]->text().toStdString();
+    const NetEntryOutcome entered = enter_net_settings(*state_, texts);
+    if (!entered.accepted) {
+        QLineEdit* box = net_boxes_[static_cast<std::size_t>(entered.refused)];
+        write_box(box, qs(net_setting_text(*state_, entered.refused)));
+        notice_->show_near(box, qs(entered.reason));
+        return;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        write_box(net_boxes_[i], qs(net_setting_text(*state_, static_cast<NetSetting>(i))));
     ウルフネット制御_->hide();
     apply_wulff_settings(*state_);
     refresh_drawings();
