@@ -11,6 +11,8 @@
 //    name the direction itself, not its opposite.
 #pragma once
 
+#include "geometry/cell.h"
+#include "geometry/projection.h"
 #include "state/projection_state.h"
 
 #include <array>
@@ -20,13 +22,6 @@
 #include <vector>
 
 namespace tamsel {
-
-using Vec3 = std::array<double, 3>;
-
-/// The unit direction whose stereographic projection is (x, y): the exact inverse of
-/// calc_projected_r_point. Every finite point has one (beyond the primitive circle it lies on
-/// the far hemisphere); a non-finite point has none.
-std::optional<Vec3> direction_at(double x, double y);
 
 /// Angle (degrees, 0 … 180) between two directions of any length; 0 when either is zero.
 double angle_between(const Vec3& a, const Vec3& b);
@@ -99,7 +94,7 @@ std::string readout_line(const PointReading& r);
 std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& st,
                                                         const Vec3& normal, int segments = 90);
 
-/// Where a point in projection units lies on the picture box (twips), whatever out_mode holds.
+/// Where a point in projection units lies on the picture box (twips): the picture mapping.
 std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y);
 
 } // namespace tamsel

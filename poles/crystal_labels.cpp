@@ -1,6 +1,6 @@
 #include "poles/crystal_labels.h"
 
-#include "render/print_form.h"
+#include "poles/print_form.h"
 #include "state/surface.h"
 
 #include <charconv>

@@ -1,19 +1,15 @@
 // tamsel-render: draws the standard projection without a window and writes JSON, PNG, and the
 // printed page (or the projection alone) as PDF and SVG.
-#include "app/qt/display_painter.h"
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -22,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kPictureWidthPx = 617;  // 9255 twips
-constexpr int kPictureHeightPx = 553; // 8295 twips
-constexpr double kTwipsPerPixel = 15;
-/// Qt's PNG writer turns a quality q into the zlib level (100 − q)·9/91: 85 gives level 1.
-constexpr int kPngQuality = 85;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
@@ -45,15 +35,6 @@ std::string unwritable(const std::string& path) {
     if (!folder.isWritable() || (info.exists() && !info.isWritable()))
         return path + " cannot be written";
     return {};
-}
-
-/// Writes `image` as PNG with zlib's fastest level. Qt's default level takes about three times
-/// as long to compress a picture of thin lines on white, and its file comes out larger, not
-/// smaller; the pixels are the same either way.
-bool write_png(const QImage& image, QIODevice& device) {
-    QImageWriter writer(&device, "png");
-    writer.setQuality(kPngQuality);
-    return writer.write(image);
 }
 
 bool save(const std::string& path, const QByteArray& bytes) {
@@ -121,17 +102,10 @@ int main(int argc, char** argv) {
     if (!o.svg_path.empty() && (svg = tamsel::figure_svg(st, extent, o.paper)).isEmpty())
         return refuse("could not make the SVG page");
 
-    QByteArray png;
+    // The picture box as the window saves it (the figure writer of Ctrl+S).
     if (!o.png_path.empty()) {
-        QImage image(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale),
-                     QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            tamsel::paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
-        }
-        QSaveFile file(QString::fromStdString(o.png_path));
-        if (!file.open(QIODevice::WriteOnly) || !write_png(image, file) || !file.commit())
+        const QByteArray png = tamsel::picture_png(picture, o.scale);
+        if (png.isEmpty() || !save(o.png_path, png))
             return refuse("could not write " + o.png_path);
     }
     if (!pdf.isEmpty() && !save(o.pdf_path, pdf))

@@ -175,7 +175,6 @@ Form1Stereo::Form1Stereo(QWidget* parent)
 
     state_->picture = &picture_list_;
     state_->window_surface = &window_list_;
-    state_->draw_target = &picture_list_;
 
     build_controls();
     Form_Load();
@@ -404,8 +403,7 @@ void Form1Stereo::Form_Load() {
     Image1_->raise();
     set_outer_size(QSize(kSplashOuterWidth, kSplashOuterHeight), true);
 
-    // 5–7. Output mode, projection defaults, spin bars and the in-plane turn.
-    st.out_mode = "ds";
+    // 5–7. Projection defaults, spin bars and the in-plane turn.
     st.at = st.bt = st.ct = 1;
     st.alphat = st.betat = st.gammat = 90;
     st.ht = 1;

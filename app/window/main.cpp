@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
         return *exit_code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(QStringLiteral(TAMSEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMSEL_APP_ID));
     tamsel::install_font_substitutions();
     tamsel::install_qt_translations(app);

@@ -25,8 +25,6 @@ using namespace tamsel;
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
 QtMessageHandler qt_handler = nullptr;
 
 // The offscreen platform cannot pass a fixed window size on to a window system and says so.

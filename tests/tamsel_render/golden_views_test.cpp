@@ -8,7 +8,7 @@
 //   TAMSEL_GOLDEN_RECORD=1 build-test/tests/tamsel_render/golden_views_tests
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/printing.h"
 #include "state/display_list.h"
 
