@@ -2,7 +2,7 @@
 // the net, with the default net, with the heaviest net), one arrow step, and the cycle as the
 // index bound grows; the cycle and the arrow step again on a triclinic crystal, with the cube's
 // budgets. A benchmark with a time budget reports it as the counter target_us.
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/rotation.h"
 #include "state/display_list.h"
 

@@ -9,7 +9,7 @@
 #include "app/qt/picture_layers.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/window/print_job.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/rotation.h"
 #include "state/display_list.h"
 

@@ -1,7 +1,7 @@
 // What the pointer readout costs for one pointer position: the inverse mapping, the indices, the
 // nearest pole among the stored ones, the angle to the pick and the zone, and the text. The
 // window does this on every pointer move; the budget (target_us) keeps it far below a frame.
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/readout.h"
 #include "panels/rotation.h"
 #include "state/display_list.h"

@@ -1,7 +1,17 @@
-# The pure libraries (state, geometry, poles, render, panels, and the option parser of
+# The pure libraries (state, geometry, poles, render, cycle, panels, and the option parser of
 # tamsel-render) are plain C++: they never link Qt, and a Qt include in their sources stops the
-# configure step. The floors below app/ also never reach up into it: an include of app/ from
-# state/, geometry/, poles/, render/ or panels/ stops the configure step as well.
+# configure step. Each room below app/ includes only the rooms under it, as the table in
+# docs/architecture.md states them; an include of any other room of the tree (a room above, a
+# room beside, or app/) stops the configure step as well.
+
+# The rooms below app/, bottom up, and the rooms each may include besides itself.
+set(TAMSEL_ROOMS state geometry poles render cycle panels)
+set(TAMSEL_ROOM_INCLUDES_state "")
+set(TAMSEL_ROOM_INCLUDES_geometry state)
+set(TAMSEL_ROOM_INCLUDES_poles state geometry)
+set(TAMSEL_ROOM_INCLUDES_render state geometry)
+set(TAMSEL_ROOM_INCLUDES_cycle state geometry poles render)
+set(TAMSEL_ROOM_INCLUDES_panels state geometry poles render cycle)
 
 # tamsel_forbid_qt(<folder> [<files...>]): every source of the folder, or only the files given.
 function(tamsel_forbid_qt dir)
@@ -19,15 +29,29 @@ function(tamsel_forbid_qt dir)
     endforeach()
 endfunction()
 
-function(tamsel_forbid_app_includes dir)
+# tamsel_check_room_includes(<folder> <room>): every include of a room of the tree ("room/...")
+# in the folder's sources must name the room itself or one that the room may include.
+function(tamsel_check_room_includes dir room)
+    set(_allowed ${room} ${TAMSEL_ROOM_INCLUDES_${room}})
+    string(REPLACE ";" ", " _allowed_text "${TAMSEL_ROOM_INCLUDES_${room}}")
+    if(_allowed_text STREQUAL "")
+        set(_allowed_text "none")
+    endif()
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
          "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp" "${dir}/*.cc")
     foreach(_f IN LISTS _sources)
-        file(STRINGS "${_f}" _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]app/")
-        if(_hits)
-            message(FATAL_ERROR "${_f} includes app/; the libraries below app/ may not use it:\n"
-                                "${_hits}")
-        endif()
+        file(STRINGS "${_f}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][A-Za-z_]+/")
+        foreach(_line IN LISTS _lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([A-Za-z_]+)/.*" "\\1" _target
+                                 "${_line}")
+            if(NOT _target STREQUAL "app" AND NOT _target IN_LIST TAMSEL_ROOMS)
+                continue() # not a room of the tree
+            endif()
+            if(NOT _target IN_LIST _allowed)
+                message(FATAL_ERROR "${_f} includes ${_target}/; ${room}/ may include only the "
+                                    "rooms under it (${_allowed_text}):\n${_line}")
+            endif()
+        endforeach()
     endforeach()
 endfunction()
 
@@ -50,7 +74,12 @@ function(tamsel_pure_library name)
         tamsel_forbid_qt("${CMAKE_CURRENT_SOURCE_DIR}" ${_own})
     else()
         tamsel_forbid_qt("${CMAKE_CURRENT_SOURCE_DIR}")
-        tamsel_forbid_app_includes("${CMAKE_CURRENT_SOURCE_DIR}")
+        string(REGEX REPLACE "/.*" "" _room "${_rel}")
+        if(NOT _room IN_LIST TAMSEL_ROOMS)
+            message(FATAL_ERROR "${_rel} is no room of the tree; add it to TAMSEL_ROOMS with the "
+                                "rooms it may include")
+        endif()
+        tamsel_check_room_includes("${CMAKE_CURRENT_SOURCE_DIR}" ${_room})
     endif()
     add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")

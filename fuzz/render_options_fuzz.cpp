@@ -12,8 +12,8 @@
 // finite, and so is every number of the report.
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
+#include "cycle/cycle.h"
 #include "finite_ops.h"
-#include "geometry/cycle.h"
 #include "panels/lattice.h"
 #include "panels/printing.h"
 #include "panels/readout.h"
@@ -126,7 +126,6 @@ void check_drawing(const tamsel::RenderOptions& o) {
     tamsel::DisplayList picture, window;
     st->picture = &picture;
     st->window_surface = &window;
-    st->draw_target = &picture;
     tamsel::apply_render_options(*st, o);
     if (std::fabs(st->Coss * st->Coss + st->Sins * st->Sins - 1) > 1e-9)
         fault("the turn is not a unit pair");
@@ -155,8 +154,6 @@ void check_drawing(const tamsel::RenderOptions& o) {
     for (const tamsel::DrawOp& op : page.ops())
         if (!finite_op(op))
             fault("a recorded call on the page with a non-finite number or a negative radius");
-    if (st->out_mode != "ds" || st->printer != nullptr)
-        fault("the page left the output on the printer");
     const tamsel::Bounds b = tamsel::drawing_bounds(page.ops(), tamsel::ApproximateMetrics());
     if (b.empty || !std::isfinite(b.width()) || !std::isfinite(b.height()))
         fault("the page's bounds are not finite");

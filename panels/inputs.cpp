@@ -1,6 +1,6 @@
 #include "panels/inputs.h"
 
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/number_text.h"
 
 #include <cmath>

@@ -1,13 +1,12 @@
 #include "panels/lattice.h"
 
+#include "cycle/cycle.h"
 #include "geometry/axes.h"
-#include "geometry/cycle.h"
 #include "geometry/primitives.h"
 #include "panels/number_text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace tamsel {
 
@@ -41,10 +40,6 @@ const char* lattice_box_name(LatticeBox box) {
         break;
     }
     return "γ";
-}
-
-LatticeConstants lattice_in_force(const ProjectionState& st) {
-    return {st.at, st.bt, st.ct, st.alphat, st.betat, st.gammat};
 }
 
 LatticeConstants cubic_cell() {
@@ -99,18 +94,14 @@ std::optional<CellProblem> first_problem(const LatticeConstants& cell) {
     // Each angle less than the sum of the other two and the three under 360°, tested on the
     // degrees as given; then the same condition as the cell's volume, which must come out
     // positive in the arithmetic too.
-    const double ca = d_cos(cell.alpha), cb = d_cos(cell.beta), cg = d_cos(cell.gamma);
-    const double radicand = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+    const double radicand = unit_volume_squared(cell.alpha, cell.beta, cell.gamma);
     const bool triangle =
         cell.alpha < cell.beta + cell.gamma && cell.beta < cell.gamma + cell.alpha &&
         cell.gamma < cell.alpha + cell.beta && cell.alpha + cell.beta + cell.gamma < 360;
     if (!triangle || !(radicand > 0))
         return CellProblem{CellProblem::NoCell};
 
-    auto probe = std::make_unique<ProjectionState>();
-    probe->at = cell.a, probe->bt = cell.b, probe->ct = cell.c;
-    probe->alphat = cell.alpha, probe->betat = cell.beta, probe->gammat = cell.gamma;
-    if (!lattice_gives_sound_axes(*probe))
+    if (!lattice_gives_sound_axes(cell))
         return CellProblem{CellProblem::TooFlat};
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // (degrees), the test that they form a cell this program can draw, and their taking over.
 #pragma once
 
+#include "geometry/cell.h"
 #include "state/projection_state.h"
 
 #include <array>
@@ -11,23 +12,12 @@
 
 namespace tamsel {
 
-/// a, b, c in any one unit; α (between b and c), β (between c and a), γ (between a and b) in
-/// degrees.
-struct LatticeConstants {
-    double a = 1, b = 1, c = 1;
-    double alpha = 90, beta = 90, gamma = 90;
-    bool operator==(const LatticeConstants&) const = default;
-};
-
 /// The six boxes of the panel, in the order of the fields above.
 enum class LatticeBox { A, B, C, Alpha, Beta, Gamma };
 inline constexpr std::size_t kLatticeBoxes = 6;
 
 /// The name of a box as the panel labels it: "a", "b", "c", "α", "β", "γ".
 const char* lattice_box_name(LatticeBox box);
-
-/// The lattice in force (at … gammat).
-LatticeConstants lattice_in_force(const ProjectionState& st);
 
 /// The start-up cell: a = b = c = 1, α = β = γ = 90°.
 LatticeConstants cubic_cell();
@@ -41,7 +31,7 @@ LatticeConstants ideal_hexagonal_cell(double a);
 ///  - a length not finite, not above 0, or outside 1e-100 … 1e100;
 ///  - the longest length more than 1e9 times the shortest;
 ///  - an angle not finite or not strictly between 0° and 180°;
-///  - angles that admit no cell: 1 − cos²α − cos²β − cos²γ + 2·cos α·cos β·cos γ ≤ 0 (each
+///  - angles that admit no cell: a volume term (unit_volume_squared) not above 0 (each
 ///    angle must be less than the sum of the other two, and the sum under 360°);
 ///  - a cell so flat that its axes lose their precision (see lattice_gives_sound_axes).
 std::optional<std::string> lattice_problem(const LatticeConstants& cell);

@@ -1,9 +1,9 @@
 #include "panels/printing.h"
 
+#include "cycle/drawing.h"
 #include "poles/crystal_labels.h"
-#include "poles/zone_circles.h"
+#include "poles/print_form.h"
 #include "render/output_mapping.h"
-#include "render/print_form.h"
 #include "render/wulff_net.h"
 
 #include <algorithm>
@@ -18,30 +18,9 @@ constexpr double kLabelFontSize = 5;
 constexpr double kLatticeFontSize = 8;
 constexpr double kPoleMarkRadius = 10;   // twips
 constexpr double kCentreMarkRadius = 30; // twips
-/// Twips per projection unit and centimetre of map diameter on the page.
+/// Twips per projection unit and centimetre of map diameter on the page (the page mapping's
+/// scale; the primitive circle's radius is formed as kPageScale · (MapD · 100)).
 constexpr double kPageScale = 2.81;
-
-// Lends the printer to the state for the length of one print job; afterwards the output
-// goes back to the picture and no pointer to the printer is left behind.
-class PrinterLoan {
-  public:
-    PrinterLoan(ProjectionState& st, Surface& printer) : st_(st) { st_.printer = &printer; }
-    ~PrinterLoan() {
-        st_.out_mode = "ds";
-        st_.printer = nullptr;
-        select_draw_target(st_);
-    }
-    PrinterLoan(const PrinterLoan&) = delete;
-    PrinterLoan& operator=(const PrinterLoan&) = delete;
-
-  private:
-    ProjectionState& st_;
-};
-
-bool low_index(int h, int k, int l) {
-    const auto unit = [](int i) { return -1 <= i && i <= 1; };
-    return unit(h) && unit(k) && unit(l);
-}
 
 void print_header(const ProjectionState& st, Surface& printer) {
     printer.set_font_name(kPrinterFont);
@@ -68,15 +47,13 @@ void print_lattice_line(const ProjectionState& st, Surface& printer) {
     printer.write_text("　　　　格子定数　" + lattice_caption(st), TextAdvance::NewLine);
 }
 
-void print_poles(const ProjectionState& st, Surface& printer) {
-    const double scale = kPageScale * st.MapD;
+void print_poles(const ProjectionState& st, Surface& printer, const Mapping& page) {
     const int n = std::clamp(st.n_poles, 0, kTableCapacity);
     for (int i = 0; i < n; ++i) {
         const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
-        if (!low_index(h, k, l))
+        if (!is_low_index(h, k, l))
             continue;
-        printer.circle(st.pr_cnt_x + scale * st.pole_x[i], st.pr_cnt_y - scale * st.pole_y[i],
-                       kPoleMarkRadius);
+        printer.circle(page.x(st.pole_x[i]), page.y(st.pole_y[i]), kPoleMarkRadius);
         // The label starts at the mark's centre, where the circle left the print position.
         printer.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
     }
@@ -84,43 +61,35 @@ void print_poles(const ProjectionState& st, Surface& printer) {
 
 /// Everything of the page below the header, about (pr_cnt_x, pr_cnt_y), and the end of the
 /// document.
-void print_body(ProjectionState& st, Surface& printer) {
+void print_body(const ProjectionState& st, Surface& printer) {
+    const Mapping page = page_mapping(st);
     printer.circle(st.pr_cnt_x, st.pr_cnt_y, kPageScale * (st.MapD * 100)); // primitive circle
     printer.set_font_size(kLabelFontSize);
-    print_poles(st, printer);
+    print_poles(st, printer, page);
     printer.circle(st.pr_cnt_x, st.pr_cnt_y, kCentreMarkRadius);
 
-    st.out_mode = "pr";
-    draw_zone_circles(st);
-    if (st.wulff_shown == 1) {
-        st.out_mode = "pr";
-        draw_wulff_net(st);
-    }
+    draw_zone_circles(st, printer, page);
+    if (st.wulff_shown == 1)
+        draw_wulff_net(st, printer, page);
     printer.end_document();
-    st.out_mode = "ds";
 }
 
 } // namespace
 
-void print_page(ProjectionState& st, Surface& printer) {
-    PrinterLoan loan(st, printer);
+void print_page(const ProjectionState& st, Surface& printer) {
     print_header(st, printer);
     print_lattice_line(st, printer);
     print_body(st, printer);
 }
 
-void print_projection(ProjectionState& st, Surface& printer) {
-    PrinterLoan loan(st, printer);
+void print_projection(const ProjectionState& st, Surface& printer) {
     printer.set_font_name(kPrinterFont);
     print_body(st, printer);
 }
 
-void print_wulff_net(ProjectionState& st, Surface& printer) {
-    PrinterLoan loan(st, printer);
-    st.out_mode = "pr";
-    draw_wulff_net(st);
+void print_wulff_net(const ProjectionState& st, Surface& printer) {
+    draw_wulff_net(st, printer, page_mapping(st));
     printer.end_document();
-    st.out_mode = "ds";
 }
 
 } // namespace tamsel

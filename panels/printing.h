@@ -7,18 +7,18 @@
 namespace tamsel {
 
 /// Draws the page on `printer` (header, primitive circle, low-index poles with labels, centre
-/// mark, zone circles, the net when on), ends the document and sets out_mode back to "ds".
-/// Reads the tables the last cycle left; changes only zone_list's working rows.
-void print_page(ProjectionState& st, Surface& printer);
+/// mark, zone circles, the net when on) through the page mapping and ends the document. Reads
+/// the tables the last cycle left; changes nothing.
+void print_page(const ProjectionState& st, Surface& printer);
 
 /// The projection of the page without its header: the primitive circle, the low-index poles
 /// with labels (font "MS Mincho", 5 points), the centre mark, the zone circles and the net when
-/// on, drawn as print_page draws them about (pr_cnt_x, pr_cnt_y); ends the document and sets
-/// out_mode back to "ds". What a cropped figure shows.
-void print_projection(ProjectionState& st, Surface& printer);
+/// on, drawn as print_page draws them about (pr_cnt_x, pr_cnt_y); ends the document. What a
+/// cropped figure shows.
+void print_projection(const ProjectionState& st, Surface& printer);
 
 /// The Wulff net alone on a page of its own.
-void print_wulff_net(ProjectionState& st, Surface& printer);
+void print_wulff_net(const ProjectionState& st, Surface& printer);
 
 /// The sheet a page is laid out on when it goes into a file: A4 (210 × 297 mm) or US Letter
 /// (8.5 × 11 inches), portrait, the whole sheet printable.

@@ -1,5 +1,6 @@
 #include "panels/readout.h"
 
+#include "geometry/projection.h"
 #include "panels/number_text.h"
 #include "panels/rotation.h"
 #include "poles/crystal_labels.h"
@@ -22,8 +23,6 @@ constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 /// the readout (about 6e-8 degrees apart): they share no one zone.
 constexpr double kSameLine = 1e-9;
 constexpr double kLargestSquare = std::numeric_limits<double>::max();
-/// Beyond this size a point's squared distance from the centre would overflow.
-constexpr double kLargeCoordinate = 1e150;
 
 double dot(const Vec3& a, const Vec3& b) {
     return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2];
@@ -77,27 +76,6 @@ std::string degrees_text(double angle) {
 }
 
 } // namespace
-
-// Inverse of the projection from the view-axis pole (1, 0, 0) onto the plane tangent at
-// (−1, 0, 0), scaled to radius R (cf. poles/projection.cpp): with s = x/R, t = y/R and
-// ρ² = s² + t², the direction is ((ρ² − 1), 2t, 2s) / (1 + ρ²). The centre gives (−1, 0, 0),
-// the primitive circle the directions at right angles to the viewing axis.
-std::optional<Vec3> direction_at(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return std::nullopt;
-    const double s = x / kRadius, t = y / kRadius;
-    const double m = std::max(std::fabs(s), std::fabs(t));
-    if (m > kLargeCoordinate) {
-        // Far out: the same formula with numerator and denominator divided by m.
-        const double ss = s / m, ts = t / m;
-        const double q = ss * ss + ts * ts; // 1 … 2
-        const double den = m * q + 1 / m;
-        return Vec3{(m * q - 1 / m) / den, 2 * ts / den, 2 * ss / den};
-    }
-    const double rho2 = s * s + t * t;
-    const double den = 1 + rho2;
-    return Vec3{(rho2 - 1) / den, 2 * t / den, 2 * s / den};
-}
 
 // atan2 of the sine and cosine parts keeps its precision near 0 and 180 degrees, where acos
 // of the cosine alone loses half of its digits.

@@ -12,6 +12,8 @@
 #pragma once
 
 #include "render/output_mapping.h" // picture_twips, picture_point
+#include "geometry/cell.h"
+#include "geometry/projection.h"
 #include "state/projection_state.h"
 
 #include <array>
@@ -23,13 +25,6 @@
 #include <vector>
 
 namespace tamsel {
-
-using Vec3 = std::array<double, 3>;
-
-/// The unit direction whose stereographic projection is (x, y): the exact inverse of
-/// calc_projected_r_point. Every finite point has one (beyond the primitive circle it lies on
-/// the far hemisphere); a non-finite point has none.
-std::optional<Vec3> direction_at(double x, double y);
 
 /// Angle (degrees, 0 … 180) between two directions of any length; 0 when either is zero.
 double angle_between(const Vec3& a, const Vec3& b);

@@ -1,7 +1,7 @@
 #include "panels/rotation.h"
 
+#include "cycle/cycle.h"
 #include "geometry/axes.h"
-#include "geometry/cycle.h"
 #include "geometry/primitives.h"
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
@@ -28,14 +28,14 @@ constexpr double kPickMarkRadius = 30;
 constexpr int kSolidStyle = 0;
 constexpr int kDottedStyle = 2;
 
-struct Vec3 {
+struct Triple {
     double x, y, z;
 };
 
 struct ArrowRule {
-    Vec3 tilt;      ///< the new centre direction in the picture's frame
-    Vec3 reference; ///< the direction that keeps its place on the picture
-    bool keep_up;   ///< true: up stays up (← →); false: right stays right (↑ ↓)
+    Triple tilt;      ///< the new centre direction in the picture's frame
+    Triple reference; ///< the direction that keeps its place on the picture
+    bool keep_up;     ///< true: up stays up (← →); false: right stays right (↑ ↓)
 };
 
 ArrowRule arrow_rule(Arrow arrow) {
@@ -53,19 +53,20 @@ ArrowRule arrow_rule(Arrow arrow) {
 }
 
 /// Indices h, k, l of v = h·a* + k·b* + l·c* in the frame of the picture as drawn.
-Vec3 solve(const ProjectionState& st, Vec3 v) {
+Triple solve(const ProjectionState& st, Triple v) {
     return {solve_h(st, v.x, v.y, v.z), solve_k(st, v.x, v.y, v.z), solve_l(st, v.x, v.y, v.z)};
 }
 
 /// The angle in degrees between the planes (h k l) of a and of b, through the cell's reciprocal
 /// axes; 180 when either has no direction.
-double plane_degrees(const ProjectionState& st, Vec3 a, Vec3 b) {
-    const auto normal = [&st](Vec3 m) {
-        return Vec3{m.x * st.s_reci_xa + m.y * st.s_reci_xb + m.z * st.s_reci_xc,
-                    m.x * st.s_reci_ya + m.y * st.s_reci_yb + m.z * st.s_reci_yc,
-                    m.x * st.s_reci_za + m.y * st.s_reci_zb + m.z * st.s_reci_zc};
+double plane_degrees(const UnitCell& cell, Triple a, Triple b) {
+    const CellAxes& r = cell.reciprocal;
+    const auto normal = [&r](Triple m) {
+        return Triple{m.x * r[0][0] + m.y * r[1][0] + m.z * r[2][0],
+                      m.x * r[0][1] + m.y * r[1][1] + m.z * r[2][1],
+                      m.x * r[0][2] + m.y * r[1][2] + m.z * r[2][2]};
     };
-    const Vec3 p = normal(a), q = normal(b);
+    const Triple p = normal(a), q = normal(b);
     const double cross =
         std::hypot(p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x);
     const double dot = p.x * q.x + p.y * q.y + p.z * q.z;
@@ -73,10 +74,10 @@ double plane_degrees(const ProjectionState& st, Vec3 a, Vec3 b) {
     return std::isfinite(degrees) && (cross != 0 || dot > 0) ? degrees : 180;
 }
 
-/// h·a* + k·b* + l·c* in the crystal's Cartesian frame, on the reciprocal axes xat … zct that
+/// h·a* + k·b* + l·c* in the crystal's Cartesian frame, on the cell's reciprocal axes that
 /// set_view_matrix reads. Terms with a zero axis component are left out, so that the unit
 /// cube gives (h, k, l) back bit for bit.
-Vec3 reciprocal_to_cartesian(const ProjectionState& st, Vec3 g) {
+Triple reciprocal_to_cartesian(const UnitCell& cell, Triple g) {
     const auto component = [&g](double a, double b, double c) {
         double sum = 0;
         bool any = false;
@@ -88,11 +89,12 @@ Vec3 reciprocal_to_cartesian(const ProjectionState& st, Vec3 g) {
         }
         return sum;
     };
-    return {component(st.xat, st.xbt, st.xct), component(st.yat, st.ybt, st.yct),
-            component(st.zat, st.zbt, st.zct)};
+    const CellAxes& r = cell.reciprocal;
+    return {component(r[0][0], r[1][0], r[2][0]), component(r[0][1], r[1][1], r[2][1]),
+            component(r[0][2], r[1][2], r[2][2])};
 }
 
-bool finite(Vec3 v) {
+bool finite(Triple v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -157,6 +159,7 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
     if (st.fincalc != 1)
         return false;
     const ArrowRule rule = arrow_rule(arrow);
+    const UnitCell cell = make_unit_cell(lattice_in_force(st));
 
     // The indices of the tilted centre are held to hundredths. On the start-up cube they are
     // the coefficients of the tilt vector itself (about 1 in size). On any other cell the
@@ -164,8 +167,8 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
     // they are scaled to make the largest one 1, and where hundredths would still move the
     // plane by more than half a degree (axes that differ in length by orders of magnitude), they
     // are held to as many more decimals as it takes.
-    Vec3 centre = solve(st, rule.tilt);
-    Vec3 next{round_hundredths(centre.x), round_hundredths(centre.y), round_hundredths(centre.z)};
+    Triple centre = solve(st, rule.tilt);
+    Triple next{round_hundredths(centre.x), round_hundredths(centre.y), round_hundredths(centre.z)};
     if (!is_start_up_lattice(st)) {
         const double largest =
             std::max({std::fabs(centre.x), std::fabs(centre.y), std::fabs(centre.z)});
@@ -173,7 +176,7 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
             centre = {centre.x / largest, centre.y / largest, centre.z / largest};
         next = {round_hundredths(centre.x), round_hundredths(centre.y), round_hundredths(centre.z)};
         double unit = 0.01;
-        for (int decimals = 3; decimals <= 15 && plane_degrees(st, centre, next) > 0.5;
+        for (int decimals = 3; decimals <= 15 && plane_degrees(cell, centre, next) > 0.5;
              ++decimals) {
             unit /= 10;
             next = {std::nearbyint(centre.x / unit) * unit, std::nearbyint(centre.y / unit) * unit,
@@ -181,7 +184,7 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
         }
     }
     // The reference direction in the picture as drawn, before the axes are rebuilt.
-    const Vec3 u = solve(st, rule.reference);
+    const Triple u = solve(st, rule.reference);
     if (!finite(next) || !finite(u))
         return false;
 
@@ -189,7 +192,7 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
     st.ht = next.x;
     st.kt = next.y;
     st.lt = next.z;
-    if (!set_view_matrix(st)) {
+    if (!set_view_matrix(st, cell)) {
         st.ht = old_h;
         st.kt = old_k;
         st.lt = old_l;
@@ -200,7 +203,7 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
     // indices on the reciprocal axes; the view matrix turns Cartesian vectors, so u is first
     // written on the reciprocal axes the matrix was built from (on the unit cube they are the
     // Cartesian axes themselves and r = u exactly).
-    const Vec3 r = reciprocal_to_cartesian(st, u);
+    const Triple r = reciprocal_to_cartesian(cell, u);
     const double Y = rotay(st, r.x, r.y, r.z);
     const double Z = rotaz(st, r.x, r.y, r.z);
     const double rho = std::hypot(Y, Z);

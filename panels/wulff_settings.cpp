@@ -1,6 +1,6 @@
 #include "panels/wulff_settings.h"
 
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/number_text.h"
 #include "render/pens.h"
 #include "render/wulff_net.h"
@@ -109,9 +109,14 @@ void apply_bounds(ProjectionState& st, NetSetting setting) {
 }
 
 void clear_picture(ProjectionState& st) {
-    st.out_mode = "ds";
     if (st.picture)
         st.picture->clear();
+}
+
+/// The net alone on the picture.
+void draw_net_alone(const ProjectionState& st) {
+    if (st.picture)
+        draw_wulff_net(st, *st.picture, picture_mapping(st.MapD));
 }
 
 } // namespace
@@ -149,7 +154,7 @@ void toggle_wulff_net(ProjectionState& st) {
     if (st.fincalc == 1)
         calc_stereo(st);
     else if (st.wulff_shown == 1)
-        draw_wulff_net(st);
+        draw_net_alone(st);
 }
 
 void apply_wulff_settings(ProjectionState& st) {
@@ -160,7 +165,7 @@ void apply_wulff_settings(ProjectionState& st) {
     // Before any projection the picture shows the net alone, and only while it is switched on.
     clear_picture(st);
     if (st.wulff_shown == 1)
-        draw_wulff_net(st);
+        draw_net_alone(st);
 }
 
 NetEntryOutcome enter_net_settings(ProjectionState& st, const std::array<std::string, 8>& texts) {

@@ -1,7 +1,6 @@
 #include "poles/crystal_labels.h"
 
-#include "render/output_mapping.h"
-#include "render/print_form.h"
+#include "poles/print_form.h"
 #include "state/surface.h"
 #include "state/text_metrics.h"
 

@@ -1,7 +1,10 @@
-// Zone circles of the low-index zone axes (|u| + |v| + |w| ≤ 2).
+// Zone circles of the low-index zone axes (|u| + |v| + |w| ≤ 2): their geometry from the
+// tables, in projection units. Drawing them is the cycle's (cycle/drawing.h).
 #pragma once
 
 #include "state/projection_state.h"
+
+#include <array>
 
 namespace tamsel {
 
@@ -17,19 +20,34 @@ enum class ZoneForm {
 /// Text used for a form in reports ("skipped", "centre", "diameter", "arc", "chain").
 const char* zone_form_name(ZoneForm form);
 
-/// The geometry of one zone_list column, in projection units, as draw_zone_circles draws it
-/// under the present out_mode (arc and chain differ by the output radius against limit_r).
-struct ZoneGeometry {
-    ZoneForm form = ZoneForm::Skipped;
-    double centre_x = 0, centre_y = 0; ///< circle centre (Arc and Chain)
-    double radius = 0;                 ///< circle radius (Arc and Chain)
+/// The most poles one zone holds (zone_list rows 2 … 50).
+inline constexpr int kMaxZonePoles = kZoneRows - 2;
+
+/// A point in projection units.
+struct PlanePoint {
+    double x = 0, y = 0;
 };
 
-/// Reads the tables only; changes nothing.
-ZoneGeometry zone_geometry(const ProjectionState& st, int column);
+/// Everything about one zone_list column that follows from the tables alone.
+struct ZoneCircle {
+    /// Skipped, Centre, Diameter, or Arc for any curved zone: whether a curved zone is drawn
+    /// as one arc or as a chain depends on its size on the target (cycle/drawing.h).
+    ZoneForm form = ZoneForm::Skipped;
+    int axis = -1;                          ///< index into the zone-axis table
+    PlanePoint axis_at;                     ///< the axis
+    PlanePoint a, b;                        ///< ends of the zone circle on the primitive circle
+    PlanePoint centre;                      ///< centre of the zone circle (curved zones)
+    double radius = 0;                      ///< radius of the zone circle (curved zones)
+    int construction = -1;                  ///< pole nearest the centre, strictly inside; or −1
+    std::array<int, kMaxZonePoles> poles{}; ///< poles on the zone, table order
+    int n_poles = 0;                        ///< how many of `poles` are in use
+};
 
-/// Draws the zone circles on the surface that out_mode names; rewrites zone_list rows 1 … 50
-/// of the processed columns.
-void draw_zone_circles(ProjectionState& st);
+/// The zone circle of one zone_list column. Reads the tables only.
+ZoneCircle zone_circle(const ProjectionState& st, int column);
+
+/// zone_list rows 1 … 50 of every column from the tables: the construction pole (−1 for a
+/// centre or a diameter) and the poles on the zone.
+void fill_zone_rows(ProjectionState& st);
 
 } // namespace tamsel

@@ -4,8 +4,8 @@
 //
 // A net point at latitude φ and longitude λ (degrees) is the view-frame direction
 // (−cos φ·cos λ, cos φ·sin λ, sin φ); calc_projected_r_point puts it at
-// horizontal prj_y and vertical prj_z. In projection units the meridian λ is the circle with
-// centre (−100·cot λ, 0) and radius 100/sin λ; the parallel φ the circle with centre
+// horizontal y and vertical z of its projected point. In projection units the meridian λ is the
+// circle with centre (−100·cot λ, 0) and radius 100/sin λ; the parallel φ the circle with centre
 // (0, 100/sin φ) and radius 100·cot φ.
 //
 // A line is drawn as one arc when its output radius is below limit_r, otherwise as a chain of
@@ -15,8 +15,9 @@
 // short stub just outside the primitive circle).
 #include "render/wulff_net.h"
 
+#include "geometry/circles.h"
 #include "geometry/primitives.h"
-#include "poles/projection.h"
+#include "geometry/projection.h"
 #include "render/output_mapping.h"
 #include "state/surface.h"
 
@@ -47,11 +48,21 @@ bool finite(std::initializer_list<double> values) {
 
 enum class Pen { Thin, Thick };
 
-void set_pen(ProjectionState& st, Pen pen) {
-    Surface& s = *st.draw_target;
+/// What one drawing of the net works with: the settings, the target and its mapping, and the
+/// last projected point (a refused point keeps it).
+struct Net {
+    const ProjectionState& st;
+    Surface& surface;
+    Mapping map;
+    ProjectedPoint prj;
+};
+
+void set_pen(Net& net, Pen pen) {
+    const ProjectionState& st = net.st;
+    Surface& s = net.surface;
     const bool thick = pen == Pen::Thick;
     const double colour = thick ? st.thick_color : st.thin_color;
-    if (st.out_mode == "pr") {
+    if (net.map.target == OutputTarget::Page) {
         // On paper the two pens differ in width and colour, both solid.
         s.set_pen_width(pen_setting(thick ? st.thick_width : st.thin_width));
         s.set_pen_color(pen_setting(colour));
@@ -64,9 +75,9 @@ void set_pen(ProjectionState& st, Pen pen) {
     }
 }
 
-void line(ProjectionState& st, double x1, double y1, double x2, double y2) {
+void line(Net& net, double x1, double y1, double x2, double y2) {
     if (finite({x1, y1, x2, y2}))
-        st.draw_target->line(x1, y1, x2, y2);
+        net.surface.line(x1, y1, x2, y2);
 }
 
 // A net point by the sines and cosines of its latitude and longitude.
@@ -74,15 +85,16 @@ struct NetPoint {
     double cos_lat, sin_lat, cos_lon, sin_lon;
 };
 
-// Projects the net point and leaves it in prj_y (horizontal) and prj_z (vertical). `side` −1
+// Projects the net point and leaves it in net.prj: y horizontal, z vertical. `side` −1
 // mirrors the point to the left half. The answer is deliberately not looked at: a refused point
 // keeps the previous position.
-void project_net_point(ProjectionState& st, const NetPoint& p, double side) {
-    calc_projected_r_point(st, -p.cos_lat * p.cos_lon, side * p.cos_lat * p.sin_lon, p.sin_lat);
+void project_net_point(Net& net, const NetPoint& p, double side) {
+    calc_projected_r_point(-p.cos_lat * p.cos_lon, side * p.cos_lat * p.sin_lon, p.sin_lat,
+                           net.prj);
 }
 
-void project_net_point(ProjectionState& st, double latitude, double longitude, double side) {
-    project_net_point(st, {d_cos(latitude), d_sin(latitude), d_cos(longitude), d_sin(longitude)},
+void project_net_point(Net& net, double latitude, double longitude, double side) {
+    project_net_point(net, {d_cos(latitude), d_sin(latitude), d_cos(longitude), d_sin(longitude)},
                       side);
 }
 
@@ -114,32 +126,32 @@ class ChainDegrees {
 // numbers as projecting it again (a refused point keeps the previous position either way).
 class Chain {
   public:
-    Chain(ProjectionState& st, const NetPoint& first, double side) : st_(st), side_(side) {
-        project_net_point(st_, first, side_);
-        x_ = 座標変換x(st_, st_.prj_y);
-        y_ = 座標変換y(st_, st_.prj_z);
+    Chain(Net& net, const NetPoint& first, double side) : net_(net), side_(side) {
+        project_net_point(net_, first, side_);
+        x_ = net_.map.x(net_.prj.y);
+        y_ = net_.map.y(net_.prj.z);
     }
     void to(const NetPoint& next) {
-        project_net_point(st_, next, side_);
-        const double x = 座標変換x(st_, st_.prj_y);
-        const double y = 座標変換y(st_, st_.prj_z);
-        line(st_, x_, y_, x, y);
+        project_net_point(net_, next, side_);
+        const double x = net_.map.x(net_.prj.y);
+        const double y = net_.map.y(net_.prj.z);
+        line(net_, x_, y_, x, y);
         x_ = x;
         y_ = y;
     }
 
   private:
-    ProjectionState& st_;
+    Net& net_;
     double side_;
     double x_ = 0, y_ = 0;
 };
 
 // Segments between latitudes first, first + 2, … last along the meridian of longitude λ.
-void meridian_chain(ProjectionState& st, const ChainDegrees& deg, int first, int last,
-                    double lambda, double side) {
+void meridian_chain(Net& net, const ChainDegrees& deg, int first, int last, double lambda,
+                    double side) {
     const double cos_lon = d_cos(lambda);
     const double sin_lon = d_sin(lambda);
-    Chain chain(st, {deg.cos(first), deg.sin(first), cos_lon, sin_lon}, side);
+    Chain chain(net, {deg.cos(first), deg.sin(first), cos_lon, sin_lon}, side);
     for (int phi = first + 2; phi <= last; phi += 2)
         chain.to({deg.cos(phi), deg.sin(phi), cos_lon, sin_lon});
 }
@@ -155,66 +167,66 @@ template <class Draw> void for_each_multiple(double interval, double last, Draw 
 
 // Meridian of longitude λ between latitudes −80° and +80° (side +1 right, −1 left): the circle
 // through the net point at 80° and the crossing with the horizontal diameter, centred on it.
-void thin_meridian(ProjectionState& st, const ChainDegrees& deg, double lambda, double side) {
-    project_net_point(st, 80, lambda, side);
-    const double x1 = st.prj_y;
-    const double y1 = st.prj_z;
-    project_net_point(st, 0, lambda, side);
-    const double x2 = st.prj_y;
+void thin_meridian(Net& net, const ChainDegrees& deg, double lambda, double side) {
+    project_net_point(net, 80, lambda, side);
+    const double x1 = net.prj.y;
+    const double y1 = net.prj.z;
+    project_net_point(net, 0, lambda, side);
+    const double x2 = net.prj.y;
 
     const double xc = (y1 * y1 + x1 * x1 - x2 * x2) / (2 * (x1 - x2));
     const double rho = std::fabs((y1 * y1 + (x1 - x2) * (x1 - x2)) / (2 * (x1 - x2)));
-    const double r = 座標変換r(st, rho);
-    if (r < st.limit_r) {
-        draw_minor_arc(st, 座標変換x(st, xc), 座標変換y(st, 0), r, pi2rad(x1, y1, xc, 0),
+    const double r = net.map.r(rho);
+    if (r < net.st.limit_r) {
+        draw_minor_arc(net.surface, net.map.x(xc), net.map.y(0), r, pi2rad(x1, y1, xc, 0),
                        pi2rad(x1, -y1, xc, 0));
         return;
     }
-    meridian_chain(st, deg, -80, 80, lambda, side);
+    meridian_chain(net, deg, -80, 80, lambda, side);
 }
 
 // Meridian of longitude λ from pole to pole: the circle through its crossing with the
 // horizontal diameter and the poles (0, ±100).
-void thick_meridian(ProjectionState& st, const ChainDegrees& deg, double lambda, double side) {
-    project_net_point(st, 0, lambda, side);
-    const double x = st.prj_y;
-    const double y = st.prj_z;
+void thick_meridian(Net& net, const ChainDegrees& deg, double lambda, double side) {
+    project_net_point(net, 0, lambda, side);
+    const double x = net.prj.y;
+    const double y = net.prj.z;
 
     const double dl = x * x - 10000;
     const double b = 中心b(x, y, 0, 100, dl);
     const double a = 中心a(x, y, 0, 100, dl);
     const double rho = 円r(x, y, 0, 100, 10000, dl, a, b);
-    const double r = 座標変換r(st, rho);
-    if (r < st.limit_r) {
-        draw_minor_arc(st, 座標変換x(st, a), 座標変換y(st, b), r, pi2rad(0, 100, a, b),
+    const double r = net.map.r(rho);
+    if (r < net.st.limit_r) {
+        draw_minor_arc(net.surface, net.map.x(a), net.map.y(b), r, pi2rad(0, 100, a, b),
                        pi2rad(0, -100, a, b));
         return;
     }
-    meridian_chain(st, deg, -90, 90, lambda, side);
+    meridian_chain(net, deg, -90, 90, lambda, side);
 }
 
 // Parallel of latitude h·φ (h +1 upper half, −1 lower half): the circle through its two ends
 // on the primitive circle and its crossing with the vertical diameter, centred on the latter.
-void parallel(ProjectionState& st, const ChainDegrees& deg, double phi, double h) {
+void parallel(Net& net, const ChainDegrees& deg, double phi, double h) {
     const double ax = 100 * d_cos(phi);
     const double ay = h * 100 * d_sin(phi);
 
-    project_net_point(st, phi, 0, 1);
-    const double yc = h * st.prj_z;
+    project_net_point(net, phi, 0, 1);
+    const double yc = h * net.prj.z;
 
     const double d = ay - yc;
     const double rho = (ax * ax + d * d) / (2 * std::fabs(d));
     const double centre_y = yc + h * rho;
-    const double r = 座標変換r(st, rho);
-    if (r < st.limit_r) {
-        draw_minor_arc(st, 座標変換x(st, 0), 座標変換y(st, centre_y), r,
+    const double r = net.map.r(rho);
+    if (r < net.st.limit_r) {
+        draw_minor_arc(net.surface, net.map.x(0), net.map.y(centre_y), r,
                        pi2rad(ax, ay, 0, centre_y), pi2rad(-ax, ay, 0, centre_y));
         return;
     }
     const double cos_lat = d_cos(h * phi);
     const double sin_lat = d_sin(h * phi);
     for (double side : {1.0, -1.0}) {
-        Chain chain(st, {cos_lat, sin_lat, deg.cos(0), deg.sin(0)}, side);
+        Chain chain(net, {cos_lat, sin_lat, deg.cos(0), deg.sin(0)}, side);
         for (int m = 2; m <= 92; m += 2)
             chain.to({cos_lat, sin_lat, deg.cos(m), deg.sin(m)});
     }
@@ -222,38 +234,36 @@ void parallel(ProjectionState& st, const ChainDegrees& deg, double phi, double h
 
 } // namespace
 
-void draw_wulff_net(ProjectionState& st) {
-    select_draw_target(st);
-    if (st.draw_target == nullptr)
-        return;
-    Surface& surface = *st.draw_target;
+void draw_wulff_net(const ProjectionState& st, Surface& surface, const Mapping& map) {
+    Net net{st, surface, map, {}};
     const ChainDegrees deg;
 
     // The meridian of longitude 0 and the parallel of latitude 0.
-    set_pen(st, Pen::Thick);
-    line(st, 座標変換x(st, 0), 座標変換y(st, 100), 座標変換x(st, 0), 座標変換y(st, -100));
-    line(st, 座標変換x(st, -100), 座標変換y(st, 0), 座標変換x(st, 100), 座標変換y(st, 0));
+    set_pen(net, Pen::Thick);
+    line(net, map.x(0), map.y(100), map.x(0), map.y(-100));
+    line(net, map.x(-100), map.y(0), map.x(100), map.y(0));
 
-    set_pen(st, Pen::Thin);
+    set_pen(net, Pen::Thin);
     for (double side : {1.0, -1.0})
-        for_each_multiple(st.thin_interval, 89, [&](double l) { thin_meridian(st, deg, l, side); });
+        for_each_multiple(st.thin_interval, 89,
+                          [&](double l) { thin_meridian(net, deg, l, side); });
 
-    set_pen(st, Pen::Thick);
+    set_pen(net, Pen::Thick);
     for (double side : {1.0, -1.0})
         for_each_multiple(st.thick_interval, 89,
-                          [&](double l) { thick_meridian(st, deg, l, side); });
+                          [&](double l) { thick_meridian(net, deg, l, side); });
 
     for (double h : {1.0, -1.0}) {
-        set_pen(st, Pen::Thin);
-        for_each_multiple(st.thin_interval, 80, [&](double phi) { parallel(st, deg, phi, h); });
-        set_pen(st, Pen::Thick);
-        for_each_multiple(st.thick_interval, 89, [&](double phi) { parallel(st, deg, phi, h); });
+        set_pen(net, Pen::Thin);
+        for_each_multiple(st.thin_interval, 80, [&](double phi) { parallel(net, deg, phi, h); });
+        set_pen(net, Pen::Thick);
+        for_each_multiple(st.thick_interval, 89, [&](double phi) { parallel(net, deg, phi, h); });
     }
 
     // The primitive circle, still with the thick pen.
-    const double cx = 座標変換x(st, 0);
-    const double cy = 座標変換y(st, 0);
-    const double r0 = 座標変換r(st, 100);
+    const double cx = map.x(0);
+    const double cy = map.y(0);
+    const double r0 = map.r(100);
     if (finite({cx, cy, r0}))
         surface.circle(cx, cy, r0);
 

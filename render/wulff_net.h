@@ -1,13 +1,17 @@
-// The Wulff net, drawn on the surface that out_mode names.
+// The Wulff net, drawn on a surface through a mapping.
 #pragma once
 
+#include "render/output_mapping.h"
 #include "state/projection_state.h"
 
 namespace tamsel {
 
+class Surface;
+
 /// Draws the whole net (diameters, meridians, parallels, primitive circle) with the thick and
-/// thin pens of the settings, then leaves the pen black, solid, width 1, and marks what the
-/// surface holds so far as the picture's ground (Surface::mark_ground).
-void draw_wulff_net(ProjectionState& st);
+/// thin pens of the settings (on the page: the widths and colours, solid; on the picture: one
+/// pixel wide, the colours and line types), then leaves the pen black, solid, width 1, and
+/// marks what the surface holds so far as the picture's ground (Surface::mark_ground).
+void draw_wulff_net(const ProjectionState& st, Surface& surface, const Mapping& map);
 
 } // namespace tamsel

@@ -37,6 +37,10 @@ struct Pick {
                            ///< itself (marked by a dotted radius through it)
 };
 
+/// The centre of the primitive circle on the picture box (twips from its top-left corner).
+inline constexpr double kScreenCentreX = 4500;
+inline constexpr double kScreenCentreY = 4050;
+
 struct ProjectionState {
     // --- Lattice (cubic, fixed) -------------------------------------------------------------
     double at = 1, bt = 1, ct = 1;               ///< lattice constants a, b, c
@@ -50,25 +54,8 @@ struct ProjectionState {
     double CS31 = 0, CS32 = 0, CS33 = 0; ///< view matrix, row 3
     double Coss = 1, Sins = 0; ///< cos and sin of the in-plane turn (counterclockwise); unit pair
 
-    // --- Crystal axes ---------------------------------------------------------------------------
-    // Direct axes a, b, c in the crystal's Cartesian frame: working and saved copies.
-    double dire_xa = 0, dire_ya = 0, dire_za = 0;
-    double dire_xb = 0, dire_yb = 0, dire_zb = 0;
-    double dire_xc = 0, dire_yc = 0, dire_zc = 0;
-    double s_dire_xa = 0, s_dire_ya = 0, s_dire_za = 0;
-    double s_dire_xb = 0, s_dire_yb = 0, s_dire_zb = 0;
-    double s_dire_xc = 0, s_dire_yc = 0, s_dire_zc = 0;
-    // Reciprocal axes a*, b*, c* (no 2π factor): working and saved copies.
-    double reci_xa = 0, reci_ya = 0, reci_za = 0;
-    double reci_xb = 0, reci_yb = 0, reci_zb = 0;
-    double reci_xc = 0, reci_yc = 0, reci_zc = 0;
-    double s_reci_xa = 0, s_reci_ya = 0, s_reci_za = 0;
-    double s_reci_xb = 0, s_reci_yb = 0, s_reci_zb = 0;
-    double s_reci_xc = 0, s_reci_yc = 0, s_reci_zc = 0;
-    // Reciprocal axes handed to set_view_matrix.
-    double xat = 0, yat = 0, zat = 0;
-    double xbt = 0, ybt = 0, zbt = 0;
-    double xct = 0, yct = 0, zct = 0;
+    // --- Crystal axes of the last cycle, in the view frame -------------------------------------
+    // (the cell itself is a value made from at … gammat by make_unit_cell, geometry/cell.h)
     // Reciprocal axes in the view frame, after the in-plane turn.
     double xatt = 0, yatt = 0, zatt = 0;
     double xbtt = 0, ybtt = 0, zbtt = 0;
@@ -78,13 +65,9 @@ struct ProjectionState {
     double z_xbtt = 0, z_ybtt = 0, z_zbtt = 0;
     double z_xctt = 0, z_yctt = 0, z_zctt = 0;
 
-    // --- Projected point (projection units; prj_x is always 0) ------------------------------
-    double prj_x = 0, prj_y = 0, prj_z = 0;
-
     // --- Enumeration bounds and tables --------------------------------------------------------
-    std::int16_t skr = 3;      ///< index bound of the walk over index triples
-    double skr1 = 3;           ///< length factor of the lattice-length filter
-    std::array<int, 4> idx3{}; ///< scratch of the common-divisor test (slots 0 … 2 used)
+    std::int16_t skr = 3; ///< index bound of the walk over index triples
+    double skr1 = 3;      ///< length factor of the lattice-length filter
 
     std::array<double, kTableSlots> pole_x{}, pole_y{};
     std::array<int, kTableSlots> pole_h{}, pole_k{}, pole_l{};
@@ -106,8 +89,6 @@ struct ProjectionState {
     /// The map diameter of the picture as it stands: MapD at the last cycle. The pointer and a
     /// pick read the picture at this scale until the next cycle draws it at MapD.
     double picture_MapD = 20;
-    std::string out_mode = "ds"; ///< "ds": picture box, "pr": printer
-    Surface* draw_target = nullptr;
     int fincalc = 0;     ///< 1 once a projection has been computed; never reset
     int wulff_shown = 0; ///< 1 while the Wulff net is switched on
     double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)
@@ -130,7 +111,6 @@ struct ProjectionState {
     // --- The surfaces the procedures draw on (owned elsewhere) ---------------------------------
     Surface* picture = nullptr;        ///< PictureStereo
     Surface* window_surface = nullptr; ///< the main window's own surface
-    Surface* printer = nullptr;        ///< the default printer, present only while printing
 };
 
 } // namespace tamsel

@@ -3,7 +3,7 @@
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
 #include "state/display_list.h"
@@ -20,7 +20,6 @@ namespace tamsel {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
 // Where the stereogram stands on the splash picture, and its radius (pixels).
 constexpr double kDiscX = 408, kDiscY = 134, kDiscR = 104;
 
@@ -34,7 +33,6 @@ void draw_stereogram(QPainter& painter) {
     ProjectionState st;
     DisplayList list(std::make_shared<QtTextMetrics>());
     st.picture = &list;
-    st.draw_target = &list;
     st.ht = st.kt = st.lt = 1;
     // The primitive circle has radius 200·MapD twips.
     st.MapD = kDiscR * kTwipsPerPixel / 200;

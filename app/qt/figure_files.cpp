@@ -2,6 +2,7 @@
 
 #include "app/qt/display_painter.h"
 #include "app/qt/printer_surface.h"
+#include "render/output_mapping.h"
 #include "state/drawing_bounds.h"
 
 #include <QBuffer>
@@ -35,7 +36,6 @@ constexpr int kFigureDpi = 1200;
 constexpr double kDotsPerTwip = kFigureDpi / kTwipsPerInch;
 constexpr int kPictureWidthPx = 617;  // 9255 twips
 constexpr int kPictureHeightPx = 553; // 8295 twips
-constexpr double kTwipsPerPixel = 15;
 /// Qt's PNG writer turns a quality q into the zlib level (100 − q)·9/91: 85 gives level 1.
 constexpr int kPngQuality = 85;
 
@@ -98,7 +98,7 @@ class CentreShift {
     double x_, y_;
 };
 
-/// Draws the figure on `surface`, which is open, ends its document and leaves out_mode "ds".
+/// Draws the figure on `surface`, which is open, and ends its document.
 void draw_figure(ProjectionState& st, PrinterSurface& surface, FigureExtent extent,
                  const FigureSheet& sheet) {
     {
@@ -110,8 +110,6 @@ void draw_figure(ProjectionState& st, PrinterSurface& surface, FigureExtent exte
     }
     if (surface.is_open())
         surface.end_document();
-    st.out_mode = "ds";
-    st.printer = nullptr;
 }
 
 QString number(double v) {
@@ -172,7 +170,6 @@ FigureSheet figure_sheet(ProjectionState& st, FigureExtent extent, Paper paper) 
 }
 
 QByteArray figure_pdf(ProjectionState& st, FigureExtent extent, Paper paper) {
-    st.out_mode = "ds";
     install_printer_font_substitutions();
     const FigureSheet sheet = figure_sheet(st, extent, paper);
     const QPageSize size =
@@ -188,7 +185,7 @@ QByteArray figure_pdf(ProjectionState& st, FigureExtent extent, Paper paper) {
         QPdfWriter writer(&pdf);
         writer.setResolution(kFigureDpi);
         writer.setTitle(QString::fromUtf8(kDocumentName));
-        writer.setCreator(QStringLiteral("Tamsel 2.0"));
+        writer.setCreator(QStringLiteral("Tamsel " TAMSEL_VERSION));
         writer.setPageLayout(
             QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         PrinterSurface surface(writer);
@@ -203,7 +200,6 @@ QByteArray figure_pdf(ProjectionState& st, FigureExtent extent, Paper paper) {
 }
 
 QByteArray figure_svg(ProjectionState& st, FigureExtent extent, Paper paper) {
-    st.out_mode = "ds";
     install_printer_font_substitutions();
     const FigureSheet sheet = figure_sheet(st, extent, paper);
     const double width_dots = sheet.width * kDotsPerTwip;
@@ -219,7 +215,7 @@ QByteArray figure_svg(ProjectionState& st, FigureExtent extent, Paper paper) {
         generator.setSize(QSize(qCeil(width_dots), qCeil(height_dots)));
         generator.setViewBox(QRectF(0, 0, width_dots, height_dots));
         generator.setTitle(QString::fromUtf8(kDocumentName));
-        generator.setDescription(QStringLiteral("Tamsel 2.0"));
+        generator.setDescription(QStringLiteral("Tamsel " TAMSEL_VERSION));
         PrinterSurface surface(generator);
         surface.set_on_document_end([&](bool done) { finished = done; });
         if (!surface.begin())

@@ -39,7 +39,7 @@ struct FigureSheet {
 FigureSheet figure_sheet(ProjectionState& st, FigureExtent extent, Paper paper);
 
 /// The figure as a PDF document (one page, fonts embedded, text searchable), or an empty
-/// array when it could not be made. out_mode is "ds" afterwards.
+/// array when it could not be made.
 QByteArray figure_pdf(ProjectionState& st, FigureExtent extent, Paper paper);
 
 /// The figure as an SVG document: width and height in millimetres, one user unit a dot of

@@ -1,5 +1,6 @@
 #include "app/qt/picture_box.h"
 
+#include "render/output_mapping.h"
 #include "state/display_list.h"
 
 #include <QMouseEvent>
@@ -10,10 +11,6 @@
 #include <utility>
 
 namespace tamsel {
-
-namespace {
-constexpr double kTwipsPerPixel = 15;
-}
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);

@@ -1,6 +1,7 @@
 #include "app/qt/picture_layers.h"
 
 #include "app/qt/display_painter.h"
+#include "render/output_mapping.h"
 
 #include <QColor>
 #include <QPaintDevice>
@@ -18,7 +19,7 @@ namespace tamsel {
 
 namespace {
 
-constexpr double kPixelsPerTwip = 1.0 / 15;
+constexpr double kPixelsPerTwip = 1.0 / kTwipsPerPixel;
 // Larger than any screen; a box beyond it is painted without images.
 constexpr double kLargestImageSide = 16384;
 

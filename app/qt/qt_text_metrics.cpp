@@ -1,6 +1,7 @@
 #include "app/qt/qt_text_metrics.h"
 
 #include "app/qt/fonts.h"
+#include "render/output_mapping.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -9,8 +10,6 @@
 namespace tamsel {
 
 namespace {
-
-constexpr double kTwipsPerPixel = 15;
 
 // A 96-dpi reference device: the scale at which one pixel is 15 twips.
 const QImage& reference_device() {

@@ -1,5 +1,6 @@
 #include "app/tamsel_render/json_report.h"
 
+#include "cycle/drawing.h"
 #include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "poles/zone_circles.h"

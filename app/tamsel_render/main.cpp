@@ -9,7 +9,8 @@
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
+#include "render/output_mapping.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kPictureWidthPx = 617;  // 9255 twips
 constexpr int kPictureHeightPx = 553; // 8295 twips
-constexpr double kTwipsPerPixel = 15;
+using tamsel::kTwipsPerPixel;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tamsel-render: %s\n", tamsel::one_line(message).c_str());

@@ -363,7 +363,8 @@ void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
     if (!o.pick || st.fincalc != 1)
         return;
     // The mark as a click there draws it; a point too far out for the picture's twips has none.
-    pick(st, PickMode::Free, 座標変換x(st, o.pick->x), 座標変換y(st, o.pick->y));
+    const Mapping picture = picture_mapping(st.MapD);
+    pick(st, PickMode::Free, 座標変換x(picture, o.pick->x), 座標変換y(picture, o.pick->y));
     st.fMouseDown = 1;
     st.pointedPx = o.pick->x;
     st.pointedPy = o.pick->y;

@@ -43,7 +43,7 @@ QStringList figure_filters();
 std::optional<FigureRequest> figure_request(const FigureChoice& choice);
 
 /// Writes the figure: the PNG from `picture` at `pixel_ratio`, SVG and PDF from the state as
-/// 印刷 prints it (out_mode is "ds" afterwards). Whole or not at all; a failure keeps any
+/// 印刷 prints it. Whole or not at all; a failure keeps any
 /// earlier file and says why.
 FileOutcome save_figure(ProjectionState& st, const DisplayList& picture, double pixel_ratio,
                         const FigureRequest& request);

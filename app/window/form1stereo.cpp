@@ -194,7 +194,6 @@ Form1Stereo::Form1Stereo(QWidget* parent)
 
     state_->picture = &picture_list_;
     state_->window_surface = &window_list_;
-    state_->draw_target = &picture_list_;
 
     frame_follower_ = new FrameFollower(this);
     build_controls();

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tamsel::end_qt_start();
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(QStringLiteral(TAMSEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMSEL_APP_ID));
     tamsel::install_font_substitutions();
     tamsel::install_qt_translations(app);

@@ -2,6 +2,7 @@
 
 #include "app/qt/fonts.h"
 #include "app/qt/picture_box.h"
+#include "render/output_mapping.h"
 
 #include <QChildEvent>
 #include <QClipboard>
@@ -26,7 +27,6 @@ namespace tamsel {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
 /// A pointer this close to a pole's mark (twips; 2 pixels) reads the pole itself.
 constexpr double kSnapTwips = 30;
 /// The readout's font size (points): two lines of numbers in the strip's 450 twips.

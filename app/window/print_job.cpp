@@ -79,7 +79,7 @@ std::optional<QString> spooler_unreachable() {
 }
 
 /// Draws the requested page on `surface`, which is open, and makes sure its document is
-/// ended. Leaves out_mode at "ds".
+/// ended.
 void draw_page(ProjectionState& st, PrinterSurface& surface, PrintWhat what) {
     if (what == PrintWhat::WulffNetOnly)
         print_wulff_net(st, surface);
@@ -87,8 +87,6 @@ void draw_page(ProjectionState& st, PrinterSurface& surface, PrintWhat what) {
         print_page(st, surface);
     if (surface.is_open())
         surface.end_document();
-    st.out_mode = "ds";
-    st.printer = nullptr;
 }
 
 PdfFileChooser& pdf_file_chooser() {
@@ -116,7 +114,6 @@ void set_pdf_file_chooser(PdfFileChooser chooser) {
 }
 
 PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
-    st.out_mode = "ds";
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() || info.printerName().isEmpty()) {
         // A stopped spooler lists no printer either; then the printer is not what is missing.
@@ -161,7 +158,6 @@ PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what) {
 }
 
 PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path, PrintWhat what) {
-    st.out_mode = "ds";
     const auto failure = [&](const QString& why) {
         return PrintOutcome{false,
                             QStringLiteral("PDF ファイル「%1」を保存できませんでした（%2）。")
@@ -179,7 +175,7 @@ PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path, PrintWh
         QPdfWriter writer(&pdf);
         writer.setResolution(kPdfResolution);
         writer.setTitle(QString::fromUtf8(kDocumentName));
-        writer.setCreator(QStringLiteral("Tamsel 2.0"));
+        writer.setCreator(QStringLiteral("Tamsel " TAMSEL_VERSION));
         // The page of the virtual PDF printer: A4, the whole sheet printable.
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));

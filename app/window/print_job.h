@@ -18,8 +18,7 @@ struct PrintOutcome {
     QString message; ///< for the user, in Japanese, when !ok
 };
 
-/// Prints on the default printer. Whatever happens, out_mode is "ds" afterwards and nothing
-/// but zone_list's working rows has changed.
+/// Prints on the default printer. Whatever happens, the state is left as it was.
 PrintOutcome print_on_default_printer(ProjectionState& st, PrintWhat what = PrintWhat::Page);
 
 /// Writes the page as a PDF file at `path`, through a temporary file renamed into place, so

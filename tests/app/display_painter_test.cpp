@@ -4,6 +4,7 @@
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
+#include "render/output_mapping.h"
 #include "state/display_list.h"
 
 #include <QImage>
@@ -17,7 +18,7 @@ using namespace tamsel;
 
 namespace {
 
-constexpr double kPerTwip = 1.0 / 15;
+constexpr double kPerTwip = 1.0 / kTwipsPerPixel;
 
 QImage replay(const DisplayList& list, int size = 200, qreal dpr = 1) {
     QImage image(int(size * dpr), int(size * dpr), QImage::Format_RGB32);

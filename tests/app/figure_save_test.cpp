@@ -140,7 +140,7 @@ class FigureSaveTest : public QObject {
         QVERIFY2(QFile::exists(path), qPrintable(path));
         QVERIFY(!notice()->isVisible());
         // Saving leaves the picture and the output as they were.
-        QCOMPARE(w_->state().out_mode, std::string("ds"));
+        QCOMPARE(w_->state().picture, static_cast<const Surface*>(&w_->picture()));
         QCOMPARE(w_->picture().ops().size(), picture_ops);
         QCOMPARE(w_->picture().revision(), revision);
         QCOMPARE(QDir(dir_.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden),
@@ -249,7 +249,7 @@ class FigureSaveTest : public QObject {
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
         if (full_disk)
             QCOMPARE(contents(path), earlier);
-        QCOMPARE(w_->state().out_mode, std::string("ds"));
+        QCOMPARE(w_->state().picture, static_cast<const Surface*>(&w_->picture()));
     }
 
     // The reason of a failed save in Japanese, for the causes people meet; the place named

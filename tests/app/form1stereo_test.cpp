@@ -441,7 +441,6 @@ class Form1StereoTest : public QObject {
         QCOMPARE(st.limit_r, 15000.0);
         QCOMPARE(st.pr_cnt_x, 5700.0);
         QCOMPARE(st.pr_cnt_y, 7000.0);
-        QCOMPARE(st.out_mode, std::string("ds"));
         QCOMPARE(st.picture, static_cast<const Surface*>(&w_->picture()));
         QVERIFY(find<QRadioButton>("方位指定Option")->isChecked());
         QVERIFY(!find<QRadioButton>("自由回転Option")->isChecked());

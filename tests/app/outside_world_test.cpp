@@ -212,9 +212,7 @@ class OutsideWorldTest : public QObject {
 
     void expect_as_before(const Seen& before) {
         const ProjectionState& st = w_->state();
-        QCOMPARE(st.out_mode, std::string("ds"));
-        QCOMPARE(st.printer, nullptr);
-        QCOMPARE(st.draw_target, st.picture);
+        QCOMPARE(st.picture, static_cast<const Surface*>(&w_->picture()));
         const Seen now = seen();
         QCOMPARE(now.ht, before.ht);
         QCOMPARE(now.kt, before.kt);

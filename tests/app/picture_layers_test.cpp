@@ -6,7 +6,7 @@
 #include "app/qt/fonts.h"
 #include "app/qt/picture_layers.h"
 #include "app/qt/qt_text_metrics.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "image_difference.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"

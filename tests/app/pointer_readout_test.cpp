@@ -28,7 +28,6 @@ using namespace tamsel;
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
 
 // The overlay's light blue, told apart from the picture's black and white and from grey
 // antialiasing.

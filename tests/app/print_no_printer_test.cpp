@@ -2,7 +2,7 @@
 // system has no default printer. The 印刷 path then tells the user, leaves the state as it was,
 // and offers to save the page as a PDF file, which is written whole or not at all.
 #include "app/window/print_job.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "print_test_pdf.h"
 #include "state/display_list.h"
 
@@ -30,7 +30,6 @@ struct Projected {
     Projected() {
         st.picture = &picture;
         st.window_surface = &window;
-        st.draw_target = &picture;
         calc_stereo(st);
     }
 };
@@ -75,8 +74,6 @@ DialogAnswers::Answer click(QMessageBox::StandardButton button) {
 /// What printing may not change, compared field by field.
 void expect_unchanged(const Projected& before_copy, const ProjectionState& st,
                       unsigned long picture_revision, const DisplayList& picture) {
-    QCOMPARE(st.out_mode, std::string("ds"));
-    QCOMPARE(st.printer, nullptr);
     QCOMPARE(st.ht, before_copy.st.ht);
     QCOMPARE(st.kt, before_copy.st.kt);
     QCOMPARE(st.lt, before_copy.st.lt);
@@ -109,7 +106,6 @@ class PrintNoPrinterTest : public QObject {
     // No default printer: a message, output back on the screen, nothing else changed.
     void noPrinterLeavesTheStateAlone() {
         Projected p, reference;
-        p.st.out_mode = "pr"; // as if a print had been cut short
         const unsigned long revision = p.picture.revision();
         const PrintOutcome outcome = print_on_default_printer(p.st);
         QVERIFY(!outcome.ok);
@@ -157,7 +153,7 @@ class PrintNoPrinterTest : public QObject {
         QCOMPARE(answers.seen, (QStringList{QStringLiteral("printFailedQuestion"),
                                             QStringLiteral("pdfSaveDialog")}));
         QCOMPARE(files_in(QDir::homePath()), home_before);
-        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
     }
 
     // The user declines: no file dialog, no file.
@@ -168,7 +164,7 @@ class PrintNoPrinterTest : public QObject {
         print_with_fallback(nullptr, p.st);
         QCOMPARE(answers.seen, QStringList{QStringLiteral("printFailedQuestion")});
         QVERIFY(files_in(dir.path()).isEmpty());
-        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
     }
 
     // A file that cannot be written: its own message, naming the file; nothing left behind.
@@ -188,7 +184,7 @@ class PrintNoPrinterTest : public QObject {
         QVERIFY(answers.texts.last().contains(QStringLiteral("page.pdf")));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(files_in(dir.path()).isEmpty());
-        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
     }
 
     // The disk fills up while the page is written: the file that was there before is kept as
@@ -219,7 +215,7 @@ class PrintNoPrinterTest : public QObject {
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("the page printed yesterday"));
-        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
     }
 
     // The Wulff net alone: a page with the net and without the header.

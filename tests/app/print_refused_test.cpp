@@ -2,7 +2,7 @@
 // jobs (TamselPDFRejecting, set up by scripts/print_spooler.sh). The spooler's answer reaches
 // the user as a message, and the state is left as it was.
 #include "app/window/print_job.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "print_test_pdf.h"
 #include "state/display_list.h"
 
@@ -31,7 +31,6 @@ class PrintRefusedTest : public QObject {
         ProjectionState st;
         st.picture = &picture;
         st.window_surface = &window;
-        st.draw_target = &picture;
         calc_stereo(st);
         const int poles = st.n_poles;
         const unsigned long revision = picture.revision();
@@ -42,8 +41,7 @@ class PrintRefusedTest : public QObject {
                  qPrintable(outcome.message));
         QVERIFY2(outcome.message.contains(qEnvironmentVariable("TAMSEL_REJECTING_QUEUE")),
                  qPrintable(outcome.message));
-        QCOMPARE(st.out_mode, std::string("ds"));
-        QCOMPARE(st.printer, nullptr);
+        QCOMPARE(st.picture, static_cast<Surface*>(&picture));
         QCOMPARE(st.n_poles, poles);
         QCOMPARE(st.ht, 1.0);
         QCOMPARE(picture.revision(), revision);

@@ -3,7 +3,7 @@
 // queue writes is read back: header, pole labels, and the primitive circle from its pixels.
 #include "app/qt/figure_files.h"
 #include "app/window/print_job.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "print_test_pdf.h"
@@ -27,7 +27,6 @@ struct Projected {
     Projected() {
         st.picture = &picture;
         st.window_surface = &window;
-        st.draw_target = &picture;
         st.ht = 1;
         st.kt = 0;
         st.lt = 0;
@@ -87,10 +86,9 @@ class PrintSpoolerTest : public QObject {
         QVERIFY2(!pdf.isEmpty(), "no page came out of the print queue");
 
         // What the user sees on the screen is untouched, and output is the screen again.
-        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
         QCOMPARE(p.picture.revision(), picture_revision);
         QCOMPARE(p.st.ht, 1.0);
-        QCOMPARE(p.st.printer, nullptr);
 
         const QString words = pdf_words(pdf);
         QVERIFY2(
@@ -173,7 +171,7 @@ class PrintSpoolerTest : public QObject {
         const QByteArray bytes = figure_pdf(p.st, FigureExtent::Page, Paper::A4);
         QVERIFY(!bytes.isEmpty());
         QVERIFY(write_whole_file(file, bytes).ok);
-        QCOMPARE(p.st.out_mode, std::string("ds"));
+        QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
 
         const QList<Word> a = pdf_word_boxes(printed);
         const QList<Word> b = pdf_word_boxes(file);

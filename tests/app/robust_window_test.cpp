@@ -931,8 +931,7 @@ class RobustWindowTest : public QObject {
             TAMSEL_FIELD(yctt),      TAMSEL_FIELD(zctt),      TAMSEL_FIELD(z_xatt),
             TAMSEL_FIELD(z_yatt),    TAMSEL_FIELD(z_zatt),    TAMSEL_FIELD(z_xbtt),
             TAMSEL_FIELD(z_ybtt),    TAMSEL_FIELD(z_zbtt),    TAMSEL_FIELD(z_xctt),
-            TAMSEL_FIELD(z_yctt),    TAMSEL_FIELD(z_zctt),    TAMSEL_FIELD(prj_x),
-            TAMSEL_FIELD(prj_y),     TAMSEL_FIELD(prj_z),     TAMSEL_FIELD(MapD),
+            TAMSEL_FIELD(z_yctt),    TAMSEL_FIELD(z_zctt),    TAMSEL_FIELD(MapD),
             TAMSEL_FIELD(pointedPx), TAMSEL_FIELD(pointedPy), TAMSEL_FIELD(limit_r),
             TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),  TAMSEL_FIELD(at),
             TAMSEL_FIELD(bt),        TAMSEL_FIELD(ct),        TAMSEL_FIELD(alphat),
@@ -977,13 +976,7 @@ class RobustWindowTest : public QObject {
                              .arg(st.pr_cnt_x)
                              .arg(st.pr_cnt_y);
 
-        if (st.out_mode != "ds")
-            problems_
-                << QStringLiteral("out_mode is \"%1\"").arg(QString::fromStdString(st.out_mode));
-        if (st.printer != nullptr)
-            problems_ << QStringLiteral("a printer surface is still set");
-        if (st.draw_target != st.picture ||
-            st.picture != static_cast<const Surface*>(&w_->picture()))
+        if (st.picture != static_cast<const Surface*>(&w_->picture()))
             problems_ << QStringLiteral("the drawing target is not the picture");
         if ((st.fincalc != 0 && st.fincalc != 1) || (st.fMouseDown != 0 && st.fMouseDown != 1) ||
             (st.wulff_shown != 0 && st.wulff_shown != 1))

@@ -1,24 +1,31 @@
 # Configures small projects that use cmake/PureLibrary.cmake and checks the answer of each: pure
-# libraries with plain includes configure (a plain library inside app/ may include app/, and a Qt
-# program may stand beside it); a pure library that includes Qt, and one below app/ that includes
-# app/, stop the configure step with a message naming the file.
+# libraries with plain includes and includes of the rooms under them configure (a plain library
+# inside app/ may include app/, and a Qt program may stand beside it); a pure library that
+# includes Qt, one below app/ that includes app/, and one that includes a room above it or beside
+# it stop the configure step with a message naming the file and the room.
 #
 #   cmake -DSOURCE_DIR=<project root> -DWORK_DIR=<scratch folder> -P layering_check.cmake
 
+# configure_case(<name> <include in room/g.cpp> <line in the plain library of app/> <ok?>
+#                <expected message> [<room>]): the room is geometry/ unless named.
 function(configure_case name include_line cli_line expect_ok expect_message)
+    set(room geometry)
+    if(ARGC GREATER 5)
+        set(room "${ARGV5}")
+    endif()
     set(dir "${WORK_DIR}/${name}")
     file(REMOVE_RECURSE "${dir}")
-    file(MAKE_DIRECTORY "${dir}/src/geometry" "${dir}/src/app/tamsel_render")
+    file(MAKE_DIRECTORY "${dir}/src/${room}" "${dir}/src/app/tamsel_render")
     file(WRITE "${dir}/src/CMakeLists.txt"
          "cmake_minimum_required(VERSION 3.25)\n"
          "project(layering LANGUAGES CXX)\n"
          "list(APPEND CMAKE_MODULE_PATH \"${SOURCE_DIR}/cmake\")\n"
          "include(PureLibrary)\n"
          "add_library(tamsel_warnings INTERFACE)\n"
-         "add_subdirectory(geometry)\n"
+         "add_subdirectory(${room})\n"
          "add_subdirectory(app/tamsel_render)\n")
-    file(WRITE "${dir}/src/geometry/CMakeLists.txt" "tamsel_pure_library(lib_geometry g.cpp)\n")
-    file(WRITE "${dir}/src/geometry/g.cpp" "${include_line}\nint g() { return 0; }\n")
+    file(WRITE "${dir}/src/${room}/CMakeLists.txt" "tamsel_pure_library(lib_${room} g.cpp)\n")
+    file(WRITE "${dir}/src/${room}/g.cpp" "${include_line}\nint g() { return 0; }\n")
     # A pure library inside app/ may include app/ (its own headers).
     file(WRITE "${dir}/src/app/tamsel_render/CMakeLists.txt"
          "tamsel_pure_library(lib_cli c.cpp)\n")
@@ -46,6 +53,21 @@ function(configure_case name include_line cli_line expect_ok expect_message)
 endfunction()
 
 configure_case(plain "#include <cmath>" "" TRUE "")
+configure_case(room_below "#include \"state/projection_state.h\"" "" TRUE "")
+configure_case(own_room "#include \"geometry/cell.h\"" "" TRUE "")
+configure_case(room_above "#include \"poles/tables.h\"" "" FALSE
+               "geometry/g.cpp includes poles/; geometry/ may include only the rooms under it")
+configure_case(cycle_above " # include <cycle/cycle.h>" "" FALSE "geometry/g.cpp includes cycle/")
+configure_case(panels_above "#include \"panels/readout.h\"" "" FALSE
+               "geometry/g.cpp includes panels/")
+# poles/ and render/ stand on one floor and do not use each other; the cycle above uses both.
+configure_case(beside "#include \"render/output_mapping.h\"" "" FALSE
+               "poles/g.cpp includes render/; poles/ may include only" poles)
+configure_case(cycle_uses_both "#include \"render/wulff_net.h\"\n#include \"poles/tables.h\"" ""
+               TRUE "" cycle)
+configure_case(state_alone "#include \"geometry/cell.h\"" "" FALSE
+               "state/g.cpp includes geometry/; state/ may include only the rooms under it .none."
+               state)
 configure_case(qt "#include <QPainter>" "" FALSE "geometry/g.cpp includes Qt")
 configure_case(qt_module "#include <QtCore/QString>" "" FALSE "geometry/g.cpp includes Qt")
 configure_case(app_window "#include \"app/window/form1stereo.h\"" "" FALSE

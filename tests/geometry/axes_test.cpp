@@ -21,20 +21,20 @@ Matrix view_matrix(const ProjectionState& st) {
         {{st.CS11, st.CS12, st.CS13}, {st.CS21, st.CS22, st.CS23}, {st.CS31, st.CS32, st.CS33}}};
 }
 
-// The axes as calc_stereo prepares them for set_view_matrix.
-void prepare_axes(ProjectionState& st) {
-    set_direct_axes(st);
-    set_reciprocal_axes(st);
-    st.xat = st.reci_xa, st.yat = st.reci_ya, st.zat = st.reci_za;
-    st.xbt = st.reci_xb, st.ybt = st.reci_yb, st.zbt = st.reci_zb;
-    st.xct = st.reci_xc, st.yct = st.reci_yc, st.zct = st.reci_zc;
+// The cell of the lattice in force, as calc_stereo makes it.
+UnitCell cell_of(const ProjectionState& st) {
+    return make_unit_cell(lattice_in_force(st));
+}
+
+std::array<double, 9> flat(const CellAxes& axes) {
+    return {axes[0][0], axes[0][1], axes[0][2], axes[1][0], axes[1][1],
+            axes[1][2], axes[2][0], axes[2][1], axes[2][2]};
 }
 
 // The state is large (its tables hold 5000 entries each): keep it off the stack.
 std::unique_ptr<ProjectionState> with_indices(double h, double k, double l) {
     auto st = std::make_unique<ProjectionState>();
     st->ht = h, st->kt = k, st->lt = l;
-    prepare_axes(*st);
     return st;
 }
 
@@ -47,24 +47,10 @@ void set_lattice(ProjectionState& st, double a, double b, double c, double alpha
 TEST(DirectAxes, CubicLatticeHasExactUnitAxes) {
     auto owned = std::make_unique<ProjectionState>();
     ProjectionState& st = *owned;
-    set_direct_axes(st);
-    const std::array<double, 9> got{st.dire_xa, st.dire_ya, st.dire_za, st.dire_xb, st.dire_yb,
-                                    st.dire_zb, st.dire_xc, st.dire_yc, st.dire_zc};
-    const std::array<double, 9> saved{st.s_dire_xa, st.s_dire_ya, st.s_dire_za,
-                                      st.s_dire_xb, st.s_dire_yb, st.s_dire_zb,
-                                      st.s_dire_xc, st.s_dire_yc, st.s_dire_zc};
+    const UnitCell cell = cell_of(st);
     const std::array<double, 9> unit{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    EXPECT_EQ(got, unit); // exact zeros, thanks to the snapping of cos 90°
-    EXPECT_EQ(saved, unit);
-
-    set_reciprocal_axes(st);
-    const std::array<double, 9> reci{st.reci_xa, st.reci_ya, st.reci_za, st.reci_xb, st.reci_yb,
-                                     st.reci_zb, st.reci_xc, st.reci_yc, st.reci_zc};
-    const std::array<double, 9> s_reci{st.s_reci_xa, st.s_reci_ya, st.s_reci_za,
-                                       st.s_reci_xb, st.s_reci_yb, st.s_reci_zb,
-                                       st.s_reci_xc, st.s_reci_yc, st.s_reci_zc};
-    EXPECT_EQ(reci, unit);
-    EXPECT_EQ(s_reci, unit);
+    EXPECT_EQ(flat(cell.direct), unit); // exact zeros, thanks to the snapping of cos 90°
+    EXPECT_EQ(flat(cell.reciprocal), unit);
 }
 
 // a = 1, b = 2, c = 3, α = 80°, β = 70°, γ = 100°: the direct axes have the given lengths and
@@ -73,10 +59,10 @@ TEST(DirectAxes, TriclinicLatticeKeepsLengthsAnglesAndDuality) {
     auto owned = std::make_unique<ProjectionState>();
     ProjectionState& st = *owned;
     set_lattice(st, 1, 2, 3, 80, 70, 100);
-    set_direct_axes(st);
-    const double a[3] = {st.dire_xa, st.dire_ya, st.dire_za};
-    const double b[3] = {st.dire_xb, st.dire_yb, st.dire_zb};
-    const double c[3] = {st.dire_xc, st.dire_yc, st.dire_zc};
+    const UnitCell cell = cell_of(st);
+    const double* a = cell.direct[0].data();
+    const double* b = cell.direct[1].data();
+    const double* c = cell.direct[2].data();
     auto dot = [](const double* u, const double* v) {
         return DotPro(u[0], u[1], u[2], v[0], v[1], v[2]);
     };
@@ -89,15 +75,11 @@ TEST(DirectAxes, TriclinicLatticeKeepsLengthsAnglesAndDuality) {
     EXPECT_GT(b[1], 0);
     EXPECT_GT(c[2], 0);
 
-    set_reciprocal_axes(st);
-    const double r[3][3] = {{st.reci_xa, st.reci_ya, st.reci_za},
-                            {st.reci_xb, st.reci_yb, st.reci_zb},
-                            {st.reci_xc, st.reci_yc, st.reci_zc}};
     const double* d[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE(testing::Message() << "reciprocal " << i << " · direct " << j);
-            EXPECT_NEAR(dot(r[i], d[j]), i == j ? 1 : 0, 1e-12);
+            EXPECT_NEAR(dot(cell.reciprocal[i].data(), d[j]), i == j ? 1 : 0, 1e-12);
         }
     }
 }
@@ -169,9 +151,10 @@ void expect_proper_view_of(ProjectionState& st) {
     // g scaled to length ~1 so that huge and tiny indices can be checked the same way.
     const double h = st.ht, k = st.kt, l = st.lt;
     const double s = std::max({std::fabs(h), std::fabs(k), std::fabs(l)});
-    const double gx = st.xat * (h / s) + st.xbt * (k / s) + st.xct * (l / s);
-    const double gy = st.yat * (h / s) + st.ybt * (k / s) + st.yct * (l / s);
-    const double gz = st.zat * (h / s) + st.zbt * (k / s) + st.zct * (l / s);
+    const CellAxes r = cell_of(st).reciprocal;
+    const double gx = r[0][0] * (h / s) + r[1][0] * (k / s) + r[2][0] * (l / s);
+    const double gy = r[0][1] * (h / s) + r[1][1] * (k / s) + r[2][1] * (l / s);
+    const double gz = r[0][2] * (h / s) + r[1][2] * (k / s) + r[2][2] * (l / s);
     const double len = std::sqrt(gx * gx + gy * gy + gz * gz);
     EXPECT_NEAR(rotax(st, gx, gy, gz) / len, -1, 1e-14);
     EXPECT_NEAR(rotay(st, gx, gy, gz) / len, 0, 1e-14);
@@ -228,7 +211,6 @@ TEST(ViewMatrix, ProperRotationOnATriclinicLattice) {
         ProjectionState& st = *owned;
         set_lattice(st, 1, 2, 3, 80, 70, 100);
         st.ht = h, st.kt = k, st.lt = l;
-        prepare_axes(st);
         expect_proper_view_of(st);
     }
 }
@@ -279,7 +261,7 @@ TEST(ViewMatrix, RefusesIndicesWithoutDirectionAndKeepsTheOldMatrix) {
         const Matrix before = view_matrix(st);
         const double sl[3] = {st.SL1, st.SL2, st.SL3};
         st.ht = c[0], st.kt = c[1], st.lt = c[2];
-        EXPECT_FALSE(has_projection_direction(st));
+        EXPECT_FALSE(has_projection_direction(st, cell_of(st)));
         EXPECT_FALSE(lattice_has_projection_direction(st));
         EXPECT_FALSE(set_view_matrix(st));
         EXPECT_EQ(view_matrix(st), before);
@@ -289,14 +271,13 @@ TEST(ViewMatrix, RefusesIndicesWithoutDirectionAndKeepsTheOldMatrix) {
     }
 }
 
-TEST(ViewMatrix, NoDirectionBeforeTheAxesAreSet) {
-    auto owned = std::make_unique<ProjectionState>(); // xat … zct still 0: every g is 0
+TEST(ViewMatrix, TheStartUpLatticeGivesTheDirection) {
+    auto owned = std::make_unique<ProjectionState>();
     ProjectionState& st = *owned;
-    EXPECT_FALSE(has_projection_direction(st));
-    EXPECT_FALSE(set_view_matrix(st));
-    EXPECT_EQ(st.CS11, 0);
+    EXPECT_EQ(st.CS11, 0); // nothing computed yet
     // The lattice itself gives the direction that the cycle will use.
     EXPECT_TRUE(lattice_has_projection_direction(st));
+    EXPECT_TRUE(has_projection_direction(st, cell_of(st)));
 }
 
 TEST(ViewMatrix, LatticeWithoutACellHasNoDirection) {
@@ -315,7 +296,6 @@ TEST(ViewMatrix, LatticeWithoutACellHasNoDirection) {
         ProjectionState& st = *owned;
         set_lattice(st, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
         EXPECT_FALSE(lattice_has_projection_direction(st));
-        prepare_axes(st);
         EXPECT_FALSE(set_view_matrix(st));
     }
 }
@@ -328,19 +308,13 @@ TEST(DirectAxes, ACellKeepsItsShapeInAnyUnit) {
     auto metres = std::make_unique<ProjectionState>();
     set_lattice(*angstrom, 8.137, 12.785, 7.158, 94.26, 116.60, 87.71);
     set_lattice(*metres, 8.137e-10, 12.785e-10, 7.158e-10, 94.26, 116.60, 87.71);
-    set_direct_axes(*angstrom);
-    set_direct_axes(*metres);
-    const double big[9] = {angstrom->dire_xa, angstrom->dire_ya, angstrom->dire_za,
-                           angstrom->dire_xb, angstrom->dire_yb, angstrom->dire_zb,
-                           angstrom->dire_xc, angstrom->dire_yc, angstrom->dire_zc};
-    const double small[9] = {metres->dire_xa, metres->dire_ya, metres->dire_za,
-                             metres->dire_xb, metres->dire_yb, metres->dire_zb,
-                             metres->dire_xc, metres->dire_yc, metres->dire_zc};
+    const std::array<double, 9> big = flat(cell_of(*angstrom).direct);
+    const std::array<double, 9> small = flat(cell_of(*metres).direct);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(small[i] * 1e10, big[i], 1e-12 * 12.785) << "component " << i;
     EXPECT_NE(small[7], 0) << "a component of c snapped away";
-    EXPECT_TRUE(lattice_gives_sound_axes(*angstrom));
-    EXPECT_TRUE(lattice_gives_sound_axes(*metres));
+    EXPECT_TRUE(lattice_gives_sound_axes(lattice_in_force(*angstrom)));
+    EXPECT_TRUE(lattice_gives_sound_axes(lattice_in_force(*metres)));
 }
 
 TEST(DirectAxes, SoundAxesNeedACellWithVolume) {
@@ -363,7 +337,7 @@ TEST(DirectAxes, SoundAxesNeedACellWithVolume) {
         SCOPED_TRACE(c.what);
         auto st = std::make_unique<ProjectionState>();
         set_lattice(*st, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
-        EXPECT_EQ(lattice_gives_sound_axes(*st), c.sound);
+        EXPECT_EQ(lattice_gives_sound_axes(lattice_in_force(*st)), c.sound);
     }
 }
 

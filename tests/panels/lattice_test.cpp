@@ -1,7 +1,7 @@
 #include "panels/lattice.h"
 #include "panels/number_text.h"
 
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "geometry/primitives.h"
 #include "panel_fixture.h"
 #include "panels/inputs.h"
@@ -103,7 +103,6 @@ TEST(AcceptedCells, DrawOnlyFiniteGeometry) {
             auto st = std::make_unique<ProjectionState>();
             DisplayList picture;
             st->picture = &picture;
-            st->draw_target = &picture;
             st->ht = hkl[0], st->kt = hkl[1], st->lt = hkl[2];
             ASSERT_TRUE(apply_lattice(*st, c.cell).accepted);
             ASSERT_TRUE(calc_stereo(*st));
@@ -273,9 +272,10 @@ TEST_F(LatticePanel, ArrowsTiltByAboutFiveDegreesOnLopsidedCells) {
     // The angle between the plane normals (h k l) of two centres, from the Cartesian reciprocal
     // axes of the cell.
     const auto normal = [this](double h, double k, double l) {
-        return std::array<double, 3>{h * st.s_reci_xa + k * st.s_reci_xb + l * st.s_reci_xc,
-                                     h * st.s_reci_ya + k * st.s_reci_yb + l * st.s_reci_yc,
-                                     h * st.s_reci_za + k * st.s_reci_zb + l * st.s_reci_zc};
+        const CellAxes r = make_unit_cell(lattice_in_force(st)).reciprocal;
+        return std::array<double, 3>{h * r[0][0] + k * r[1][0] + l * r[2][0],
+                                     h * r[0][1] + k * r[1][1] + l * r[2][1],
+                                     h * r[0][2] + k * r[1][2] + l * r[2][2]};
     };
     const auto degrees_between = [](const std::array<double, 3>& a,
                                     const std::array<double, 3>& b) {

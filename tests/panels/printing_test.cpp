@@ -25,10 +25,9 @@ class PrintingTest : public testing::PanelTest {
     void print() {
         const auto picture_revision = picture.revision();
         const auto picture_ops = picture.ops().size();
+        // print_page takes the state as const: the output stays on the picture.
         print_page(st, printer);
-        EXPECT_EQ(st.out_mode, "ds");
-        EXPECT_EQ(st.printer, nullptr);
-        EXPECT_EQ(st.draw_target, &picture);
+        EXPECT_EQ(st.picture, &picture);
         EXPECT_EQ(picture.revision(), picture_revision) << "printing touched the picture";
         EXPECT_EQ(picture.ops().size(), picture_ops);
     }
@@ -124,9 +123,7 @@ TEST_F(PrintingTest, ProjectionAloneIsThePageWithoutItsHeader) {
 
     DisplayList alone;
     print_projection(st, alone);
-    EXPECT_EQ(st.out_mode, "ds");
-    EXPECT_EQ(st.printer, nullptr);
-    EXPECT_EQ(st.draw_target, &picture);
+    EXPECT_EQ(st.picture, &picture);
     const auto& ops = alone.ops();
     ASSERT_GE(ops.size(), 2u);
     EXPECT_EQ(std::get<op::FontName>(ops[0]).name, "MS Mincho");
@@ -270,8 +267,7 @@ TEST_F(PrintingTest, BeforeAnyProjection) {
 
 TEST_F(PrintingTest, NetAlone) {
     print_wulff_net(st, printer);
-    EXPECT_EQ(st.out_mode, "ds");
-    EXPECT_EQ(st.printer, nullptr);
+    EXPECT_EQ(st.picture, &picture);
     EXPECT_TRUE(picture.ops().empty());
     const auto& ops = printer.ops();
     ASSERT_FALSE(ops.empty());

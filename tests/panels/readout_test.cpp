@@ -1,9 +1,9 @@
 #include "panels/readout.h"
 
+#include "geometry/projection.h"
 #include "panel_fixture.h"
 #include "panels/inputs.h"
 #include "panels/rotation.h"
-#include "poles/projection.h"
 #include "render/output_mapping.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +58,9 @@ class ReadoutTest : public testing::PanelTest {
 
     /// Where a vector of the view frame is drawn (projection units), as the cycle projects it.
     std::pair<double, double> projected(const Vec3& v) {
-        EXPECT_TRUE(calc_projected_r_point(st, v[0], v[1], v[2]));
-        return {st.prj_z, st.prj_y};
+        ProjectedPoint prj;
+        EXPECT_TRUE(calc_projected_r_point(v[0], v[1], v[2], prj));
+        return {prj.z, prj.y};
     }
 
     /// The stored point of the plane pole (h k l).
@@ -123,8 +124,9 @@ TEST_F(ReadoutTest, ReadingAProjectedDirectionGivesItBack) {
                 Vec3 v = plane ? plane_vector(i) : direction_vector(i);
                 Vec3 want = scaled_to_largest(i);
                 // The far half of the sphere is seen through its opposite.
-                if (!calc_projected_r_point(st, v[0], v[1], v[2]) ||
-                    std::hypot(st.prj_y, st.prj_z) > 100) {
+                ProjectedPoint prj;
+                if (!calc_projected_r_point(v[0], v[1], v[2], prj) ||
+                    std::hypot(prj.y, prj.z) > 100) {
                     v = {-v[0], -v[1], -v[2]};
                     want = {-want[0], -want[1], -want[2]};
                 }

@@ -245,7 +245,7 @@ TEST_F(WulffSettingsTest, SwitchAfterAProjectionRedrawsItOverTheNet) {
     toggle_wulff_net(st);
     EXPECT_EQ(net_drawings(), 0);
     EXPECT_NE(first_label(), picture.ops().size());
-    EXPECT_EQ(st.out_mode, "ds");
+    EXPECT_EQ(st.picture, &picture);
 }
 
 TEST_F(WulffSettingsTest, OkRedrawsWithTheNewSettings) {

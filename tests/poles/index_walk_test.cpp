@@ -42,12 +42,11 @@ TEST(ChkIjk, AcceptsExactlyTheReducedTriplesWithinTheBound) {
         {1, 0, 0, 0, false, "length 1 > 0"},
         {1, 0, 0, -1, false, "negative bound"},
     };
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
+    Idx3 idx3{};
     for (const Triple& t : cases) {
         SCOPED_TRACE(testing::Message()
                      << t.i << " " << t.j << " " << t.k << " n=" << t.n << " (" << t.why << ")");
-        EXPECT_EQ(chk_ijk(st, t.i, t.j, t.k, t.n), t.accepted);
+        EXPECT_EQ(chk_ijk(idx3, t.i, t.j, t.k, t.n), t.accepted);
     }
 }
 
@@ -56,14 +55,13 @@ struct WalkCount {
 };
 
 WalkCount walk(std::int16_t s) {
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
+    Idx3 idx3{};
     WalkCount w;
     for (int h = -s; h <= s; ++h) {
         for (int k = -s; k <= s; ++k) {
             for (int l = -s; l <= s; ++l) {
                 ++w.offered;
-                if (chk_ijk(st, h, k, l, s)) {
+                if (chk_ijk(idx3, h, k, l, s)) {
                     ++w.accepted;
                     if (std::abs(h) <= 1 && std::abs(k) <= 1 && std::abs(l) <= 1) {
                         ++w.low_index;
@@ -90,8 +88,7 @@ TEST(IndexWalk, BoundZeroFindsNothing) {
 
 // Against a plain reference over a larger cube: length within the bound and gcd exactly 1.
 TEST(IndexWalk, AgreesWithGcdAndLengthOverALargerCube) {
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
+    Idx3 idx3{};
     for (std::int16_t n : {1, 2, 5, 8}) {
         const int s = n + 1; // also offer triples beyond the bound
         for (int h = -s; h <= s; ++h) {
@@ -99,7 +96,7 @@ TEST(IndexWalk, AgreesWithGcdAndLengthOverALargerCube) {
                 for (int l = -s; l <= s; ++l) {
                     const bool reduced = std::gcd(std::gcd(h, k), l) == 1;
                     const bool short_enough = h * h + k * k + l * l <= n * n;
-                    ASSERT_EQ(chk_ijk(st, h, k, l, n), reduced && short_enough)
+                    ASSERT_EQ(chk_ijk(idx3, h, k, l, n), reduced && short_enough)
                         << h << " " << k << " " << l << " n=" << n;
                 }
             }
@@ -119,14 +116,13 @@ TEST(DivSame, LeavesTheGcdInTheLastSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
-        auto owned = std::make_unique<ProjectionState>();
-        ProjectionState& st = *owned;
-        st.idx3 = {c.a, c.b, c.c, 0};
+        Idx3 idx3{};
+        idx3 = {c.a, c.b, c.c, 0};
         std::int16_t n = 1;
-        EXPECT_EQ(div_same(st, n), c.common);
-        EXPECT_EQ(st.idx3[0], 0);
-        EXPECT_EQ(st.idx3[1], 0);
-        EXPECT_EQ(st.idx3[2], c.gcd);
+        EXPECT_EQ(div_same(idx3, n), c.common);
+        EXPECT_EQ(idx3[0], 0);
+        EXPECT_EQ(idx3[1], 0);
+        EXPECT_EQ(idx3[2], c.gcd);
     }
 }
 
@@ -136,10 +132,9 @@ TEST(GetM, FirstNonZeroOfTheFirstTwoSlots) {
     };
     const Case cases[] = {{3, 0, 0, 0}, {0, 4, 0, 1}, {0, 0, 5, 2}, {0, 0, 0, 2}, {1, 1, 1, 0}};
     for (const Case& c : cases) {
-        auto owned = std::make_unique<ProjectionState>();
-        ProjectionState& st = *owned;
-        st.idx3 = {c.a, c.b, c.c, 0};
-        EXPECT_EQ(get_m(st, 1), c.m) << c.a << " " << c.b << " " << c.c;
+        Idx3 idx3{};
+        idx3 = {c.a, c.b, c.c, 0};
+        EXPECT_EQ(get_m(idx3, 1), c.m) << c.a << " " << c.b << " " << c.c;
     }
 }
 
@@ -147,13 +142,12 @@ TEST(SortIdx3, AscendingForEveryOrder) {
     const int perms[][3] = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {2, 3, 1},
                             {3, 1, 2}, {3, 2, 1}, {2, 2, 1}, {0, 5, 0}};
     for (const auto& p : perms) {
-        auto owned = std::make_unique<ProjectionState>();
-        ProjectionState& st = *owned;
-        st.idx3 = {p[0], p[1], p[2], 0};
-        sort_idx3(st);
-        EXPECT_LE(st.idx3[0], st.idx3[1]) << p[0] << p[1] << p[2];
-        EXPECT_LE(st.idx3[1], st.idx3[2]) << p[0] << p[1] << p[2];
-        EXPECT_EQ(st.idx3[0] + st.idx3[1] + st.idx3[2], p[0] + p[1] + p[2]);
+        Idx3 idx3{};
+        idx3 = {p[0], p[1], p[2], 0};
+        sort_idx3(idx3);
+        EXPECT_LE(idx3[0], idx3[1]) << p[0] << p[1] << p[2];
+        EXPECT_LE(idx3[1], idx3[2]) << p[0] << p[1] << p[2];
+        EXPECT_EQ(idx3[0] + idx3[1] + idx3[2], p[0] + p[1] + p[2]);
     }
 }
 

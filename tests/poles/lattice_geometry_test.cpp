@@ -1,6 +1,7 @@
 // The projection of any crystal: the angles between the drawn poles are those the metric tensor
 // gives, and every zone circle passes through the poles of its zone.
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
+#include "cycle/drawing.h"
 #include "poles/zone_circles.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
@@ -121,7 +122,6 @@ class AnyCrystal : public testing::TestWithParam<Cell> {
         st_->alphat = c.alpha, st_->betat = c.beta, st_->gammat = c.gamma;
         st_->ht = d.h, st_->kt = d.k, st_->lt = d.l;
         st_->picture = &picture_;
-        st_->draw_target = &picture_;
         ASSERT_TRUE(calc_stereo(*st_));
         ASSERT_EQ(picture_.refused(), 0);
     }

@@ -1,6 +1,7 @@
-#include "poles/plotting.h"
+#include "poles/tables.h"
 
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
+#include "cycle/drawing.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
 
@@ -64,9 +65,27 @@ class Plotting : public ::testing::Test {
         EXPECT_EQ(picture.refused(), 0);
         EXPECT_EQ(window.refused(), 0);
     }
+    // The pole table of the view, and its low-index poles drawn on the picture as the cycle
+    // draws them.
+    void plane_poles() {
+        const TablesOutcome outcome{enum_plane_poles(st, cube), true};
+        draw_pole_marks(st, picture, picture_mapping(st.MapD));
+        report_full_tables(st, outcome);
+    }
+    // The zone-axis table and zones of the view, the axes' marks and, when the table is complete,
+    // the zone circles.
+    void zone_axes() {
+        const TablesOutcome outcome{true, enum_zone_axes(st, cube)};
+        draw_zone_axis_marks(st, picture, picture_mapping(st.MapD));
+        if (outcome.axes_complete)
+            draw_zone_circles(st, picture, picture_mapping(st.MapD));
+        report_full_tables(st, outcome);
+    }
+
     ProjectionState st;
     DisplayList picture;
     DisplayList window;
+    const UnitCell cube = make_unit_cell({});
 };
 
 struct CountCase {
@@ -82,13 +101,13 @@ TEST_F(Plotting, CountsOfStoredDrawnAndLabelledEntries) {
         picture.clear();
         set_view(st, c.h, c.k, c.l);
 
-        enum_plane_poles(st);
+        plane_poles();
         EXPECT_EQ(st.n_poles, c.stored);
         EXPECT_EQ(ops_of<op::Circle>(picture).size(), static_cast<std::size_t>(c.drawn));
         EXPECT_EQ(ops_of<op::Text>(picture).size(), static_cast<std::size_t>(c.drawn));
 
         picture.clear();
-        enum_zone_axes(st);
+        zone_axes();
         EXPECT_EQ(st.n_axes, c.stored);
         EXPECT_EQ(st.n_zone_list, c.drawn);
         // Zone axes are marked but never labelled.
@@ -128,7 +147,7 @@ TEST_F(Plotting, LabelsStandAtTheirPoleMarksInSevenPointType) {
         SCOPED_TRACE(c.text);
         picture.clear();
         set_view(st, c.h, c.k, c.l);
-        enum_plane_poles(st);
+        plane_poles();
         ASSERT_FALSE(picture.ops().empty());
         ASSERT_TRUE(std::holds_alternative<op::FontSize>(picture.ops().front()));
         EXPECT_EQ(std::get<op::FontSize>(picture.ops().front()).points, 7);
@@ -154,7 +173,7 @@ TEST_F(Plotting, LabelsStandAtTheirPoleMarksInSevenPointType) {
 
 TEST_F(Plotting, TablesFollowTheWalkOrder) {
     set_view(st, 1, 0, 0);
-    enum_plane_poles(st);
+    plane_poles();
     ASSERT_GE(st.n_poles, 2);
     EXPECT_EQ((std::array{st.pole_h[0], st.pole_k[0], st.pole_l[0]}), (std::array{0, -2, -1}));
     EXPECT_EQ((std::array{st.pole_h[1], st.pole_k[1], st.pole_l[1]}), (std::array{0, -2, 1}));
@@ -181,7 +200,7 @@ TEST_F(Plotting, TablesFollowTheWalkOrder) {
 
 TEST_F(Plotting, DrawnPolesOfOneZeroZeroLieAtTheirTextbookDistances) {
     set_view(st, 1, 0, 0);
-    enum_plane_poles(st);
+    plane_poles();
     std::vector<double> distances;
     for (const auto& c : ops_of<op::Circle>(picture))
         distances.push_back(std::hypot(c.x - 4500, c.y - 4050) / 40); // 40 twips per unit
@@ -202,7 +221,6 @@ TEST_F(Plotting, PlotPointMapsOntoThePictureWhateverTheOutputMode) {
         double x, y, tx, ty;
     };
     const Case cases[] = {{0, 0, 4500, 4050}, {100, 0, 8500, 4050}, {0, 100, 4500, 50}};
-    st.out_mode = "pr";
     for (const auto& c : cases) {
         picture.clear();
         double x = c.x, y = c.y;
@@ -220,16 +238,9 @@ TEST_F(Plotting, PlotPointMapsOntoThePictureWhateverTheOutputMode) {
 }
 
 TEST_F(Plotting, ZoneAxesEndOnThePictureInDisplayMode) {
-    DisplayList printer;
-    st.printer = &printer;
-    st.out_mode = "pr";
-    st.draw_target = &printer;
     set_view(st, 1, 0, 0);
-    enum_plane_poles(st);
-    enum_zone_axes(st);
-    EXPECT_EQ(st.out_mode, "ds");
-    EXPECT_EQ(st.draw_target, &picture);
-    EXPECT_TRUE(printer.ops().empty());
+    plane_poles();
+    zone_axes();
     // The zone circles went onto the picture: eight diameters and four arcs for 1 0 0.
     EXPECT_EQ(ops_of<op::Arc>(picture).size(), 4u);
     EXPECT_EQ(ops_of<op::Line>(picture).size(), 8u);
@@ -245,7 +256,7 @@ TEST_F(Plotting, FullTablesStopTheWalkAndReportOnTheWindow) {
     st.axis_u[kTableCapacity] = 777;
     st.zone_list[0][kZoneColumns - 1] = 777;
 
-    enum_plane_poles(st);
+    plane_poles();
     EXPECT_EQ(st.n_poles, kTableCapacity);
     EXPECT_EQ(st.pole_h[kTableCapacity], 777);
     auto texts = ops_of<op::Text>(window);
@@ -256,8 +267,7 @@ TEST_F(Plotting, FullTablesStopTheWalkAndReportOnTheWindow) {
     EXPECT_TRUE(ops_of<op::Circle>(picture).empty());
 
     picture.clear();
-    st.out_mode = "pr";
-    enum_zone_axes(st);
+    zone_axes();
     EXPECT_EQ(st.n_axes, kTableCapacity);
     EXPECT_EQ(st.axis_u[kTableCapacity], 777);
     EXPECT_EQ(st.zone_list[0][kZoneColumns - 1], 777);
@@ -267,14 +277,13 @@ TEST_F(Plotting, FullTablesStopTheWalkAndReportOnTheWindow) {
     // The walk ended: no zone circles, and the output mode was left alone.
     EXPECT_TRUE(ops_of<op::Arc>(picture).empty());
     EXPECT_TRUE(ops_of<op::Line>(picture).empty());
-    EXPECT_EQ(st.out_mode, "pr");
 }
 
 TEST_F(Plotting, AnIndexBoundOfZeroFindsNothing) {
     set_view(st, 1, 0, 0);
     st.skr = 0;
-    enum_plane_poles(st);
-    enum_zone_axes(st);
+    plane_poles();
+    zone_axes();
     EXPECT_EQ(st.n_poles, 0);
     EXPECT_EQ(st.n_axes, 0);
     EXPECT_EQ(st.n_zone_list, 0);

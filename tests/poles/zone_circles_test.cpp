@@ -1,7 +1,8 @@
 #include "poles/zone_circles.h"
 
-#include "geometry/cycle.h"
-#include "poles/projection.h"
+#include "cycle/cycle.h"
+#include "cycle/drawing.h"
+#include "geometry/projection.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
 
@@ -46,7 +47,6 @@ class Zones : public ::testing::Test {
     void SetUp() override {
         st.picture = &picture;
         st.window_surface = &window;
-        st.printer = &printer;
     }
     void TearDown() override {
         EXPECT_EQ(picture.refused(), 0);
@@ -61,11 +61,14 @@ class Zones : public ::testing::Test {
         picture.clear();
     }
 
+    // The zone rows as the cycle computes them from the tables (which a test may have changed),
+    // then the zone circles drawn on the picture ("ds") or the page ("pr").
     void redraw(const std::string& mode = "ds") {
         picture.clear();
         printer.clear();
-        st.out_mode = mode;
-        draw_zone_circles(st);
+        mode_ = mode;
+        fill_zone_rows(st);
+        draw_zone_circles(st, mode == "pr" ? printer : picture, map());
     }
 
     int column_of(const Uvw& a) const {
@@ -104,16 +107,14 @@ class Zones : public ::testing::Test {
         return out;
     }
 
-    double scale() const { return (st.out_mode == "pr" ? 2.81 : 2) * st.MapD; }
-    Pt out(Pt p) const {
-        if (st.out_mode == "pr")
-            return {st.pr_cnt_x + scale() * p.x, st.pr_cnt_y - scale() * p.y};
-        return {4500 + scale() * p.x, 4050 - scale() * p.y};
-    }
+    Mapping map() const { return mode_ == "pr" ? page_mapping(st) : picture_mapping(st.MapD); }
+    double scale() const { return map().twips_per_unit; }
+    Pt out(Pt p) const { return {map().x(p.x), map().y(p.y)}; }
 
     std::unique_ptr<ProjectionState> owned = std::make_unique<ProjectionState>();
     ProjectionState& st = *owned;
     DisplayList picture, window, printer;
+    std::string mode_ = "ds";
 };
 
 TEST_F(Zones, FormNames) {
@@ -316,13 +317,11 @@ TEST_F(Zones, OnPaperTheOneZeroZeroZoneOfOneTwoThreeIsAChain) {
     project(1, 2, 3);
     const int i = column_of({1, 0, 0});
     EXPECT_EQ(zone_geometry(st, i).form, ZoneForm::Arc);
-    st.out_mode = "pr";
-    const ZoneGeometry g = zone_geometry(st, i);
+    const ZoneGeometry g = zone_geometry(st, i, page_mapping(st));
     EXPECT_EQ(g.form, ZoneForm::Chain);
     EXPECT_NEAR(2.81 * st.MapD * g.radius, 21028, 1);
 
     redraw("pr");
-    EXPECT_EQ(st.draw_target, &printer);
     EXPECT_TRUE(picture.ops().empty());
     EXPECT_EQ(ops_of<op::Arc>(printer).size(), 6u); // nine zones, three chains on paper
     // The chains are laid out about the page centre.
@@ -393,9 +392,10 @@ TEST_F(Chains, RunFromAThroughTheZonePolesNearestFirstToB) {
             EXPECT_GE(from_a, last);
             last = from_a;
         }
-        // Every pole row has been taken; row 1 keeps the construction pole.
+        // Drawing reads the tables only: the pole rows still hold the zone's poles and row 1
+        // the construction pole.
         for (std::size_t n = 0; n < poles.size(); ++n)
-            EXPECT_EQ(st.zone_list[2 + n][0], -1);
+            EXPECT_EQ(st.zone_list[2 + n][0], poles[n]);
         EXPECT_GE(st.zone_list[1][0], 0);
     }
 }
@@ -482,10 +482,11 @@ TEST_F(Zones, MoreThanFortyNinePolesKeepTheFirstFortyNine) {
         const double vx = std::cos(phi) * e1[0] + std::sin(phi) * e2[0];
         const double vy = std::cos(phi) * e1[1] + std::sin(phi) * e2[1];
         const double vz = std::cos(phi) * e1[2] + std::sin(phi) * e2[2];
-        ASSERT_TRUE(calc_projected_r_point(st, vx, vy, vz));
+        ProjectedPoint prj;
+        ASSERT_TRUE(calc_projected_r_point(vx, vy, vz, prj));
         const int p = st.n_poles++;
-        st.pole_x[p] = st.prj_z;
-        st.pole_y[p] = st.prj_y;
+        st.pole_x[p] = prj.z;
+        st.pole_y[p] = prj.y;
         st.pole_h[p] = st.pole_k[p] = st.pole_l[p] = 9;
         st.pole_vx[p] = vx;
         st.pole_vy[p] = vy;

@@ -1,5 +1,6 @@
 #include "render/output_mapping.h"
 
+#include "geometry/circles.h"
 #include "state/display_list.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <string>
 
 namespace tamsel {
 namespace {
@@ -18,67 +18,74 @@ enum class Transform { X, Y, R };
 
 struct MappingCase {
     const char* name;
-    std::string mode;
+    OutputTarget target;
     double map_d;
     double arg;
     Transform transform;
     double expected;
 };
 
+Mapping mapping_for(OutputTarget target, const ProjectionState& st) {
+    return target == OutputTarget::Page ? page_mapping(st) : picture_mapping(st.MapD);
+}
+
 TEST(OutputMapping, ScreenAndPrinterPositionsInTwips) {
+    constexpr OutputTarget ds = OutputTarget::Picture, pr = OutputTarget::Page;
     const MappingCase cases[] = {
-        {"screen centre x", "ds", 20, 0, Transform::X, 4500},
-        {"screen centre y", "ds", 20, 0, Transform::Y, 4050},
-        {"screen right edge", "ds", 20, 100, Transform::X, 8500},
-        {"screen left edge", "ds", 20, -100, Transform::X, 500},
-        {"screen top edge", "ds", 20, 100, Transform::Y, 50},
-        {"screen bottom edge", "ds", 20, -100, Transform::Y, 8050},
-        {"screen primitive radius", "ds", 20, 100, Transform::R, 4000},
-        {"screen MapD 10 radius", "ds", 10, 100, Transform::R, 2000},
-        {"printer centre x", "pr", 20, 0, Transform::X, 5700},
-        {"printer right edge", "pr", 20, 100, Transform::X, 11320},
-        {"printer top edge", "pr", 20, 100, Transform::Y, 1380},
-        {"printer bottom edge", "pr", 20, -100, Transform::Y, 12620},
-        {"printer primitive radius", "pr", 20, 100, Transform::R, 5620},
-        {"printer MapD 5 radius", "pr", 5, 100, Transform::R, 1405},
-        {"unknown mode x", "DS", 20, 100, Transform::X, 0},
-        {"unknown mode y", "", 20, 100, Transform::Y, 0},
-        {"unknown mode r", "p", 20, 100, Transform::R, 0},
+        {"screen centre x", ds, 20, 0, Transform::X, 4500},
+        {"screen centre y", ds, 20, 0, Transform::Y, 4050},
+        {"screen right edge", ds, 20, 100, Transform::X, 8500},
+        {"screen left edge", ds, 20, -100, Transform::X, 500},
+        {"screen top edge", ds, 20, 100, Transform::Y, 50},
+        {"screen bottom edge", ds, 20, -100, Transform::Y, 8050},
+        {"screen primitive radius", ds, 20, 100, Transform::R, 4000},
+        {"screen MapD 10 radius", ds, 10, 100, Transform::R, 2000},
+        {"printer centre x", pr, 20, 0, Transform::X, 5700},
+        {"printer right edge", pr, 20, 100, Transform::X, 11320},
+        {"printer top edge", pr, 20, 100, Transform::Y, 1380},
+        {"printer bottom edge", pr, 20, -100, Transform::Y, 12620},
+        {"printer primitive radius", pr, 20, 100, Transform::R, 5620},
+        {"printer MapD 5 radius", pr, 5, 100, Transform::R, 1405},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProjectionState st;
-        st.out_mode = c.mode;
         st.MapD = c.map_d;
-        const double got = c.transform == Transform::X   ? 座標変換x(st, c.arg)
-                           : c.transform == Transform::Y ? 座標変換y(st, c.arg)
-                                                         : 座標変換r(st, c.arg);
+        const Mapping m = mapping_for(c.target, st);
+        EXPECT_EQ(m.target, c.target);
+        const double got = c.transform == Transform::X   ? 座標変換x(m, c.arg)
+                           : c.transform == Transform::Y ? 座標変換y(m, c.arg)
+                                                         : 座標変換r(m, c.arg);
         EXPECT_NEAR(got, c.expected, 1e-9);
     }
 }
 
 TEST(OutputMapping, PrinterCentreComesFromThePrinterPanel) {
     ProjectionState st;
-    st.out_mode = "pr";
     st.pr_cnt_x = 10000;
     st.pr_cnt_y = 300;
-    EXPECT_DOUBLE_EQ(座標変換x(st, 0), 10000);
-    EXPECT_DOUBLE_EQ(座標変換y(st, 0), 300);
-    EXPECT_DOUBLE_EQ(座標変換x(st, -10), 10000 - 562);
+    const Mapping page = page_mapping(st);
+    EXPECT_DOUBLE_EQ(座標変換x(page, 0), 10000);
+    EXPECT_DOUBLE_EQ(座標変換y(page, 0), 300);
+    EXPECT_DOUBLE_EQ(座標変換x(page, -10), 10000 - 562);
 }
 
-TEST(OutputMapping, InverseUndoesTheScreenMappingWhateverTheMode) {
+TEST(OutputMapping, InverseUndoesTheMapping) {
     const double points[][2] = {{0, 0}, {100, 0}, {0, 100}, {-37.5, 81.25}, {41.42, -99.9}};
     for (double map_d : {20.0, 12.5, 0.7}) {
         for (const auto& p : points) {
             SCOPED_TRACE(testing::Message() << "MapD " << map_d << " at " << p[0] << ", " << p[1]);
             ProjectionState st;
             st.MapD = map_d;
-            const double sx = 座標変換x(st, p[0]);
-            const double sy = 座標変換y(st, p[1]);
-            st.out_mode = "pr"; // the pick always works on the picture box
+            const Mapping picture = picture_mapping(map_d);
+            const double sx = 座標変換x(picture, p[0]);
+            const double sy = 座標変換y(picture, p[1]);
+            // The pick always works on the picture box.
             EXPECT_NEAR(逆座標変換x(st, sx), p[0], 1e-9);
             EXPECT_NEAR(逆座標変換y(st, sy), p[1], 1e-9);
+            const Mapping page = page_mapping(st);
+            EXPECT_NEAR(page.unit_x(page.x(p[0])), p[0], 1e-9);
+            EXPECT_NEAR(page.unit_y(page.y(p[1])), p[1], 1e-9);
         }
     }
     ProjectionState st;
@@ -175,12 +182,6 @@ TEST(ArcGeometry, NoFiniteCircleGivesZeroCentre) {
 }
 
 struct ArcFixture : testing::Test {
-    ArcFixture() {
-        st.picture = &picture;
-        st.printer = &printer;
-        st.draw_target = &picture;
-    }
-    ProjectionState st;
     DisplayList picture, printer;
 };
 
@@ -202,7 +203,7 @@ TEST_F(DrawMinorArc, AlwaysTheShorterArcWhicheverOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         picture.clear();
-        draw_minor_arc(st, 100, 200, 50, c.s, c.e);
+        draw_minor_arc(picture, 100, 200, 50, c.s, c.e);
         ASSERT_EQ(picture.ops().size(), 1u);
         const auto& arc = std::get<op::Arc>(picture.ops()[0]);
         EXPECT_EQ(arc.x, 100);
@@ -218,31 +219,13 @@ TEST_F(DrawMinorArc, AlwaysTheShorterArcWhicheverOrder) {
     EXPECT_TRUE(printer.ops().empty());
 }
 
-TEST_F(DrawMinorArc, DrawsNothingWithoutATargetOrWithANonFiniteValue) {
-    st.draw_target = nullptr;
-    draw_minor_arc(st, 0, 0, 10, 1, 2);
-    st.draw_target = &picture;
+TEST_F(DrawMinorArc, DrawsNothingWithANonFiniteValue) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    draw_minor_arc(st, nan, 0, 10, 1, 2);
-    draw_minor_arc(st, 0, 0, std::numeric_limits<double>::infinity(), 1, 2);
-    draw_minor_arc(st, 0, 0, 10, 1, nan);
+    draw_minor_arc(picture, nan, 0, 10, 1, 2);
+    draw_minor_arc(picture, 0, 0, std::numeric_limits<double>::infinity(), 1, 2);
+    draw_minor_arc(picture, 0, 0, 10, 1, nan);
     EXPECT_TRUE(picture.ops().empty());
     EXPECT_EQ(picture.refused(), 0);
-}
-
-using SelectDrawTarget = ArcFixture;
-
-TEST_F(SelectDrawTarget, FollowsTheOutputMode) {
-    st.draw_target = nullptr;
-    st.out_mode = "pr";
-    select_draw_target(st);
-    EXPECT_EQ(st.draw_target, &printer);
-    st.out_mode = "ds";
-    select_draw_target(st);
-    EXPECT_EQ(st.draw_target, &picture);
-    st.out_mode = "xx"; // neither: the target stays
-    select_draw_target(st);
-    EXPECT_EQ(st.draw_target, &picture);
 }
 
 } // namespace

@@ -57,22 +57,20 @@ std::ostream& operator<<(std::ostream& os, const Identified& i) {
 
 class WulffNet : public testing::Test {
   protected:
-    WulffNet() {
-        st.picture = &picture;
-        st.printer = &printer;
-    }
+    WulffNet() { st.picture = &picture; }
 
+    // The net on the picture ("ds") or on the page ("pr"), each through its own mapping.
     void draw(const std::string& mode) {
-        st.out_mode = mode;
-        draw_wulff_net(st);
+        mode_ = mode;
+        draw_wulff_net(st, surface(), map());
     }
 
-    DisplayList& surface() { return st.out_mode == "pr" ? printer : picture; }
+    DisplayList& surface() { return mode_ == "pr" ? printer : picture; }
+    Mapping map() const { return mode_ == "pr" ? page_mapping(st) : picture_mapping(st.MapD); }
 
     Page page() const {
-        if (st.out_mode == "pr")
-            return {st.pr_cnt_x, st.pr_cnt_y, 2.81 * st.MapD};
-        return {4500, 4050, 2 * st.MapD};
+        const Mapping m = map();
+        return {m.centre_x, m.centre_y, m.twips_per_unit};
     }
 
     // Splits the drawing at every pen setting (width, colour, style); the last three calls
@@ -154,6 +152,7 @@ class WulffNet : public testing::Test {
 
     ProjectionState st;
     DisplayList picture, printer;
+    std::string mode_ = "ds";
 };
 
 // Phases in drawing order.
@@ -536,15 +535,13 @@ TEST_F(WulffNet, EndsWithTheBlackSolidOnePixelPen) {
     }
 }
 
-TEST_F(WulffNet, DrawsOnTheSurfaceTheOutputModeNames) {
+TEST_F(WulffNet, DrawsOnTheSurfaceItIsGiven) {
     draw("pr");
-    EXPECT_EQ(st.draw_target, &printer);
     EXPECT_TRUE(picture.ops().empty());
     EXPECT_FALSE(printer.ops().empty());
 
     printer.clear();
     draw("ds");
-    EXPECT_EQ(st.draw_target, &picture);
     EXPECT_FALSE(picture.ops().empty());
     EXPECT_TRUE(printer.ops().empty());
 
@@ -552,13 +549,6 @@ TEST_F(WulffNet, DrawsOnTheSurfaceTheOutputModeNames) {
     const std::size_t once = picture.ops().size();
     draw("ds");
     EXPECT_EQ(picture.ops().size(), 2 * once);
-}
-
-TEST_F(WulffNet, NoSurfaceDrawsNothing) {
-    st.printer = nullptr; // not printing
-    draw("pr");
-    EXPECT_EQ(st.draw_target, nullptr);
-    EXPECT_TRUE(picture.ops().empty());
 }
 
 } // namespace

@@ -23,7 +23,6 @@ TEST(ProjectionState, StartUpValues) {
     EXPECT_EQ(st.Coss, 1);
     EXPECT_EQ(st.Sins, 0);
     EXPECT_EQ(st.fMouseDown, 0);
-    EXPECT_EQ(st.out_mode, "ds");
     EXPECT_EQ(st.wulff_shown, 0);
     EXPECT_EQ(st.thick_interval, 10);
     EXPECT_EQ(st.thin_interval, 2);

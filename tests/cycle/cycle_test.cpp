@@ -1,4 +1,4 @@
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 
 #include "render/wulff_net.h"
 #include "state/display_list.h"
@@ -68,7 +68,6 @@ class CycleTest : public testing::Test {
     CycleTest() {
         st.picture = &picture;
         st.window_surface = &window;
-        st.draw_target = &picture;
     }
     ~CycleTest() override {
         EXPECT_EQ(picture.refused(), 0) << "a non-finite call reached the picture";
@@ -143,8 +142,7 @@ TEST_F(CycleTest, NetFirstThenPolesThenThePrimitiveCircleAndCentreMark) {
     {
         auto scratch = std::make_unique<ProjectionState>();
         scratch->picture = &net_alone;
-        scratch->draw_target = &net_alone;
-        draw_wulff_net(*scratch);
+        draw_wulff_net(*scratch, net_alone, picture_mapping(scratch->MapD));
     }
     const std::vector<std::string> net = describe(net_alone);
     ASSERT_FALSE(net.empty());
@@ -267,8 +265,8 @@ TEST_F(CycleTest, RefusesRunsWithoutADirectionOrAPicture) {
         EXPECT_EQ(describe(picture), before);
         EXPECT_EQ(fresh->fincalc, 0);
         EXPECT_EQ(fresh->n_poles, 0);
-        EXPECT_EQ(fresh->dire_xa, 0);
-        EXPECT_EQ(fresh->xat, 0);
+        EXPECT_EQ(fresh->xatt, 0);
+        EXPECT_EQ(fresh->z_xatt, 0);
         EXPECT_EQ(fresh->CS11, 0);
     }
     EXPECT_TRUE(window.ops().empty());

@@ -1,4 +1,4 @@
-#include "poles/projection.h"
+#include "geometry/projection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,8 @@ constexpr double kRadius = 100;       // R, the radius of the projection sphere
 constexpr double kRadiusSq = 10000;   // R²
 constexpr double kShortest = 0.00001; // shorter vectors have no direction
 constexpr double kHemisphere = 0.01;  // largest cosine to the view axis, excluded
+/// Beyond this size a point's squared distance from the centre would overflow.
+constexpr double kLargeCoordinate = 1e150;
 
 // determinant() of geometry/primitives, the same expression in the same order of operations
 // (so the same bits), written here where the compiler can inline it: every net point of a
@@ -22,14 +24,12 @@ inline double sarrus(double a1, double a2, double a3, double b1, double b2, doub
            (c1 * b2 * a3 + b1 * a2 * c3 + a1 * c2 * b3);
 }
 
-} // namespace
-
-// Stereographic projection from the view-axis pole v = (1, 0, 0) of the sphere of radius R
+// The stereographic projection from the view-axis pole v = (1, 0, 0) of the sphere of radius R
 // onto the tangent plane at T = −R·v, point X on the line through the origin parallel to the
 // chord d = u − v (u the unit direction). The three conditions on X, two components of d × X
 // and the plane T · X = R², are solved by Cramer's rule; the coefficient determinant is
 // R·d_x² = R·(1 − c)², at least 98 for an accepted direction.
-bool calc_projected_r_point(ProjectionState& st, double rec_x, double rec_y, double rec_z) {
+bool stereographic(double rec_x, double rec_y, double rec_z, ProjectedPoint& out) {
     if (!(std::isfinite(rec_x) && std::isfinite(rec_y) && std::isfinite(rec_z))) {
         return false;
     }
@@ -62,10 +62,49 @@ bool calc_projected_r_point(ProjectionState& st, double rec_x, double rec_y, dou
     const double x2 = sarrus(dy, 0, 0, -dz, 0, dx, t1, kRadiusSq, t3) / det;
     const double x3 = sarrus(dy, -dx, 0, -dz, 0, 0, t1, t2, kRadiusSq) / det;
 
-    st.prj_x = x1 - t1;
-    st.prj_y = x2 - t2;
-    st.prj_z = x3 - t3;
+    out.x = x1 - t1;
+    out.y = x2 - t2;
+    out.z = x3 - t3;
     return true;
+}
+
+// Its inverse: with s = x/R, t = y/R and ρ² = s² + t², the direction is
+// ((ρ² − 1), 2t, 2s) / (1 + ρ²). The centre gives (−1, 0, 0), the primitive circle the
+// directions at right angles to the viewing axis.
+std::optional<std::array<double, 3>> stereographic_inverse(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    const double s = x / kRadius, t = y / kRadius;
+    const double m = std::max(std::fabs(s), std::fabs(t));
+    if (m > kLargeCoordinate) {
+        // Far out: the same formula with numerator and denominator divided by m.
+        const double ss = s / m, ts = t / m;
+        const double q = ss * ss + ts * ts; // 1 … 2
+        const double den = m * q + 1 / m;
+        return std::array<double, 3>{(m * q - 1 / m) / den, 2 * ts / den, 2 * ss / den};
+    }
+    const double rho2 = s * s + t * t;
+    const double den = 1 + rho2;
+    return std::array<double, 3>{(rho2 - 1) / den, 2 * t / den, 2 * s / den};
+}
+
+} // namespace
+
+bool calc_projected_r_point(double rec_x, double rec_y, double rec_z, ProjectedPoint& out,
+                            ProjectionKind kind) {
+    switch (kind) {
+    case ProjectionKind::Stereographic:
+        break;
+    }
+    return stereographic(rec_x, rec_y, rec_z, out);
+}
+
+std::optional<std::array<double, 3>> direction_at(double x, double y, ProjectionKind kind) {
+    switch (kind) {
+    case ProjectionKind::Stereographic:
+        break;
+    }
+    return stereographic_inverse(x, y);
 }
 
 } // namespace tamsel

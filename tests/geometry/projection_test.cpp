@@ -1,4 +1,4 @@
-#include "poles/projection.h"
+#include "geometry/projection.h"
 
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
@@ -14,6 +14,10 @@
 namespace tamsel {
 namespace {
 
+bool project(ProjectedPoint& prj, double x, double y, double z) {
+    return calc_projected_r_point(x, y, z, prj);
+}
+
 struct Projected {
     const char* name;
     double x, y, z;
@@ -28,12 +32,11 @@ class AcceptedDirection : public testing::TestWithParam<Projected> {};
 
 TEST_P(AcceptedDirection, LandsWhereTheProjectionPutsIt) {
     const Projected& p = GetParam();
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
-    ASSERT_TRUE(calc_projected_r_point(st, p.x, p.y, p.z));
-    EXPECT_NEAR(st.prj_y, p.prj_y, 1e-12);
-    EXPECT_NEAR(st.prj_z, p.prj_z, 1e-12);
-    EXPECT_NEAR(st.prj_x, 0, 1e-12);
+    ProjectedPoint prj;
+    ASSERT_TRUE(project(prj, p.x, p.y, p.z));
+    EXPECT_NEAR(prj.y, p.prj_y, 1e-12);
+    EXPECT_NEAR(prj.z, p.prj_z, 1e-12);
+    EXPECT_NEAR(prj.x, 0, 1e-12);
 }
 
 const double kTan22_5 = 100 * (std::numbers::sqrt2 - 1);
@@ -52,16 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Projected>& info) { return std::string(info.param.name); });
 
 TEST(Projection, AcceptsJustBeyondThePrimitiveCircle) {
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
-    ASSERT_TRUE(calc_projected_r_point(st, 0.005, 1, 0));
-    EXPECT_NEAR(std::hypot(st.prj_y, st.prj_z), 100.5, 0.01);
-    EXPECT_GT(std::hypot(st.prj_y, st.prj_z), 100);
-    ASSERT_TRUE(calc_projected_r_point(st, 0.0099, 0, -1));
-    EXPECT_LT(std::hypot(st.prj_y, st.prj_z), 101.005);
+    ProjectedPoint prj;
+    ASSERT_TRUE(project(prj, 0.005, 1, 0));
+    EXPECT_NEAR(std::hypot(prj.y, prj.z), 100.5, 0.01);
+    EXPECT_GT(std::hypot(prj.y, prj.z), 100);
+    ASSERT_TRUE(project(prj, 0.0099, 0, -1));
+    EXPECT_LT(std::hypot(prj.y, prj.z), 101.005);
 }
 
-// Every refusal leaves prj_* exactly as they were.
+// Every refusal leaves the projected point exactly as it was.
 TEST(Projection, RefusalsLeaveThePreviousPoint) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -86,22 +88,20 @@ TEST(Projection, RefusalsLeaveThePreviousPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        auto owned = std::make_unique<ProjectionState>();
-        ProjectionState& st = *owned;
-        ASSERT_TRUE(calc_projected_r_point(st, -1, 1, 1));
-        const double before[3] = {st.prj_x, st.prj_y, st.prj_z};
-        EXPECT_FALSE(calc_projected_r_point(st, c.x, c.y, c.z));
-        EXPECT_EQ(st.prj_x, before[0]);
-        EXPECT_EQ(st.prj_y, before[1]);
-        EXPECT_EQ(st.prj_z, before[2]);
+        ProjectedPoint prj;
+        ASSERT_TRUE(project(prj, -1, 1, 1));
+        const double before[3] = {prj.x, prj.y, prj.z};
+        EXPECT_FALSE(project(prj, c.x, c.y, c.z));
+        EXPECT_EQ(prj.x, before[0]);
+        EXPECT_EQ(prj.y, before[1]);
+        EXPECT_EQ(prj.z, before[2]);
     }
 }
 
 // Distance from the centre is 100·tan(φ/2), azimuth that of the in-plane components, for
 // random directions of the shown hemisphere.
 TEST(Projection, DistanceIsTanOfHalfTheAngleAndAzimuthIsKept) {
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
+    ProjectedPoint prj;
     for (int n = 0; n < 400; ++n) {
         const double phi = (n % 40) * 2.25 * std::numbers::pi / 180; // 0 … 87.75°
         const double az = n * 0.37;
@@ -109,12 +109,12 @@ TEST(Projection, DistanceIsTanOfHalfTheAngleAndAzimuthIsKept) {
         const double x = -len * std::cos(phi);
         const double y = len * std::sin(phi) * std::sin(az);
         const double z = len * std::sin(phi) * std::cos(az);
-        ASSERT_TRUE(calc_projected_r_point(st, x, y, z));
-        const double r = std::hypot(st.prj_y, st.prj_z);
+        ASSERT_TRUE(project(prj, x, y, z));
+        const double r = std::hypot(prj.y, prj.z);
         EXPECT_NEAR(r, 100 * std::tan(phi / 2), 1e-10) << "φ = " << phi;
         if (r > 1e-9) {
-            EXPECT_NEAR(st.prj_y * std::cos(az) - st.prj_z * std::sin(az), 0, 1e-9);
-            EXPECT_GT(st.prj_y * std::sin(az) + st.prj_z * std::cos(az), 0);
+            EXPECT_NEAR(prj.y * std::cos(az) - prj.z * std::sin(az), 0, 1e-9);
+            EXPECT_GT(prj.y * std::sin(az) + prj.z * std::cos(az), 0);
         }
     }
 }
@@ -139,19 +139,14 @@ TEST(Projection, TextbookCubicAnglesOnTheProjection) {
         auto owned = std::make_unique<ProjectionState>();
         ProjectionState& st = *owned;
         st.ht = c.centre[0], st.kt = c.centre[1], st.lt = c.centre[2];
-        set_direct_axes(st);
-        set_reciprocal_axes(st);
-        st.xat = st.reci_xa, st.yat = st.reci_ya, st.zat = st.reci_za;
-        st.xbt = st.reci_xb, st.ybt = st.reci_yb, st.zbt = st.reci_zb;
-        st.xct = st.reci_xc, st.yct = st.reci_yc, st.zct = st.reci_zc;
-        ASSERT_TRUE(set_view_matrix(st));
+        ASSERT_TRUE(set_view_matrix(st, make_unit_cell({})));
+        ProjectedPoint prj;
         const double* p = c.pole;
-        ASSERT_TRUE(calc_projected_r_point(st, rotax(st, p[0], p[1], p[2]),
-                                           rotay(st, p[0], p[1], p[2]),
-                                           rotaz(st, p[0], p[1], p[2])));
+        ASSERT_TRUE(project(prj, rotax(st, p[0], p[1], p[2]), rotay(st, p[0], p[1], p[2]),
+                            rotaz(st, p[0], p[1], p[2])));
         const double expected = 100 * std::tan(c.degrees * std::numbers::pi / 360);
         // ±0.005° of the tabulated angle is at most ±0.009 projection units here.
-        EXPECT_NEAR(std::hypot(st.prj_y, st.prj_z), expected, 0.01);
+        EXPECT_NEAR(std::hypot(prj.y, prj.z), expected, 0.01);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "render/print_form.h"
+#include "poles/print_form.h"
 
 #include <gtest/gtest.h>
 

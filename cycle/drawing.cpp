@@ -1,0 +1,194 @@
+#include "cycle/drawing.h"
+
+#include "geometry/circles.h"
+#include "poles/crystal_labels.h"
+#include "render/wulff_net.h"
+#include "state/surface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tamsel {
+
+namespace {
+
+constexpr double kPoleMarkRadius = 10;   // twips
+constexpr double kCentreMarkRadius = 30; // twips
+constexpr double kLabelFontSize = 7;     // points, the pole labels
+constexpr double kPrimitiveR2 = 100 * 100;
+
+// The primitive circle's radius on the picture: 100 projection units at 2·MapD twips per
+// unit, held in single precision.
+float primitive_radius(double map_d) {
+    return static_cast<float>((map_d * 100) * 2);
+}
+
+double distance2(PlanePoint p, PlanePoint q) {
+    const double dx = p.x - q.x;
+    const double dy = p.y - q.y;
+    return dx * dx + dy * dy;
+}
+
+/// A curved zone: one arc, or a chain when its output radius exceeds limit_r.
+ZoneForm curved_form(const ProjectionState& st, const ZoneCircle& z, const Mapping& map) {
+    return map.r(z.radius) > st.limit_r ? ZoneForm::Chain : ZoneForm::Arc;
+}
+
+/// A line between two points in projection units.
+void draw_line(Surface& surface, const Mapping& map, PlanePoint from, PlanePoint to) {
+    const double x1 = map.x(from.x);
+    const double y1 = map.y(from.y);
+    const double x2 = map.x(to.x);
+    const double y2 = map.y(to.y);
+    if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))
+        surface.line(x1, y1, x2, y2);
+}
+
+void draw_arc(Surface& surface, const Mapping& map, const ZoneCircle& z) {
+    const double theta_a = pi2rad(z.a.x, z.a.y, z.centre.x, z.centre.y);
+    const double theta_b = pi2rad(z.b.x, z.b.y, z.centre.x, z.centre.y);
+    draw_minor_arc(surface, map.x(z.centre.x), map.y(z.centre.y), map.r(z.radius), theta_a,
+                   theta_b);
+}
+
+/// From A through the zone's poles, each time to the nearest one not yet taken and less than
+/// 100 units away, to B. A step that finds no pole leaves the chain where it is; since the next
+/// step would search the same poles from the same place, the chain then goes straight on to B.
+void draw_chain(const ProjectionState& st, Surface& surface, const Mapping& map,
+                const ZoneCircle& z) {
+    std::array<bool, kMaxZonePoles> taken{};
+    PlanePoint current = z.a;
+    bool at_a = true;
+    for (int step = 0; step < z.n_poles; ++step) {
+        int next_pole = -1;
+        double nearest = kPrimitiveR2;
+        for (int n = 0; n < z.n_poles; ++n) {
+            if (taken[n])
+                continue;
+            const int p = z.poles[n];
+            const double d2 = distance2({st.pole_x[p], st.pole_y[p]}, current);
+            if (d2 < nearest) {
+                nearest = d2;
+                next_pole = n;
+            }
+        }
+        if (next_pole < 0)
+            break;
+        const int p = z.poles[next_pole];
+        const PlanePoint next{st.pole_x[p], st.pole_y[p]};
+        if (at_a)
+            draw_line(surface, map, current, next);
+        else
+            draw_line(surface, map, next, current);
+        taken[next_pole] = true;
+        current = next;
+        at_a = false;
+    }
+    draw_line(surface, map, z.b, current);
+}
+
+/// A pole mark at (x, y) projection units; the current position is left at its centre.
+void pole_mark(Surface* surface, const Mapping& map, double& x, double& y) {
+    x = map.x(x);
+    y = map.y(y);
+    if (surface && std::isfinite(x) && std::isfinite(y))
+        surface->circle(x, y, kPoleMarkRadius);
+}
+
+} // namespace
+
+void plot_point(const ProjectionState& st, double& x, double& y) {
+    pole_mark(st.picture, picture_mapping(st.MapD), x, y);
+}
+
+ZoneGeometry zone_geometry(const ProjectionState& st, int column, const Mapping& map) {
+    const ZoneCircle z = zone_circle(st, column);
+    ZoneGeometry g;
+    g.form = z.form;
+    if (z.form == ZoneForm::Arc) {
+        g.form = curved_form(st, z, map);
+        g.centre_x = z.centre.x;
+        g.centre_y = z.centre.y;
+        g.radius = z.radius;
+    }
+    return g;
+}
+
+ZoneGeometry zone_geometry(const ProjectionState& st, int column) {
+    return zone_geometry(st, column, picture_mapping(st.MapD));
+}
+
+void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mapping& map) {
+    const int columns = std::min(st.n_zone_list, kZoneColumns);
+    for (int i = 0; i < columns; ++i) {
+        const ZoneCircle z = zone_circle(st, i);
+        switch (z.form) {
+        case ZoneForm::Skipped:
+        case ZoneForm::Centre:
+            break;
+        case ZoneForm::Diameter:
+            draw_line(surface, map, {-z.axis_at.y, z.axis_at.x}, {z.axis_at.y, -z.axis_at.x});
+            break;
+        case ZoneForm::Arc:
+        case ZoneForm::Chain:
+            if (curved_form(st, z, map) == ZoneForm::Chain)
+                draw_chain(st, surface, map, z);
+            else
+                draw_arc(surface, map, z);
+            break;
+        }
+    }
+}
+
+void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
+    surface.set_font_size(kLabelFontSize);
+    const int poles = std::clamp(st.n_poles, 0, kTableCapacity);
+    for (int i = 0; i < poles; ++i) {
+        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
+        if (!is_low_index(h, k, l))
+            continue;
+        double x = st.pole_x[i], y = st.pole_y[i];
+        pole_mark(&surface, map, x, y);
+        surface.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
+    }
+}
+
+void draw_zone_axis_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
+    surface.set_font_size(kLabelFontSize);
+    const int columns = std::clamp(st.n_zone_list, 0, kZoneColumns);
+    for (int i = 0; i < columns; ++i) {
+        const int j = st.zone_list[0][i];
+        double x = st.axis_x[j], y = st.axis_y[j];
+        pole_mark(&surface, map, x, y);
+    }
+}
+
+void report_full_tables(const ProjectionState& st, const TablesOutcome& outcome) {
+    if (st.window_surface == nullptr)
+        return;
+    for (const bool complete : {outcome.poles_complete, outcome.axes_complete})
+        if (!complete)
+            st.window_surface->write_text(kTableFullMessage, TextAdvance::NewLine);
+}
+
+void draw_projection(const ProjectionState& st, Surface& picture, const TablesOutcome& outcome) {
+    const Mapping map = picture_mapping(st.MapD);
+    // A crystal other than the unit cube is named in the top-left corner, where the cleared
+    // picture leaves the current position.
+    if (!is_start_up_lattice(st))
+        write_lattice_caption(st, picture);
+    if (st.wulff_shown == 1)
+        draw_wulff_net(st, picture, map);
+
+    draw_pole_marks(st, picture, map);
+    draw_zone_axis_marks(st, picture, map);
+    if (outcome.axes_complete)
+        draw_zone_circles(st, picture, map);
+
+    // The primitive circle and the centre mark, in the current pen, over everything else.
+    picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.MapD));
+    picture.circle(kScreenCentreX, kScreenCentreY, kCentreMarkRadius);
+}
+
+} // namespace tamsel

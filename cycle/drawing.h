@@ -1,0 +1,47 @@
+// Drawing the tables of a projection onto a surface through a mapping: the pole marks and
+// their labels, the marks of the zone axes, the zone circles, the primitive circle and the
+// centre mark. Drawing reads the tables and changes nothing.
+#pragma once
+
+#include "poles/tables.h"
+#include "poles/zone_circles.h"
+#include "render/output_mapping.h"
+#include "state/projection_state.h"
+
+namespace tamsel {
+
+class Surface;
+
+/// Maps (x, y) from projection units to picture twips in place and draws a pole mark (circle
+/// of radius 10 twips) there on st.picture; the current position is left at its centre.
+void plot_point(const ProjectionState& st, double& x, double& y);
+
+/// How the zone circle of one column is drawn through `map`, in projection units: a curved
+/// zone is an arc when its output radius is at most limit_r, a chain of segments otherwise.
+struct ZoneGeometry {
+    ZoneForm form = ZoneForm::Skipped;
+    double centre_x = 0, centre_y = 0; ///< circle centre (Arc and Chain)
+    double radius = 0;                 ///< circle radius (Arc and Chain)
+};
+ZoneGeometry zone_geometry(const ProjectionState& st, int column, const Mapping& map);
+/// The same on the picture box.
+ZoneGeometry zone_geometry(const ProjectionState& st, int column);
+
+/// The low-index plane poles of the table: a mark each (radius 10 twips) with its label written
+/// from the mark's centre, in 7-point type.
+void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map);
+/// The marks of the low-index zone axes (the zone_list columns), without labels.
+void draw_zone_axis_marks(const ProjectionState& st, Surface& surface, const Mapping& map);
+/// "err : data too many" on the window's own surface for each table that ran full.
+void report_full_tables(const ProjectionState& st, const TablesOutcome& outcome);
+
+/// Draws the zone circles of the tables on `surface` through `map`.
+void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mapping& map);
+
+/// The whole picture of the last cycle on `picture` (after its clear): the lattice caption when
+/// the cell is not the unit cube, the net when it is on, the low-index poles with their labels,
+/// the marks of the low-index zone axes, the zone circles (when the zone-axis table is
+/// complete), the primitive circle and the centre mark.
+void draw_projection(const ProjectionState& st, Surface& picture, const TablesOutcome& outcome);
+
+} // namespace tamsel

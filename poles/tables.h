@@ -1,0 +1,34 @@
+// Plane poles and zone axes: the tables of one projection, computed from the rotated axes of the
+// cycle (xatt … z_zctt) and the cell. Nothing is drawn here.
+#pragma once
+
+#include "geometry/cell.h"
+#include "state/projection_state.h"
+
+namespace tamsel {
+
+/// All three indices lie in −1 … 1: a pole that is drawn with its label, an axis that is marked
+/// and gets a zone column.
+bool is_low_index(int i, int j, int k);
+
+/// Rebuilds the plane-pole table: every reduced triple of the walk within the length limit whose
+/// normal lies in the visible hemisphere, with its projection. False when the table ran full
+/// (the walk then stopped at the next direction that passed the length filter).
+bool enum_plane_poles(ProjectionState& st, const UnitCell& cell);
+/// Rebuilds the zone-axis table and zone_list: row 0 gets the low-index axes; when the table
+/// did not run full, rows 1 … 50 get each zone's construction pole and poles (fill_zone_rows).
+/// False when the table ran full.
+bool enum_zone_axes(ProjectionState& st, const UnitCell& cell);
+
+struct TablesOutcome {
+    bool poles_complete = true; ///< the pole table did not run full
+    bool axes_complete = true;  ///< the zone-axis table did not run full: zone circles stand
+};
+
+/// The tables of the cycle: poles, then zone axes and zones.
+TablesOutcome compute_tables(ProjectionState& st, const UnitCell& cell);
+
+/// The message written on the window's own surface when a table is full.
+inline constexpr const char* kTableFullMessage = "err : data too many";
+
+} // namespace tamsel
