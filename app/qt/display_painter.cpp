@@ -75,10 +75,9 @@ struct PenState {
 // The pen and font in force while a list is replayed.
 class Replay {
   public:
-    Replay(QPainter& painter, double scale, PenState pens, const QRectF& near)
-        : p_(painter), near_(near), s_(scale), width_(pens.width), colour_(pens.colour),
-          style_(pens.style), font_name_(std::move(pens.font_name)),
-          font_points_(pens.font_points) {
+    Replay(QPainter& painter, double scale, PenState pens)
+        : p_(painter), s_(scale), width_(pens.width), colour_(pens.colour), style_(pens.style),
+          font_name_(std::move(pens.font_name)), font_points_(pens.font_points) {
         const QPaintDevice* device = p_.device();
         dpr_ = device && device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
         apply_pen();
@@ -89,8 +88,7 @@ class Replay {
     void operator()(const op::EndDocument&) {}
 
     void operator()(const op::Line& l) {
-        if (!finite({l.x1, l.y1, l.x2, l.y2}) ||
-            !reaches(QRectF(QPointF(l.x1 * s_, l.y1 * s_), QPointF(l.x2 * s_, l.y2 * s_))))
+        if (!finite({l.x1, l.y1, l.x2, l.y2}))
             return;
         p_.drawLine(QPointF(l.x1 * s_, l.y1 * s_), QPointF(l.x2 * s_, l.y2 * s_));
     }
@@ -101,7 +99,7 @@ class Replay {
         double r = c.r * s_;
         if (line_type(style_).kind == LineKind::InsideSolid)
             r -= width_px() / 2;
-        if (r <= 0 || !reaches(QRectF(c.x * s_ - r, c.y * s_ - r, 2 * r, 2 * r)))
+        if (r <= 0)
             return;
         p_.drawEllipse(QPointF(c.x * s_, c.y * s_), r, r);
     }
@@ -122,17 +120,11 @@ class Replay {
             return;
         // Qt's angles are degrees, counterclockwise as seen, 0 at three o'clock: the same
         // sense as the surface's, although device y runs downward.
+        constexpr double kDegrees = 180 / std::numbers::pi;
         const QRectF box(a.x * s_ - r, a.y * s_ - r, 2 * r, 2 * r);
-        if (!reaches(arc_bounds(box.center(), r, a.start, span)))
-            return;
-        double start = a.start * kDegrees;
-        double sweep = span * kDegrees;
-        trim_to_near(box.center(), r, start, sweep);
-        if (!(sweep > 0))
-            return;
         QPainterPath path;
-        path.arcMoveTo(box, start);
-        path.arcTo(box, start, sweep);
+        path.arcMoveTo(box, a.start * kDegrees);
+        path.arcTo(box, a.start * kDegrees, span * kDegrees);
         p_.drawPath(path);
     }
 
@@ -171,89 +163,6 @@ class Replay {
     }
 
   private:
-    static constexpr double kDegrees = 180 / std::numbers::pi;
-
-    // Whether a drawing within `bounds` (painter coordinates, the pen's width aside) may touch
-    // the area the replay is asked for.
-    bool reaches(const QRectF& bounds) const {
-        if (!near_.isValid())
-            return true;
-        // The pen's width in painter units, and a pixel for antialiasing and caps.
-        const QTransform t = p_.combinedTransform();
-        const double device_scale =
-            std::max(std::abs(t.m11()) + std::abs(t.m21()), std::abs(t.m12()) + std::abs(t.m22()));
-        const double reach = device_scale > 0 ? (width_px() * dpr_ + 2) / device_scale : 0;
-        return bounds.normalized()
-            .adjusted(-reach, -reach, reach, reach)
-            .intersects(near_.normalized());
-    }
-
-    // Leaves out, at either end of an arc (degrees), a quarter of its circle that lies beyond an
-    // edge of `near` and meets the rest of the arc where the circle runs square to that edge (a
-    // top or bottom edge at its leftmost or rightmost point, a side at its top or bottom). Qt
-    // draws every quarter of a circle as a curve of its own, the stroke of such a quarter lies
-    // wholly beyond that point, and the square cap that now ends the arc there lies beyond it
-    // too: the pixels within `near` stay as they were.
-    void trim_to_near(QPointF centre, double r, double& start, double& sweep) const {
-        if (!near_.isValid() || p_.combinedTransform().type() > QTransform::TxScale ||
-            !(std::abs(start) < 1e6))
-            return;
-        // Where the circle is at a multiple of 90°, and whether the quarter between two angles
-        // lies beyond an edge it meets square at `joint` (a multiple of 90°).
-        const auto at = [&](double degrees) {
-            const double rad = degrees / kDegrees;
-            return QPointF(centre.x() + r * std::cos(rad), centre.y() - r * std::sin(rad));
-        };
-        const auto beyond = [&](double from, double to, double joint) {
-            constexpr double kTouch = 1e-7;
-            const QPointF p = at(from), q = at(to);
-            const QRectF n = near_.normalized();
-            const bool level = std::fmod(std::abs(joint), 180.0) == 0; // leftmost or rightmost
-            if (level)
-                return std::min(p.y(), q.y()) >= n.bottom() - kTouch ||
-                       std::max(p.y(), q.y()) <= n.top() + kTouch;
-            return std::min(p.x(), q.x()) >= n.right() - kTouch ||
-                   std::max(p.x(), q.x()) <= n.left() + kTouch;
-        };
-        for (int i = 0; i < 4; ++i) { // from the start
-            const double joint = (std::floor(start / 90) + 1) * 90;
-            if (!(joint < start + sweep) || !beyond(start, joint, joint))
-                break;
-            sweep -= joint - start;
-            start = joint;
-        }
-        for (int i = 0; i < 4; ++i) { // from the end
-            const double end = start + sweep;
-            const double joint = (std::ceil(end / 90) - 1) * 90;
-            if (!(joint > start) || !beyond(joint, end, joint))
-                break;
-            sweep = joint - start;
-        }
-    }
-
-    // The box of the arc of the circle about `centre` from `start` through `span` radians
-    // (counterclockwise as seen, y downward): its ends and the extreme points it passes.
-    static QRectF arc_bounds(QPointF centre, double r, double start, double span) {
-        constexpr double kQuarter = std::numbers::pi / 2;
-        const auto at = [&](double angle) {
-            return QPointF(centre.x() + r * std::cos(angle), centre.y() - r * std::sin(angle));
-        };
-        if (!(std::abs(start) < 1e6)) // too far round to step through its quarters
-            return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
-        const QPointF a = at(start), b = at(start + span);
-        double left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
-        double top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
-        const double first_quarter = std::ceil(start / kQuarter);
-        for (int k = 0; k < 5 && (first_quarter + k) * kQuarter < start + span; ++k) {
-            const QPointF p = at((first_quarter + k) * kQuarter);
-            left = std::min(left, p.x());
-            right = std::max(right, p.x());
-            top = std::min(top, p.y());
-            bottom = std::max(bottom, p.y());
-        }
-        return {QPointF(left, top), QPointF(right, bottom)};
-    }
-
     QColor colour() const {
         const PaletteColour& c = palette_colour(colour_);
         return QColor(c.red, c.green, c.blue);
@@ -280,7 +189,6 @@ class Replay {
     }
 
     QPainter& p_;
-    QRectF near_;
     double s_;
     double dpr_ = 1;
     int width_;
@@ -317,7 +225,7 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
 }
 
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
-                        std::size_t first, std::size_t last, const QRectF& near) {
+                        std::size_t first, std::size_t last) {
     if (!std::isfinite(pixels_per_twip) || pixels_per_twip <= 0)
         return;
     const std::vector<DrawOp>& ops = list.ops();
@@ -331,7 +239,7 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    Replay replay(painter, pixels_per_twip, std::move(pens), near);
+    Replay replay(painter, pixels_per_twip, std::move(pens));
     for (std::size_t i = first; i < last; ++i)
         std::visit(replay, ops[i]);
     painter.restore();

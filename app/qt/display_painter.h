@@ -4,8 +4,6 @@
 
 #include "state/display_list.h"
 
-#include <QRectF>
-
 #include <cstddef>
 
 class QPainter;
@@ -25,10 +23,8 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
 
 /// Replays the calls [first, last) of `list` alone (`last` past the end is the end), with the
 /// pen, line type and font that the calls before `first` leave: painting [0, n) and then
-/// [n, end) over it gives the pixels of one replay of the whole list. With a valid `near`
-/// (painter coordinates), a line, circle or arc that lies wholly outside it with its pen is
-/// skipped: the pixels within `near` stay those of the whole replay.
+/// [n, end) over it gives the pixels of one replay of the whole list.
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
-                        std::size_t first, std::size_t last, const QRectF& near = QRectF());
+                        std::size_t first, std::size_t last);
 
 } // namespace tamsel

@@ -1,7 +1,6 @@
 #include "app/qt/picture_layers.h"
 
 #include "app/qt/display_painter.h"
-#include "app/qt/mirrored_ground.h"
 
 #include <QColor>
 #include <QPaintDevice>
@@ -91,13 +90,6 @@ void begin_box(QPainter& painter, QImage& image, const PictureLayers::Device& d)
     // The image scales by its ratio; the world transform makes up the rest.
     const double r = d.ratio;
     painter.setWorldTransform(QTransform(d.scale / r, 0, 0, d.scale / r, d.fx / r, d.fy / r));
-}
-
-// Paints white and the ground calls of `list` over the whole of `image` by mirroring a quarter of
-// them (see mirrored_ground.h), or reports that they must be replayed.
-bool paint_ground_mirrored(QImage& image, const PictureLayers::Device& d, const DisplayList& list,
-                           std::size_t ground) {
-    return paint_mirrored_ground(image, {d.scale, d.fx, d.fy}, list, ground, kPixelsPerTwip);
 }
 
 void paint_white(QPainter& painter, QSize size) {
@@ -202,12 +194,11 @@ void PictureLayers::make_ground(const DisplayList* list) {
     if (ground == 0 || holds_ground(ops, ground))
         return;
     make_image_for(ground_, device_);
-    if (!paint_ground_mirrored(ground_, device_, *list, ground)) {
-        QPainter painter;
-        begin_box(painter, ground_, device_);
-        paint_white(painter, device_.box);
-        paint_display_list(painter, *list, kPixelsPerTwip, 0, ground);
-    }
+    QPainter painter;
+    begin_box(painter, ground_, device_);
+    paint_white(painter, device_.box);
+    paint_display_list(painter, *list, kPixelsPerTwip, 0, ground);
+    painter.end();
     ground_calls_.assign(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(ground));
     ++ground_made_;
 }
@@ -227,12 +218,6 @@ void PictureLayers::build_picture(const DisplayList* list) {
     if (ground > 0 && holds_ground(ops, ground)) {
         std::memcpy(picture_.bits(), ground_.constBits(),
                     static_cast<std::size_t>(ground_.sizeInBytes()));
-        begin_box(painter, picture_, device_);
-        first = ground;
-    } else if (ground > 0 && list && paint_ground_mirrored(picture_, device_, *list, ground)) {
-        // A new ground drawn by mirroring costs less than its replay; its own image is still made
-        // when the box is idle.
-        ground_calls_.clear();
         begin_box(painter, picture_, device_);
         first = ground;
     } else {
