@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -248,7 +249,26 @@ void clip_to_device(QPainter& painter) {
 void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& text,
                           const QFont& font, const QColor& colour, const QColor& ground,
                           double halo) {
-    if (halo > 0) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (halo > 0 && engine && engine->type() == QPaintEngine::Raster) {
+        // On pixels the halo is the text itself in the ground's colour, laid around the label
+        // at the halo's reach: glyphs come from the glyph cache, so every replay of a picture
+        // gives the same pixels (a wide stroke goes through a rasteriser whose rounding
+        // depends on the memory it has grown to, and two replays then differ by a grey level).
+        painter.setFont(font);
+        painter.setPen(QPen(ground));
+        constexpr int kSteps = 16;
+        for (int i = 0; i < kSteps; ++i) {
+            const double a = 2 * std::numbers::pi * i / kSteps;
+            painter.drawText(baseline + QPointF(halo * std::cos(a), halo * std::sin(a)), text);
+        }
+        if (halo > 1.5)
+            for (int i = 0; i < kSteps / 2; ++i) {
+                const double a = 2 * std::numbers::pi * (i + 0.5) / (kSteps / 2);
+                painter.drawText(baseline + QPointF(halo / 2 * std::cos(a), halo / 2 * std::sin(a)),
+                                 text);
+            }
+    } else if (halo > 0) {
         // A path takes the font's size at the default resolution; the text is drawn at the
         // device's: the outline is scaled by the ratio of the two.
         QPainterPath outline;
