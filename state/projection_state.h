@@ -14,6 +14,8 @@
 // until their writer runs.
 #pragma once
 
+#include "state/projection_kind.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -74,6 +76,9 @@ struct ProjectionState {
 
     // --- Drawing and output ---------------------------------------------------------------------
     double MapD = 20;    ///< map diameter (cm); never above 20
+    /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal
+    /// area (the Schmidt net).
+    ProjectionKind projection = ProjectionKind::Stereographic;
     int fincalc = 0;     ///< 1 once a projection has been computed; never reset
     int wulff_shown = 0; ///< 1 while the Wulff net is switched on
     double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)
