@@ -43,4 +43,7 @@ const char* wulff_button_caption(const ProjectionState& st);
 /// the projection in force.
 void choose_projection(ProjectionState& st, ProjectionKind kind);
 
+/// The position of the setting's spin bar as the state last saw it (LastVs4 … LastVs11).
+std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting);
+
 } // namespace tamsel
