@@ -134,7 +134,8 @@ void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mappin
             draw_line(surface, map, {-z.axis_at.y, z.axis_at.x}, {z.axis_at.y, -z.axis_at.x});
             break;
         case ZoneForm::Curve:
-            draw_great_circle(surface, map, {st.axis_vx[z.axis], st.axis_vy[z.axis], st.axis_vz[z.axis]},
+            draw_great_circle(surface, map,
+                              {st.axis_vx[z.axis], st.axis_vy[z.axis], st.axis_vz[z.axis]},
                               st.projection);
             break;
         case ZoneForm::Arc:

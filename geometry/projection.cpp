@@ -32,8 +32,7 @@ inline double sarrus(double a1, double a2, double a3, double b1, double b2, doub
 // R·d_x² = R·(1 − c)², at least 98 for an accepted direction.
 // The unit direction of rec when it has one and lies in the shown hemisphere: c = u_x (the
 // cosine to the view axis), uy, uz.
-bool shown_direction(double rec_x, double rec_y, double rec_z, double& c, double& uy,
-                     double& uz) {
+bool shown_direction(double rec_x, double rec_y, double rec_z, double& c, double& uy, double& uz) {
     if (!(std::isfinite(rec_x) && std::isfinite(rec_y) && std::isfinite(rec_z))) {
         return false;
     }

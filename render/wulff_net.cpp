@@ -240,9 +240,9 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 PlaneXY schmidt_point(double latitude, double longitude, double side) {
     const double cos_lat = std::cos(latitude);
-    const PlaneXY p = project_unit({-cos_lat * std::cos(longitude),
-                                    side * cos_lat * std::sin(longitude), std::sin(latitude)},
-                                   ProjectionKind::EqualArea);
+    const PlaneXY p = project_unit(
+        {-cos_lat * std::cos(longitude), side * cos_lat * std::sin(longitude), std::sin(latitude)},
+        ProjectionKind::EqualArea);
     return {p.y, p.x}; // the net lays prj_y horizontally and prj_z vertically
 }
 
@@ -307,9 +307,11 @@ void draw_wulff_net(const ProjectionState& st, Surface& surface, const Mapping& 
 
     for (double h : {1.0, -1.0}) {
         set_pen(net, Pen::Thin);
-        for_each_multiple(st.thin_interval, 80, [&](double phi) { lines.parallel(net, deg, phi, h); });
+        for_each_multiple(st.thin_interval, 80,
+                          [&](double phi) { lines.parallel(net, deg, phi, h); });
         set_pen(net, Pen::Thick);
-        for_each_multiple(st.thick_interval, 89, [&](double phi) { lines.parallel(net, deg, phi, h); });
+        for_each_multiple(st.thick_interval, 89,
+                          [&](double phi) { lines.parallel(net, deg, phi, h); });
     }
 
     // The primitive circle, still with the thick pen.

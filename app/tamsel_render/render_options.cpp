@@ -181,6 +181,14 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             if (text->empty())
                 return fail(opt + " needs a file name");
             (a == "--pdf" ? o.pdf_path : o.svg_path) = shown;
+        } else if (a == "--projection") {
+            if (*text == "stereographic")
+                o.projection = ProjectionKind::Stereographic;
+            else if (*text == "equal-area")
+                o.projection = ProjectionKind::EqualArea;
+            else
+                return fail("--projection: '" + shown +
+                            "' is not a projection (stereographic or equal-area)");
         } else if (a == "--paper") {
             if (*text == "A4" || *text == "a4")
                 o.paper = Paper::A4;
@@ -238,6 +246,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.kt = o.k;
     st.lt = o.l;
     st.MapD = o.mapd;
+    st.projection = o.projection;
     const double turn = std::fmod(o.turn_degrees, 360.0) * std::numbers::pi / 180.0;
     st.Coss = std::cos(turn);
     st.Sins = std::sin(turn);
@@ -298,6 +307,9 @@ Projection:
   --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
   --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
+  --projection P       stereographic (default; Wulff net) or equal-area (Lambert;
+                       Schmidt net): a direction at angle θ from the centre lies at
+                       R·tan(θ/2) or at R·√2·sin(θ/2), R the primitive circle's radius
   --lattice A B C ALPHA BETA GAMMA
                        the crystal: lengths in any one unit, angles in degrees (default
                        1 1 1 90 90 90, the cube). A hexagonal cell (a = b, 90 90 120) is
