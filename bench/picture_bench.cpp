@@ -1,8 +1,10 @@
 // What a user waits for on the Qt side, in process on the offscreen platform: the picture box's
 // repaint (the display list replayed onto an image the size of PictureStereo, at device pixel
 // ratio 1 and 2; then as the box paints it, from the images it keeps) and the printed page
-// rendered to a PDF file. A benchmark with a time budget reports it as the counter target_us.
+// rendered to a PDF file; a key press in a box after a huge paste. A benchmark with a time budget
+// reports it as the counter target_us.
 #include "app/qt/display_painter.h"
+#include "app/qt/first_line_box.h"
 #include "app/qt/fonts.h"
 #include "app/qt/picture_layers.h"
 #include "app/qt/qt_text_metrics.h"
@@ -12,7 +14,9 @@
 #include "state/display_list.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -208,6 +212,32 @@ void BM_PrintPageToPdf(benchmark::State& state) {
         state.counters["target_us"] = 20000;
 }
 BENCHMARK(BM_PrintPageToPdf)->ArgName("net")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A key typed into an index box after a megabyte was pasted into it: the box keeps
+// kMaxBoxCharacters of the paste, so a key press (a digit and its Backspace, each laid out and
+// painted) costs what it costs in a box of a few characters.
+void BM_KeyPressAfterHugePaste(benchmark::State& state) {
+    tamsel::FirstLineBox box(QStringLiteral("1\n"), nullptr);
+    box.resize(33, 18);
+    box.show();
+    QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('5')));
+    box.selectAll();
+    box.paste();
+    QApplication::processEvents();
+    auto key = [&box](Qt::Key code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&box, &release);
+        box.repaint();
+    };
+    for (auto _ : state) {
+        key(Qt::Key_Backspace, QString());
+        key(Qt::Key_7, QStringLiteral("7"));
+    }
+    state.counters["target_us"] = 2 * 16000; // two key presses, 16 ms each
+}
+BENCHMARK(BM_KeyPressAfterHugePaste)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

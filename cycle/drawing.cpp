@@ -18,7 +18,6 @@ namespace {
 constexpr double kPoleMarkRadius = 10;   // twips
 constexpr double kCentreMarkRadius = 30; // twips
 constexpr double kLabelFontSize = 7;     // points, the pole labels
-constexpr double kCaptionFontSize = 7;   // points, the lattice caption
 constexpr double kPrimitiveR2 = 100 * 100;
 
 // The primitive circle's radius on the picture: 100 projection units at 2·MapD twips per
@@ -189,10 +188,11 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
     // A projection other than the stereographic one, and a crystal other than the unit cube,
     // are named in the top-left corner, where the cleared picture leaves the current position.
     if (st.projection != ProjectionKind::Stereographic || !is_start_up_lattice(st)) {
-        picture.set_font_size(kCaptionFontSize);
-        if (st.projection != ProjectionKind::Stereographic)
+        if (st.projection != ProjectionKind::Stereographic) {
+            picture.set_font_size(kLabelFontSize);
             picture.write_text(std::string(" ") + projection_caption(st.projection),
                                TextAdvance::NewLine);
+        }
         write_lattice_caption(st, picture);
     }
     if (st.wulff_shown == 1)

@@ -3,6 +3,8 @@
 #include "cycle/cycle.h"
 #include "panels/number_text.h"
 
+#include <cmath>
+
 namespace tamsel {
 
 namespace {
@@ -55,13 +57,20 @@ InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text) {
     const std::optional<double> value = read_box_number(text);
     if (!value)
         return InputOutcome::NotANumber;
+    const std::optional<double> diameter = map_diameter_value(*value);
+    if (!diameter)
+        return InputOutcome::NotPositive;
+    st.MapD = *diameter;
+    return InputOutcome::Accepted;
+}
+
+std::optional<double> map_diameter_value(double value) {
     // A diameter of 0 or below would collapse or mirror the picture and leave the inverse
     // mapping of the mouse pick without a scale; a vanishingly small one (1e-320) leaves it a
-    // scale that overflows: the diameter in force stays.
-    if (*value < kMinMapDiameter)
-        return InputOutcome::NotPositive;
-    st.MapD = *value > kMaxMapDiameter ? kMaxMapDiameter : *value;
-    return InputOutcome::Accepted;
+    // scale that overflows.
+    if (!std::isfinite(value) || value < kMinMapDiameter)
+        return std::nullopt;
+    return value > kMaxMapDiameter ? kMaxMapDiameter : value;
 }
 
 bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position) {

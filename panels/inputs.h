@@ -5,6 +5,7 @@
 #include "state/projection_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tamsel {
@@ -26,6 +27,11 @@ InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view tex
 /// below, one too small to draw (below 1e-100 cm) or a non-finite one is refused and MapD keeps
 /// its value.
 InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
+
+/// The map diameter (cm) a value gives, wherever it is typed or passed: at most 20 (a larger
+/// value gives 20); nothing for a value below 1e-100 cm (0 and below included) or one that is
+/// not finite.
+std::optional<double> map_diameter_value(double value);
 
 /// Change of VScroll1 … VScroll3 to `position`: the index one up or down, LastVs updated,
 /// and the cycle runs unless h = k = l = 0. True when the picture was redrawn.

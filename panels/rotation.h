@@ -18,7 +18,8 @@ bool arrow_step(ProjectionState& st, Arrow arrow);
 
 /// MouseDown on the picture at (x, y) twips: redraws first if a pick was made since the last ▲,
 /// then records the picked point (pointedPx, pointedPy and the standing pick) and draws its mark
-/// on the picture. False when nothing was picked (before the first projection).
+/// on the picture. The click reads the picture as it stands (drawn at picture_MapD, whatever
+/// MapD has become since). False when nothing was picked (before the first projection).
 bool pick(ProjectionState& st, PickMode mode, double x, double y);
 
 /// Draws the mark of the standing pick, if any, on `target` (the picture's twips): a ring of

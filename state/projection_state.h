@@ -39,6 +39,10 @@ struct Pick {
                            ///< itself (marked by a dotted radius through it)
 };
 
+/// The centre of the primitive circle on the picture box (twips from its top-left corner).
+inline constexpr double kScreenCentreX = 4500;
+inline constexpr double kScreenCentreY = 4050;
+
 struct ProjectionState {
     // --- Lattice (cubic, fixed) -------------------------------------------------------------
     double at = 1, bt = 1, ct = 1;               ///< lattice constants a, b, c
@@ -83,10 +87,13 @@ struct ProjectionState {
     int n_zone_list = 0;
 
     // --- Drawing and output ---------------------------------------------------------------------
-    double MapD = 20;    ///< map diameter (cm); never above 20
     /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal
     /// area (the Schmidt net).
     ProjectionKind projection = ProjectionKind::Stereographic;
+    double MapD = 20; ///< map diameter (cm); never above 20
+    /// The map diameter of the picture as it stands: MapD at the last cycle. The pointer and a
+    /// pick read the picture at this scale until the next cycle draws it at MapD.
+    double picture_MapD = 20;
     int fincalc = 0;     ///< 1 once a projection has been computed; never reset
     int wulff_shown = 0; ///< 1 while the Wulff net is switched on
     double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)

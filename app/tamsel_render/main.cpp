@@ -3,18 +3,18 @@
 #include "app/qt/display_painter.h"
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
+#include "app/qt/output_files.h"
 #include "app/qt/png_file.h"
+#include "app/qt/program_start.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
+#include "render/output_mapping.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <sys/mman.h>
 
@@ -28,24 +28,25 @@ namespace {
 
 constexpr int kPictureWidthPx = 617;  // 9255 twips
 constexpr int kPictureHeightPx = 553; // 8295 twips
-constexpr double kTwipsPerPixel = 15;
+using tamsel::kTwipsPerPixel;
 
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
+    std::fprintf(stderr, "tamsel-render: %s\n", tamsel::one_line(message).c_str());
     return 2;
 }
 
-/// Empty when `path` can be written (a file in an existing, writable folder).
-std::string unwritable(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    if (info.isDir())
-        return path + " is a folder";
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return "the folder of " + path + " does not exist";
-    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
-        return path + " cannot be written";
-    return {};
+int refuse(const tamsel::WriteFailure& failure) {
+    const std::string name = failure.path == "-" ? "standard output" : failure.path;
+    return refuse("could not write " + name + ": " + tamsel::english_reason(failure));
+}
+
+/// Writes `text` to standard output, a write error being a failure.
+int print(const std::string& text) {
+    tamsel::OutputFiles out(tamsel::OutputFiles::PipeWait::ForReader);
+    const std::size_t index = out.add_standard_output().index;
+    if (auto failure = out.set_bytes(index, text); failure || (failure = out.commit()))
+        return refuse(*failure);
+    return 0;
 }
 
 /// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
@@ -103,9 +104,14 @@ StatePointer new_state() {
     return StatePointer(new tamsel::ProjectionState, StateRelease{false});
 }
 
-bool save(const std::string& path, const QByteArray& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+/// The picture box as PNG at `scale`, painted into populated memory.
+QByteArray png_of(const tamsel::DisplayList& picture, double scale) {
+    QImage image = white_picture(qRound(kPictureWidthPx * scale), qRound(kPictureHeightPx * scale));
+    {
+        QPainter painter(&image);
+        tamsel::paint_display_list(painter, picture, scale / kTwipsPerPixel);
+    }
+    return tamsel::png_bytes(image);
 }
 
 std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
@@ -118,29 +124,41 @@ std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tamsel::open_missing_standard_descriptors();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const tamsel::ParsedOptions parsed = tamsel::parse_render_options(args);
     if (!parsed.options)
         return refuse(parsed.error);
     const tamsel::RenderOptions& o = *parsed.options;
-    if (o.help) {
-        std::fputs(tamsel::render_usage().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::fputs("tamsel-render (Tamsel) " TAMSEL_VERSION "\n", stdout);
-        return 0;
-    }
+    if (o.help)
+        return print(tamsel::render_usage());
+    if (o.version)
+        return print("tamsel-render (Tamsel) " TAMSEL_VERSION "\n");
+
+    // Every output is opened (a temporary made beside each file) before anything is drawn, so
+    // that a name that cannot be written is told at once; nothing is changed until all are made.
+    tamsel::OutputFiles files(tamsel::OutputFiles::PipeWait::ForReader);
+    struct Output {
+        const std::string* path;
+        std::size_t index = 0;
+    };
+    std::vector<Output> outputs;
     for (const std::string* path : {&o.json_path, &o.png_path, &o.pdf_path, &o.svg_path}) {
-        if (path->empty() || *path == "-")
+        if (path->empty())
             continue;
-        if (const std::string why = unwritable(*path); !why.empty())
-            return refuse(why);
+        const auto added =
+            *path == "-" && path == &o.json_path ? files.add_standard_output() : files.add(*path);
+        if (added.failure)
+            return refuse(*added.failure);
+        outputs.push_back({path, added.index});
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A headless program: Qt's offscreen platform, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tamsel::begin_qt_start("tamsel-render", "Qt's offscreen platform could not start");
+    int qt_argc = 1;
+    QGuiApplication app(qt_argc, argv);
+    tamsel::end_qt_start();
     tamsel::install_font_substitutions();
 
     const StatePointer state = new_state();
@@ -155,42 +173,27 @@ int main(int argc, char** argv) {
         return refuse("the indices give no direction");
     tamsel::apply_render_pick(st, o);
 
-    QByteArray json;
-    if (!o.json_path.empty())
-        json = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
-
-    // The page as 印刷 prints it, from the tables of the same cycle; made in full before any
-    // file is written.
+    // Every output made in full before any is written; the page as 印刷 prints it, from the
+    // tables of the same cycle.
     const tamsel::FigureExtent extent =
         o.crop ? tamsel::FigureExtent::Crop : tamsel::FigureExtent::Page;
-    QByteArray pdf, svg;
-    if (!o.pdf_path.empty() && (pdf = tamsel::figure_pdf(st, extent, o.paper)).isEmpty())
-        return refuse("could not make the PDF page");
-    if (!o.svg_path.empty() && (svg = tamsel::figure_svg(st, extent, o.paper)).isEmpty())
-        return refuse("could not make the SVG page");
-
-    QByteArray png;
-    if (!o.png_path.empty()) {
-        QImage image =
-            white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
-        {
-            QPainter painter(&image);
-            tamsel::paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
-        }
-        const QByteArray bytes = tamsel::png_bytes(image);
-        if (bytes.isEmpty() || !save(o.png_path, bytes))
-            return refuse("could not write " + o.png_path);
+    for (const Output& out : outputs) {
+        QByteArray bytes;
+        if (out.path == &o.json_path)
+            bytes = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
+        else if (out.path == &o.png_path)
+            bytes = png_of(picture, o.scale);
+        else if (out.path == &o.pdf_path)
+            bytes = tamsel::figure_pdf(st, extent, o.paper);
+        else
+            bytes = tamsel::figure_svg(st, extent, o.paper);
+        if (bytes.isEmpty())
+            return refuse("could not make the picture for " + *out.path);
+        if (const auto failure =
+                files.set_bytes(out.index, {bytes.constData(), static_cast<size_t>(bytes.size())}))
+            return refuse(*failure);
     }
-    if (!pdf.isEmpty() && !save(o.pdf_path, pdf))
-        return refuse("could not write " + o.pdf_path);
-    if (!svg.isEmpty() && !save(o.svg_path, svg))
-        return refuse("could not write " + o.svg_path);
-    if (!json.isEmpty()) {
-        if (o.json_path == "-") {
-            std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
-        } else if (!save(o.json_path, json)) {
-            return refuse("could not write " + o.json_path);
-        }
-    }
+    if (const auto failure = files.commit())
+        return refuse(*failure);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "panels/number_text.h"
 #include "panels/printer_settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -128,6 +129,7 @@ QWidget* make_control(const ControlRow& row, QWidget* in) {
     case ControlKind::Box: {
         auto* e = new QLineEdit(in);
         e->setTextMargins(0, 0, 0, 0);
+        e->setMaxLength(kMaxBoxCharacters);
         write_box(e, caption);
         return e;
     }
@@ -291,6 +293,7 @@ void Form1Stereo::build_controls() {
     投影法_->addItem(qs("等積"));
     投影法_->setCurrentIndex(state_->projection == ProjectionKind::EqualArea ? 1 : 0);
     格子OK_ = control<QPushButton>("格子OK");
+    格子閉じる_ = control<QPushButton>("格子閉じる");
 
     Image1_ = control<QLabel>("Image1");
     Timer1_ = new QTimer(this);
@@ -301,6 +304,10 @@ void Form1Stereo::build_controls() {
     notice_ = control<Notice>("notice");
     readout_ =
         new PointerReadout(control<QLabel>("readout"), PictureStereo_, *state_, picture_list_);
+    // Tab from Map径 reaches 終了: Return or Enter there must not end the program.
+    Command1_->installEventFilter(this);
+    for (QWidget* c : 格子定数設定_->findChildren<QWidget*>())
+        c->installEventFilter(this); // Esc closes the panel
 }
 
 void Form1Stereo::Form_Load() {
@@ -381,6 +388,7 @@ void Form1Stereo::connect_handlers() {
 
     connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::格子定数_Click);
     connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
+    connect(格子閉じる_, &QPushButton::clicked, this, &Form1Stereo::close_lattice_panel);
     connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
     connect(投影法_, &QComboBox::activated, this, &Form1Stereo::投影法_Activated);
     // Enter in any of the six boxes is the OK of the panel.
@@ -408,6 +416,11 @@ void Form1Stereo::connect_handlers() {
 bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape &&
+            格子定数設定_->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+            close_lattice_panel();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter takes the value over; it puts no line break into the box.
             if (watched == h_)
@@ -418,7 +431,9 @@ bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
                 index_enter(IndexBox::L);
             else if (watched == Map径_)
                 map_diameter_enter();
-            else
+            else if (watched == Command1_) {
+                // A click or Space ends the program; a stray Enter does not.
+            } else
                 return QWidget::eventFilter(watched, event);
             return true;
         }
@@ -472,7 +487,9 @@ void Form1Stereo::index_enter(IndexBox box) {
     const QString was = typed(edit);
     const InputOutcome outcome = enter_index(*state_, box, text_of(edit));
     show_index(box);
-    if (outcome != InputOutcome::Accepted) {
+    if (outcome == InputOutcome::Accepted) {
+        notice_->withdraw();
+    } else {
         const QString name = qs(index_name(box));
         notice_->show_near(edit,
                            qs("%1 に入力された「%2」は数として扱えません。%1 は %3 のままです。")
@@ -486,7 +503,9 @@ void Form1Stereo::map_diameter_enter() {
     const InputOutcome outcome = enter_map_diameter(*state_, text_of(Map径_));
     show_text(Map径_, box_text(state_->MapD));
     const QString kept = qs(box_text(state_->MapD));
-    if (outcome == InputOutcome::NotANumber)
+    if (outcome == InputOutcome::Accepted)
+        notice_->withdraw();
+    else if (outcome == InputOutcome::NotANumber)
         notice_->show_near(Map径_, qs("Map径 に入力された「%1」は数として扱えません。"
                                       "Map径 は %2 cm のままです。")
                                        .arg(was, kept));
@@ -504,7 +523,9 @@ void Form1Stereo::index_spin(IndexBox box, int position) {
 }
 
 void Form1Stereo::計算_Click() {
-    if (!calculate(*state_))
+    if (calculate(*state_))
+        notice_->withdraw();
+    else
         notice_->show_near(計算_, qs("h, k, l がすべて 0 では投影方位が決まらないので、"
                                      "計算しませんでした。図はそのままです。"));
     show_indices();
@@ -552,6 +573,20 @@ void Form1Stereo::ウルフネット設定_Click() {
 }
 
 void Form1Stereo::ウルフOK_Click() {
+    // What was typed into the boxes is taken over or refused with a notice; a refused box shows
+    // the setting in force again and the panel stays open.
+    std::array<std::string, 8> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = net_boxes_[i]->text().toStdString();
+    const NetEntryOutcome entered = enter_net_settings(*state_, texts);
+    if (!entered.accepted) {
+        QLineEdit* box = net_boxes_[static_cast<std::size_t>(entered.refused)];
+        write_box(box, qs(net_setting_text(*state_, entered.refused)));
+        notice_->show_near(box, qs(entered.reason));
+        return;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        write_box(net_boxes_[i], qs(net_setting_text(*state_, static_cast<NetSetting>(i))));
     ウルフネット制御_->hide();
     apply_wulff_settings(*state_);
     refresh_drawings();
@@ -595,6 +630,10 @@ void Form1Stereo::show_lattice(const LatticeConstants& cell) {
 }
 
 void Form1Stereo::格子定数_Click() {
+    if (格子定数設定_->isVisible()) {
+        close_lattice_panel();
+        return;
+    }
     show_lattice(lattice_in_force(*state_));
     格子定数設定_->show();
     格子定数設定_->raise();
@@ -604,6 +643,13 @@ void Form1Stereo::投影法_Activated(int index) {
     choose_projection(*state_,
                       index == 1 ? ProjectionKind::EqualArea : ProjectionKind::Stereographic);
     refresh_drawings();
+}
+
+void Form1Stereo::close_lattice_panel() {
+    const bool had_focus = 格子定数設定_->isAncestorOf(QApplication::focusWidget());
+    格子定数設定_->hide();
+    if (had_focus)
+        格子定数_->setFocus();
 }
 
 void Form1Stereo::格子選択_Activated(int index) {
@@ -638,6 +684,7 @@ void Form1Stereo::格子OK_Click() {
         notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
         return;
     }
+    notice_->withdraw();
     if (!(before == lattice_in_force(*state_)))
         previous_lattice_ = before;
     show_lattice(lattice_in_force(*state_));
@@ -663,6 +710,7 @@ void Form1Stereo::paintEvent(QPaintEvent*) {
     if (window_list_.ops().empty())
         return;
     QPainter painter(this);
+    painter.setBackground(palette().window()); // the ground of the texts' halo
     paint_display_list(painter, window_list_, 1.0 / kTwipsPerPixel);
 }
 

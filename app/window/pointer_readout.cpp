@@ -7,13 +7,18 @@
 #include <QChildEvent>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextCursor>
 
 #include <cmath>
 #include <utility>
@@ -57,13 +62,33 @@ PointerReadout::PointerReadout(QLabel* label, PictureBox* picture, const Project
         child->installEventFilter(this);
     picture_->set_overlay([this](QPainter& painter) { paint_overlay(painter); });
 
-    // The text boxes keep their own Ctrl+C while they have the focus.
+    // A text box with a selection keeps its own Ctrl+C; without one, Ctrl+C copies the readout
+    // there too.
     auto* copy = new QShortcut(QKeySequence::Copy, window);
     copy->setContext(Qt::WindowShortcut);
     connect(copy, &QShortcut::activated, this, &PointerReadout::copy_line);
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box))
+            box->installEventFilter(this);
+    }
+}
+
+bool PointerReadout::box_has_selection(const QObject* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->hasSelectedText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(box))
+        return text->textCursor().hasSelection();
+    return false;
 }
 
 bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched != picture_ &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !box_has_selection(watched)) {
+        // The box lets Ctrl+C pass: the window's shortcut copies the readout.
+        event->ignore();
+        return true;
+    }
     if (watched != picture_) {
         if (event->type() == QEvent::Enter) {
             pointer_.reset();
@@ -109,12 +134,24 @@ void PointerReadout::read_at(QPointF at) {
         return;
     }
     const PointReading r = read_point(st_, point->first, point->second);
-    const auto lines = readout_lines(r);
     line_ = QString::fromStdString(readout_line(r));
+    // Both lines whole in the strip: the fields move between the lines, or a line ends after
+    // its last whole field that fits and the tooltip holds all of it.
+    const QFontMetricsF metrics(label_->font(), label_);
+    const FittedReadout fitted = fit_readout(
+        r,
+        [&metrics](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromStdString(text));
+        },
+        label_->contentsRect().width() - 1);
+    const auto& lines = fitted.lines;
     const QString shown = lines[1].empty() ? QString::fromStdString(lines[0])
                                            : QString::fromStdString(lines[0] + "\n" + lines[1]);
     if (label_->text() != shown)
         label_->setText(shown);
+    const QString tip = fitted.cut ? line_ : QString();
+    if (label_->toolTip() != tip)
+        label_->setToolTip(tip);
 
     QPolygonF trace;
     std::optional<QPointF> ring;
@@ -140,6 +177,7 @@ void PointerReadout::clear() {
     line_.clear();
     if (!label_->text().isEmpty())
         label_->clear();
+    label_->setToolTip(QString());
     set_overlay({}, std::nullopt);
 }
 

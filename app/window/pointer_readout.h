@@ -27,8 +27,9 @@ class PointerReadout : public QObject {
     Q_OBJECT
   public:
     /// Shows the readout in `label`, follows the pointer over `picture` (which shows `list`,
-    /// drawn from `st`) and copies the readout on Ctrl+C. All of them outlive it; it is a child
-    /// of the label's window.
+    /// drawn from `st`) and copies the readout on Ctrl+C, also in a text box of the window
+    /// without a selection (the boxes exist by then). All of them outlive it; it is a child of
+    /// the label's window.
     PointerReadout(QLabel* label, PictureBox* picture, const ProjectionState& st,
                    const DisplayList& list);
 
@@ -52,6 +53,8 @@ class PointerReadout : public QObject {
     /// No pointer over the picture: empty readout, no overlay.
     void clear();
     void copy_line() const;
+    /// A text box (QLineEdit or QPlainTextEdit) with text selected.
+    static bool box_has_selection(const QObject* box);
     void paint_overlay(QPainter& painter) const;
     /// Sets what the overlay draws and repaints where it was and where it is now.
     void set_overlay(QPolygonF trace, std::optional<QPointF> ring);

@@ -100,7 +100,7 @@ constexpr ControlRow kRows[] = {
     // panel over the right half of the picture, below the place of ウルフネット制御 and right of
     // the printer panel, so that it covers no other control.
     {"格子定数", K::Button, W, "格子定数", 3600, 720, 1095, 495, 66, S::AfterSplash},
-    {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 2160, 67, S::Hidden},
+    {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 2580, 67, S::Hidden},
     {"格子aLabel", K::Label, kLattice, "a", 120, 300, 255, 270, -1, S::WithFrame},
     {"格子a", K::Box, kLattice, "", 420, 300, 1095, 270, 68, S::WithFrame},
     {"格子bLabel", K::Label, kLattice, "b", 120, 660, 255, 270, -1, S::WithFrame},
@@ -117,6 +117,9 @@ constexpr ControlRow kRows[] = {
      S::WithFrame},
     {"格子選択", K::List, kLattice, "", 120, 1680, 2280, 330, 74, S::WithFrame},
     {"格子OK", K::Button, kLattice, "OK", 2520, 1680, 855, 375, 75, S::WithFrame},
+    // 閉じる (and Esc, and a second click on 格子定数) closes the panel without taking the boxes
+    // over: the cell in force stays.
+    {"格子閉じる", K::Button, kLattice, "閉じる", 2520, 2100, 855, 375, 76, S::WithFrame},
 
     // The projection: stereographic or equal area, in the free strip between 印刷設定 and the
     // top of the picture box, right of 回転指定Frame.

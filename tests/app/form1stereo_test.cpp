@@ -830,10 +830,11 @@ class Form1StereoTest : public QObject {
         QCOMPARE(hex.size(), 6);
         QCOMPARE(hex[0], QStringLiteral("3"));
         QCOMPARE(hex[1], QStringLiteral("3"));
-        QCOMPARE(hex[2].toDouble(), 3 * std::sqrt(8.0 / 3.0)); // the box reads back exactly
+        QCOMPARE(hex[2], QStringLiteral("4.899")); // 3·√(8/3), to 4 decimals
         QCOMPARE(hex.mid(3).join(' '), QStringLiteral("90 90 120"));
         click("格子OK");
         QCOMPARE(w_->state().gammat, 120.0);
+        QCOMPARE(w_->state().ct, 4.899); // the value in force is the value shown
         click("格子定数");
         emit choice->activated(2); // the cell before: the cube
         QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
@@ -844,6 +845,38 @@ class Form1StereoTest : public QObject {
         QTest::keyClick(find<QLineEdit>("格子γ"), Qt::Key_Return);
         QVERIFY(find("格子定数設定")->isHidden());
         QCOMPARE(w_->state().gammat, 90.0);
+    }
+
+    // The panel closes without taking its boxes over: Esc in a box, 閉じる, and a second click
+    // on 格子定数. The cell in force stays, and the panel shows it when it opens again.
+    void latticePanelClosesKeepingTheCellInForce() {
+        reveal();
+        click("計算");
+        const auto revision = w_->picture().revision();
+        auto* panel = find("格子定数設定");
+        const auto close_with = [&](const char* how) {
+            click("格子定数");
+            QVERIFY(panel->isVisible());
+            QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
+            enter_lattice({"2.95", "2.95", "4.68", "90", "90", "120"});
+            if (std::string_view(how) == "Esc")
+                QTest::keyClick(find<QLineEdit>("格子γ"), Qt::Key_Escape);
+            else
+                click(how);
+            QVERIFY2(panel->isHidden(), how);
+            QCOMPARE(w_->state().at, 1.0);
+            QCOMPARE(w_->state().gammat, 90.0);
+            QCOMPARE(w_->picture().revision(), revision);
+        };
+        close_with("Esc");
+        close_with("格子閉じる");
+        close_with("格子定数");
+        // 閉じる lies inside the panel, clear of its other controls.
+        const QRect close = find("格子閉じる")->geometry();
+        QCOMPARE(close, QRect(2520 / 15, 2100 / 15, 855 / 15, 375 / 15));
+        for (const char* other : {"格子OK", "格子選択", "格子単位"})
+            QVERIFY2(!close.intersects(find(other)->geometry()), other);
+        QVERIFY(panel->rect().contains(close));
     }
 
     // --- Wulff net ---------------------------------------------------------------------------
@@ -926,6 +959,25 @@ class Form1StereoTest : public QObject {
         surface.circle(300, 9810, 0); // the current position goes to the centre
         surface.write_text("err : data too many", TextAdvance::NewLine);
         QVERIFY(ink() > 20);
+    }
+
+    // Tab from Map径 reaches 終了; Return and Enter there leave the program running (a click
+    // or Space still ends it: the last test).
+    void enterOnExitDoesNotEndTheProgram() {
+        reveal();
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        find("Map径")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), find("Command1"));
+        QSignalSpy clicked(find<QPushButton>("Command1"), &QPushButton::clicked);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QEventLoop loop;
+            QTimer::singleShot(0, this, [this, key] { QTest::keyClick(find("Command1"), key); });
+            QTimer::singleShot(300, &loop, [&loop] { loop.exit(2); });
+            QCOMPARE(loop.exec(), 2);
+        }
+        QCOMPARE(clicked.count(), 0);
     }
 
     // Last: "終了" ends the program's event loop at once.

@@ -6,6 +6,7 @@
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
+#include "render/output_mapping.h"
 #include "image_difference.h"
 #include "state/display_list.h"
 
@@ -26,7 +27,7 @@ using namespace tamsel;
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
+using tamsel::kTwipsPerPixel;
 
 std::vector<std::string> words(const QStringList& args) {
     std::vector<std::string> out;

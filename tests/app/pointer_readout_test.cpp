@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,11 +134,10 @@ class PointerReadoutTest : public QObject {
 
         QTest::mouseClick(find<QPushButton>("計算"), Qt::LeftButton);
         move_to(pole_pixel(1, 1, 1));
-        QCOMPARE(readout(),
-                 QString::fromUtf8("方向 (1 1 1)  中心から 54.74°\n最寄り (1 1 1) 0.00°"));
+        QCOMPARE(readout(), QString::fromUtf8("面 (1 1 1)  中心から 54.74°\n最近接 (1 1 1) 0.00°"));
         // The centre reads the projection direction.
         move_to(QPoint(300, 270));
-        QVERIFY(readout().startsWith(QString::fromUtf8("方向 (1 0 0)  中心から 0.00°")));
+        QVERIFY(readout().startsWith(QString::fromUtf8("面 (1 0 0)  中心から 0.00°")));
         // Outside the primitive circle (radius 4000 twips, 266.7 pixels) nothing.
         move_to(QPoint(300 + 270, 270));
         QVERIFY(readout().isEmpty());
@@ -174,8 +175,8 @@ class PointerReadoutTest : public QObject {
         QCOMPARE(ops_picked, ops_before + 1); // the pick mark
 
         move_to(pole_pixel(1, 1, 1));
-        QCOMPARE(readout(), QString::fromUtf8("方向 (1 1 1)  中心から 54.74°\n"
-                                              "最寄り (1 1 1) 0.00°  指定点から 35.26°  "
+        QCOMPARE(readout(), QString::fromUtf8("面 (1 1 1)  中心から 54.74°\n"
+                                              "最近接 (1 1 1) 0.00°  指定点から 35.26°  "
                                               "晶帯軸 [1 -1 0]"));
         // The overlay: the zone from rim to rim and the ring at the pick, nothing recorded.
         PointerReadout* overlay = pointer();
@@ -267,12 +268,37 @@ class PointerReadoutTest : public QObject {
         move_to(pole_pixel(1, 1, 1));
         QTest::keyClick(w_.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QString::fromUtf8("方向 (1 1 1)  中心から 54.74°  最寄り (1 1 1) 0.00°"));
+                 QString::fromUtf8("面 (1 1 1)  中心から 54.74°  最近接 (1 1 1) 0.00°"));
         // Off the picture there is nothing to copy: the clipboard keeps what it had.
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
         leave();
         QTest::keyClick(w_.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // In a text box, Ctrl+C copies the selection when there is one and the readout otherwise.
+    void ctrlCInABoxCopiesTheReadoutWithoutASelection() {
+        reveal_and_project();
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QTest::mouseClick(find<QPushButton>("格子定数"), Qt::LeftButton); // its boxes show
+        auto* h = find<QPlainTextEdit>("h");
+        auto* lattice_a = find<QLineEdit>("格子a");
+        QVERIFY(lattice_a->isVisible());
+        for (QWidget* box : {static_cast<QWidget*>(h), static_cast<QWidget*>(lattice_a)}) {
+            // A pole in the left half, away from the lattice panel.
+            move_to(pole_pixel(1, -1, -1));
+            const QString line = pointer()->line();
+            QVERIFY(line.startsWith(QString::fromUtf8("面 (1 -1 -1)")));
+            box->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), line);
+        }
+        h->setFocus();
+        h->selectAll();
+        QTest::keyClick(h, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("1"));
     }
 
     void theOverlayIsNeverPrinted() {

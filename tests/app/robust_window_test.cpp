@@ -1041,6 +1041,16 @@ class RobustWindowTest : public QObject {
                 expect_box("格子α", st.alphat);
                 expect_box("格子β", st.betat);
                 expect_box("格子γ", st.gammat);
+            } else if (h == QStringLiteral("ウルフOK") && find("ウルフネット制御")->isHidden()) {
+                // Taken over: every box of the net's panel shows its setting in force.
+                for (std::size_t i = 0; i < std::size(kNetBoxes); ++i) {
+                    const QString shown = box_text_of(kNetBoxes[i]);
+                    const QString wanted =
+                        QString::fromStdString(net_setting_text(st, static_cast<NetSetting>(i)));
+                    if (shown != wanted)
+                        problems_ << QStringLiteral("after ウルフOK %1 shows %2, not %3")
+                                         .arg(QString::fromUtf8(kNetBoxes[i]), shown, wanted);
+                }
             } else if (h == QStringLiteral("Limit_r_HScroll1")) {
                 expect_box("Limit_rText1", st.limit_r);
             } else if (h == QStringLiteral("pr_cnt_xHScroll1")) {
