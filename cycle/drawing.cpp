@@ -2,12 +2,14 @@
 
 #include "geometry/circles.h"
 #include "poles/crystal_labels.h"
+#include "render/traced_curve.h"
 #include "render/wulff_net.h"
 #include "state/surface.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace tamsel {
 
@@ -130,6 +132,11 @@ void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mappin
         case ZoneForm::Diameter:
             draw_line(surface, map, {-z.axis_at.y, z.axis_at.x}, {z.axis_at.y, -z.axis_at.x});
             break;
+        case ZoneForm::Curve:
+            draw_great_circle(surface, map,
+                              {st.axis_vx[z.axis], st.axis_vy[z.axis], st.axis_vz[z.axis]},
+                              st.projection);
+            break;
         case ZoneForm::Arc:
         case ZoneForm::Chain:
             if (curved_form(st, z, map) == ZoneForm::Chain)
@@ -172,12 +179,22 @@ void report_full_tables(const ProjectionState& st, const TablesOutcome& outcome)
             st.window_surface->write_text(kTableFullMessage, TextAdvance::NewLine);
 }
 
+const char* projection_caption(ProjectionKind kind) {
+    return kind == ProjectionKind::EqualArea ? "等積投影" : "ステレオ投影";
+}
+
 void draw_projection(const ProjectionState& st, Surface& picture, const TablesOutcome& outcome) {
     const Mapping map = picture_mapping(st.MapD);
-    // A crystal other than the unit cube is named in the top-left corner, where the cleared
-    // picture leaves the current position.
-    if (!is_start_up_lattice(st))
+    // A projection other than the stereographic one, and a crystal other than the unit cube,
+    // are named in the top-left corner, where the cleared picture leaves the current position.
+    if (st.projection != ProjectionKind::Stereographic || !is_start_up_lattice(st)) {
+        if (st.projection != ProjectionKind::Stereographic) {
+            picture.set_font_size(kLabelFontSize);
+            picture.write_text(std::string(" ") + projection_caption(st.projection),
+                               TextAdvance::NewLine);
+        }
         write_lattice_caption(st, picture);
+    }
     if (st.wulff_shown == 1)
         draw_wulff_net(st, picture, map);
 

@@ -38,10 +38,14 @@ void report_full_tables(const ProjectionState& st, const TablesOutcome& outcome)
 /// Draws the zone circles of the tables on `surface` through `map`.
 void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mapping& map);
 
-/// The whole picture of the last cycle on `picture` (after its clear): the lattice caption when
-/// the cell is not the unit cube, the net when it is on, the low-index poles with their labels,
-/// the marks of the low-index zone axes, the zone circles (when the zone-axis table is
-/// complete), the primitive circle and the centre mark.
+/// The name of a projection as the picture's corner writes it: "ステレオ投影", "等積投影".
+const char* projection_caption(ProjectionKind kind);
+
+/// The whole picture of the last cycle on `picture` (after its clear): in the corner the name of
+/// the projection when it is not the stereographic one and the lattice caption when the cell is
+/// not the unit cube, the net when it is on, the low-index poles with their labels, the marks of
+/// the low-index zone axes, the zone circles (when the zone-axis table is complete), the
+/// primitive circle and the centre mark.
 void draw_projection(const ProjectionState& st, Surface& picture, const TablesOutcome& outcome);
 
 } // namespace tamsel

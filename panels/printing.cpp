@@ -27,7 +27,10 @@ void print_header(const ProjectionState& st, Surface& printer) {
     printer.set_font_size(kHeaderFontSize);
     printer.write_text("  ", TextAdvance::NewLine);
     printer.write_text(" ", TextAdvance::NewLine);
-    printer.write_text("　　　　Tamsel Standard Stereographic Projection　Ver. 2.0",
+    // The title names the projection the page shows.
+    printer.write_text(st.projection == ProjectionKind::EqualArea
+                           ? "　　　　Tamsel Standard Equal-Area Projection　Ver. 2.0"
+                           : "　　　　Tamsel Standard Stereographic Projection　Ver. 2.0",
                        TextAdvance::NewLine);
     // The direction: each index at the start of a print zone; the line stays open.
     printer.write_text("　　　　投影方位", TextAdvance::NextZone);

@@ -6,7 +6,7 @@
 
 namespace tamsel {
 
-/// Draws the page on `printer` (header, primitive circle, low-index poles with labels, centre
+/// Draws the page on `printer` (header, whose title names the projection, primitive circle, low-index poles with labels, centre
 /// mark, zone circles, the net when on) through the page mapping and ends the document. Reads
 /// the tables the last cycle left; changes nothing.
 void print_page(const ProjectionState& st, Surface& printer);

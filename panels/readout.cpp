@@ -116,7 +116,7 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
     r.y = y;
     if (st.fincalc != 1 || !std::isfinite(x) || !std::isfinite(y) || std::hypot(x, y) > kRadius)
         return r;
-    const auto d = direction_at(x, y);
+    const auto d = direction_at(x, y, st.projection);
     if (!d)
         return r;
     const Vec3 plane = scaled_to_largest(plane_indices(st, *d));
@@ -132,7 +132,7 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
     r.nearest = nearest_pole(st, *d);
 
     if (st.pick) {
-        if (const auto p = direction_at(st.pick->x, st.pick->y)) {
+        if (const auto p = direction_at(st.pick->x, st.pick->y, st.projection)) {
             r.pick = *p;
             r.angle_from_pick = angle_between(*p, *d);
             const Vec3 n = cross(*p, *d);
@@ -302,21 +302,19 @@ std::string readout_line(const PointReading& r) {
     return joined(f.fields, 0, f.fields.size());
 }
 
-// A great circle of the sphere projects to a circle (or, through the centre, a diameter) that
-// meets the primitive circle at two opposite points. The trace runs over the near half of the
-// great circle: from e1, where it crosses the primitive circle, through e2, its point farthest
-// towards the viewer, to −e1.
+// The zone's trace runs over the near half of the great circle: from where it crosses the
+// primitive circle, through its point farthest towards the viewer, to the opposite crossing
+// (near_half). On the stereographic projection it is a circle or a diameter; on the equal-area
+// projection a diameter or an oval arc.
 std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& st,
                                                         const Vec3& normal, int segments) {
     std::vector<std::pair<double, double>> points;
     const double len = length(normal);
     if (!usable_map(st) || !(len > 0) || !std::isfinite(len) || segments < 1)
         return points;
-    const Vec3 n{normal[0] / len, normal[1] / len, normal[2] / len};
     points.reserve(static_cast<std::size_t>(segments) + 1);
-    const Vec3 rim = cross({1, 0, 0}, n); // (0, −n_z, n_y)
-    const double rim_len = length(rim);
-    if (rim_len < kSameLine) {
+    const auto half = near_half(normal);
+    if (!half) {
         // The zone of the viewing axis: the primitive circle itself.
         for (int i = 0; i <= segments; ++i) {
             const double t = 2 * std::numbers::pi * i / segments;
@@ -324,16 +322,14 @@ std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& s
         }
         return points;
     }
-    const Vec3 e1{rim[0] / rim_len, rim[1] / rim_len, rim[2] / rim_len};
-    Vec3 e2 = cross(n, e1);
-    if (e2[0] > 0)
-        e2 = {-e2[0], -e2[1], -e2[2]};
+    const Vec3& e1 = half->rim;
+    const Vec3& e2 = half->top;
     for (int i = 0; i <= segments; ++i) {
         const double t = std::numbers::pi * i / segments;
         const double c = std::cos(t), s = std::sin(t);
         const Vec3 p{c * e1[0] + s * e2[0], c * e1[1] + s * e2[1], c * e1[2] + s * e2[2]};
-        const double den = 1 - p[0]; // at least 1: p[0] ≤ 0 on this half
-        points.push_back(picture_twips(st, kRadius * p[2] / den, kRadius * p[1] / den));
+        const PlaneXY at = project_unit(p, st.projection);
+        points.push_back(picture_twips(st, at.x, at.y));
     }
     return points;
 }

@@ -1,6 +1,7 @@
 #include "panels/wulff_settings.h"
 
 #include "cycle/cycle.h"
+#include "geometry/projection.h"
 #include "panels/number_text.h"
 #include "render/pens.h"
 #include "render/wulff_net.h"
@@ -166,6 +167,21 @@ void apply_wulff_settings(ProjectionState& st) {
     clear_picture(st);
     if (st.wulff_shown == 1)
         draw_net_alone(st);
+}
+
+void choose_projection(ProjectionState& st, ProjectionKind kind) {
+    if (kind == st.projection)
+        return;
+    const double r = std::hypot(st.pointedPx, st.pointedPy);
+    if (r > 0 && std::isfinite(r)) {
+        const double carried = carried_radius(r, st.projection, kind);
+        if (std::isfinite(carried)) {
+            st.pointedPx *= carried / r;
+            st.pointedPy *= carried / r;
+        }
+    }
+    st.projection = kind;
+    apply_wulff_settings(st);
 }
 
 NetEntryOutcome enter_net_settings(ProjectionState& st, const std::array<std::string, 8>& texts) {

@@ -56,6 +56,13 @@ void apply_wulff_settings(ProjectionState& st);
 /// Caption of the ウルフネット button for the present state.
 const char* wulff_button_caption(const ProjectionState& st);
 
+/// The choice of 投影法: the projection becomes `kind` and what stands is drawn again at once in
+/// it (the projection when one has been computed, else the net alone while it is on). The
+/// picked point is carried into the new projection (same direction, same place on the sphere),
+/// so that ▲ and the readout keep meaning the same direction. Nothing happens when `kind` is
+/// the projection in force.
+void choose_projection(ProjectionState& st, ProjectionKind kind);
+
 /// The position of the setting's spin bar as the state last saw it (LastVs4 … LastVs11).
 std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting);
 

@@ -90,7 +90,8 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAct
                 // that passes the length filter ends the walk once the table is full.
                 if (table.count >= kTableCapacity)
                     return false;
-                if (!calc_projected_r_point(gx * lat.scale, gy * lat.scale, gz * lat.scale, prj))
+                if (!calc_projected_r_point(gx * lat.scale, gy * lat.scale, gz * lat.scale, prj,
+                                            st.projection))
                     continue;
                 const int slot = table.count;
                 table.x[slot] = prj.z;

@@ -1,6 +1,7 @@
 #include "poles/zone_circles.h"
 
 #include "geometry/circles.h"
+#include "geometry/projection.h"
 
 #include <algorithm>
 #include <array>
@@ -54,15 +55,18 @@ ZoneCircle zone_circle(const ProjectionState& st, int column) {
     const double r = std::sqrt(z.axis_at.x * z.axis_at.x + z.axis_at.y * z.axis_at.y);
     if (!std::isfinite(r))
         return z;
-    if (r > kOnPrimitiveLow && r < kOnPrimitiveHigh) {
+    // The forms are told apart by the axis's angle from the centre, whatever the projection.
+    const double r_angle = carried_radius(r, st.projection, ProjectionKind::Stereographic);
+    if (r_angle > kOnPrimitiveLow && r_angle < kOnPrimitiveHigh) {
         z.form = ZoneForm::Diameter;
         return z;
     }
-    if (r <= kAtCentre) {
+    if (r_angle <= kAtCentre) {
         z.form = ZoneForm::Centre;
         return z;
     }
-    z.form = ZoneForm::Arc;
+    const bool circle = st.projection == ProjectionKind::Stereographic;
+    z.form = circle ? ZoneForm::Arc : ZoneForm::Curve;
 
     // The poles of the zone, and the one nearest the centre strictly inside the primitive.
     double best = kPrimitiveR2;
@@ -86,6 +90,8 @@ ZoneCircle zone_circle(const ProjectionState& st, int column) {
     const double ey = kPrimitiveR * z.axis_at.y / r;
     z.a = {-ey, ex};
     z.b = {ey, -ex};
+    if (!circle)
+        return z; // traced from the axis when drawn
 
     // P on the line through B and −B would give no finite circle; a pole strictly inside the
     // primitive on a curved zone never is, but the axis alone always gives the circle.
@@ -122,6 +128,8 @@ const char* zone_form_name(ZoneForm form) {
         return "arc";
     case ZoneForm::Chain:
         return "chain";
+    case ZoneForm::Curve:
+        return "curve";
     }
     return "skipped";
 }
@@ -139,6 +147,7 @@ void fill_zone_rows(ProjectionState& st) {
             break;
         case ZoneForm::Arc:
         case ZoneForm::Chain:
+        case ZoneForm::Curve:
             st.zone_list[1][i] = z.construction;
             for (int n = 0; n < z.n_poles; ++n)
                 st.zone_list[kFirstPoleRow + n][i] = z.poles[n];

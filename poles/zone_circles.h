@@ -15,9 +15,10 @@ enum class ZoneForm {
     Diameter, ///< axis on the primitive circle: a straight diameter
     Arc,      ///< one circular arc from A through the construction pole to B
     Chain,    ///< straight segments from A through the zone's poles to B
+    Curve,    ///< equal-area projection: the great circle traced as a smooth curve from A to B
 };
 
-/// Text used for a form in reports ("skipped", "centre", "diameter", "arc", "chain").
+/// Text used for a form in reports ("skipped", "centre", "diameter", "arc", "chain", "curve").
 const char* zone_form_name(ZoneForm form);
 
 /// The most poles one zone holds (zone_list rows 2 … 50).
@@ -30,8 +31,10 @@ struct PlanePoint {
 
 /// Everything about one zone_list column that follows from the tables alone.
 struct ZoneCircle {
-    /// Skipped, Centre, Diameter, or Arc for any curved zone: whether a curved zone is drawn
-    /// as one arc or as a chain depends on its size on the target (cycle/drawing.h).
+    /// Skipped, Centre, Diameter, or Arc for any curved zone of the stereographic projection:
+    /// whether it is drawn as one arc or as a chain depends on its size on the target
+    /// (cycle/drawing.h). A curved zone of the equal-area projection is no circle: Curve, with
+    /// no centre and radius.
     ZoneForm form = ZoneForm::Skipped;
     int axis = -1;                          ///< index into the zone-axis table
     PlanePoint axis_at;                     ///< the axis

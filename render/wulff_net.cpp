@@ -19,6 +19,7 @@
 #include "geometry/primitives.h"
 #include "geometry/projection.h"
 #include "render/output_mapping.h"
+#include "render/traced_curve.h"
 #include "state/surface.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <numbers>
 
 namespace tamsel {
 
@@ -232,11 +234,61 @@ void parallel(Net& net, const ChainDegrees& deg, double phi, double h) {
     }
 }
 
+// The Schmidt net: the same lines on the equal-area projection, where they are no circles; each
+// is traced as a curve through its net points.
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+PlaneXY schmidt_point(double latitude, double longitude, double side) {
+    const double cos_lat = std::cos(latitude);
+    const PlaneXY p = project_unit(
+        {-cos_lat * std::cos(longitude), side * cos_lat * std::sin(longitude), std::sin(latitude)},
+        ProjectionKind::EqualArea);
+    return {p.y, p.x}; // the net lays prj_y horizontally and prj_z vertically
+}
+
+// The meridian of longitude λ (degrees) between latitudes −last and +last.
+void schmidt_meridian(Net& net, double lambda, double side, double last) {
+    const double l = lambda * kRadiansPerDegree;
+    draw_traced_curve(
+        net.surface, net.map, [&](double phi) { return schmidt_point(phi, l, side); },
+        -last * kRadiansPerDegree, last * kRadiansPerDegree);
+}
+
+// The parallel of latitude h·φ (degrees) from rim to rim.
+void schmidt_parallel(Net& net, double phi, double h) {
+    const double p = h * phi * kRadiansPerDegree;
+    draw_traced_curve(
+        net.surface, net.map, [&](double lambda) { return schmidt_point(p, lambda, 1); },
+        -std::numbers::pi / 2, std::numbers::pi / 2);
+}
+
+/// How each kind of net line is drawn: as the Wulff net's arcs and chains, or as curves.
+struct NetLines {
+    void (*thin_meridian)(Net&, const ChainDegrees&, double lambda, double side);
+    void (*thick_meridian)(Net&, const ChainDegrees&, double lambda, double side);
+    void (*parallel)(Net&, const ChainDegrees&, double phi, double h);
+};
+
+NetLines net_lines(ProjectionKind kind) {
+    if (kind == ProjectionKind::EqualArea)
+        return {[](Net& net, const ChainDegrees&, double l, double side) {
+                    schmidt_meridian(net, l, side, 80);
+                },
+                [](Net& net, const ChainDegrees&, double l, double side) {
+                    schmidt_meridian(net, l, side, 90);
+                },
+                [](Net& net, const ChainDegrees&, double phi, double h) {
+                    schmidt_parallel(net, phi, h);
+                }};
+    return {thin_meridian, thick_meridian, parallel};
+}
+
 } // namespace
 
 void draw_wulff_net(const ProjectionState& st, Surface& surface, const Mapping& map) {
     Net net{st, surface, map, {}};
     const ChainDegrees deg;
+    const NetLines lines = net_lines(st.projection);
 
     // The meridian of longitude 0 and the parallel of latitude 0.
     set_pen(net, Pen::Thick);
@@ -246,18 +298,20 @@ void draw_wulff_net(const ProjectionState& st, Surface& surface, const Mapping& 
     set_pen(net, Pen::Thin);
     for (double side : {1.0, -1.0})
         for_each_multiple(st.thin_interval, 89,
-                          [&](double l) { thin_meridian(net, deg, l, side); });
+                          [&](double l) { lines.thin_meridian(net, deg, l, side); });
 
     set_pen(net, Pen::Thick);
     for (double side : {1.0, -1.0})
         for_each_multiple(st.thick_interval, 89,
-                          [&](double l) { thick_meridian(net, deg, l, side); });
+                          [&](double l) { lines.thick_meridian(net, deg, l, side); });
 
     for (double h : {1.0, -1.0}) {
         set_pen(net, Pen::Thin);
-        for_each_multiple(st.thin_interval, 80, [&](double phi) { parallel(net, deg, phi, h); });
+        for_each_multiple(st.thin_interval, 80,
+                          [&](double phi) { lines.parallel(net, deg, phi, h); });
         set_pen(net, Pen::Thick);
-        for_each_multiple(st.thick_interval, 89, [&](double phi) { parallel(net, deg, phi, h); });
+        for_each_multiple(st.thick_interval, 89,
+                          [&](double phi) { lines.parallel(net, deg, phi, h); });
     }
 
     // The primitive circle, still with the thick pen.

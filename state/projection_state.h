@@ -14,6 +14,8 @@
 // until their writer runs.
 #pragma once
 
+#include "state/projection_kind.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -85,6 +87,9 @@ struct ProjectionState {
     int n_zone_list = 0;
 
     // --- Drawing and output ---------------------------------------------------------------------
+    /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal
+    /// area (the Schmidt net).
+    ProjectionKind projection = ProjectionKind::Stereographic;
     double MapD = 20; ///< map diameter (cm); never above 20
     /// The map diameter of the picture as it stands: MapD at the last cycle. The pointer and a
     /// pick read the picture at this scale until the next cycle draws it at MapD.

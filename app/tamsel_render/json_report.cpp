@@ -1,6 +1,7 @@
 #include "app/tamsel_render/json_report.h"
 
 #include "cycle/drawing.h"
+#include "geometry/projection.h"
 #include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "poles/zone_circles.h"
@@ -211,6 +212,10 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
     w.key("MapD"), w.number(st.MapD), w.out += ',';
     w.key("Coss"), w.number(st.Coss), w.out += ',';
     w.key("Sins"), w.number(st.Sins), w.out += ',';
+    if (st.projection != ProjectionKind::Stereographic) {
+        // Absent: stereographic.
+        w.key("projection"), w.string(projection_name(st.projection)), w.out += ',';
+    }
     if (!is_start_up_lattice(st)) {
         // The crystal, when it is not the unit cube: lengths in the user's unit, angles in
         // degrees.

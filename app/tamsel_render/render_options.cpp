@@ -250,6 +250,14 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             if (text->empty())
                 return fail(opt + " needs a file name");
             (a == "--pdf" ? o.pdf_path : o.svg_path) = shown;
+        } else if (a == "--projection") {
+            if (*text == "stereographic")
+                o.projection = ProjectionKind::Stereographic;
+            else if (*text == "equal-area")
+                o.projection = ProjectionKind::EqualArea;
+            else
+                return fail("--projection: '" + shown +
+                            "' is not a projection (stereographic or equal-area)");
         } else if (a == "--paper") {
             paper_given = true;
             if (*text == "A4" || *text == "a4")
@@ -338,6 +346,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.kt = o.k;
     st.lt = o.l;
     st.MapD = o.mapd;
+    st.projection = o.projection;
     const double turn = std::fmod(o.turn_degrees, 360.0) * std::numbers::pi / 180.0;
     st.Coss = std::cos(turn);
     st.Sins = std::sin(turn);
@@ -404,6 +413,9 @@ Projection:
   --mapd CM            map diameter in cm, at least 1e-100; above 20 is taken as 20, as
                        the window takes it (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
+  --projection P       stereographic (default; Wulff net) or equal-area (Lambert;
+                       Schmidt net): a direction at angle θ from the centre lies at
+                       R·tan(θ/2) or at R·√2·sin(θ/2), R the primitive circle's radius
   --lattice A B C ALPHA BETA GAMMA
                        the crystal: lengths in any one unit, angles in degrees (default
                        1 1 1 90 90 90, the cube). A hexagonal cell (a = b, 90 90 120) is

@@ -16,6 +16,7 @@ struct RenderOptions {
     double h = 1, k = 0, l = 0;
     double mapd = 20;
     double turn_degrees = 0; ///< in-plane turn: Coss = cos, Sins = sin
+    ProjectionKind projection = ProjectionKind::Stereographic; ///< --projection
     bool net = false;
     double thin_interval = 2, thick_interval = 10;
     double thin_color = 0, thick_color = 0;

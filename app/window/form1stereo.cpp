@@ -288,6 +288,10 @@ void Form1Stereo::build_controls() {
     格子選択_->addItem(qs("前回の格子定数"));
     格子選択_->setPlaceholderText(qs("格子の例"));
     格子選択_->setCurrentIndex(-1);
+    投影法_ = control<QComboBox>("投影法");
+    投影法_->addItem(qs("ステレオ"));
+    投影法_->addItem(qs("等積"));
+    投影法_->setCurrentIndex(state_->projection == ProjectionKind::EqualArea ? 1 : 0);
     格子OK_ = control<QPushButton>("格子OK");
     格子閉じる_ = control<QPushButton>("格子閉じる");
 
@@ -386,6 +390,7 @@ void Form1Stereo::connect_handlers() {
     connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
     connect(格子閉じる_, &QPushButton::clicked, this, &Form1Stereo::close_lattice_panel);
     connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
+    connect(投影法_, &QComboBox::activated, this, &Form1Stereo::投影法_Activated);
     // Enter in any of the six boxes is the OK of the panel.
     for (QLineEdit* box : lattice_boxes_)
         connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
@@ -632,6 +637,12 @@ void Form1Stereo::格子定数_Click() {
     show_lattice(lattice_in_force(*state_));
     格子定数設定_->show();
     格子定数設定_->raise();
+}
+
+void Form1Stereo::投影法_Activated(int index) {
+    choose_projection(*state_,
+                      index == 1 ? ProjectionKind::EqualArea : ProjectionKind::Stereographic);
+    refresh_drawings();
 }
 
 void Form1Stereo::close_lattice_panel() {

@@ -111,6 +111,7 @@ class Form1Stereo : public QWidget {
     void 格子定数_Click();
     void 格子OK_Click();
     void 格子選択_Activated(int index);
+    void 投影法_Activated(int index);
     /// Closes the lattice panel without taking its boxes over.
     void close_lattice_panel();
     /// The six boxes of the lattice panel show `cell`.
@@ -180,6 +181,7 @@ class Form1Stereo : public QWidget {
     QGroupBox* 格子定数設定_ = nullptr;
     std::array<QLineEdit*, kLatticeBoxes> lattice_boxes_{};
     QComboBox* 格子選択_ = nullptr;
+    QComboBox* 投影法_ = nullptr; ///< ステレオ (index 0) or 等積 (index 1)
     QPushButton* 格子OK_ = nullptr;
     QPushButton* 格子閉じる_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).

@@ -182,6 +182,7 @@ TEST_P(AnyCrystal, EveryZoneCirclePassesThroughThePolesOfItsZone) {
                              << "zone [" << u << v << w << "], pole (" << h << k << l << ")");
                 switch (g.form) {
                 case ZoneForm::Skipped:
+                case ZoneForm::Curve: // the equal-area projection only
                     continue;
                 case ZoneForm::Centre:
                     EXPECT_NEAR(std::hypot(x, y), 100, 1e-9);

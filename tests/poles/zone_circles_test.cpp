@@ -185,6 +185,7 @@ TEST_F(Zones, OneZeroZero) {
             break;
         }
         case ZoneForm::Chain:
+        case ZoneForm::Curve:
             ADD_FAILURE();
             break;
         }
