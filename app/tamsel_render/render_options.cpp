@@ -73,6 +73,23 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return args[++i];
     };
 
+    // n finite numbers after the option, or the one-line reason.
+    auto numbers = [&](std::string_view option, double* out, int n,
+                       const char* usage) -> std::optional<std::string> {
+        for (int m = 0; m < n; ++m) {
+            const auto text = value(option);
+            if (!text)
+                return std::string(option) + " needs " + usage;
+            const auto v = strict_number(*text);
+            if (!v)
+                return std::string(option) + ": '" + std::string(*text) +
+                       "' is not a finite number";
+            out[m] = *v;
+        }
+        return std::nullopt;
+    };
+    bool indices_or_turn = false; // --hkl or --turn given: the view is set by them
+
     for (; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const std::string opt(a);
@@ -114,7 +131,24 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.page_centre_y = xy[1];
             continue;
         }
+        if (a == "--euler") {
+            double angles[3];
+            if (const auto problem = numbers(a, angles, 3, "three angles: --euler PHI1 PHI PHI2"))
+                return fail(*problem);
+            o.euler = EulerAngles{angles[0], angles[1], angles[2]};
+            continue;
+        }
+        if (a == "--rotate") {
+            double t[4];
+            if (const auto problem = numbers(a, t, 4, "four numbers: --rotate U V W DEG"))
+                return fail(*problem);
+            if (t[0] == 0 && t[1] == 0 && t[2] == 0)
+                return fail("--rotate 0 0 0 gives no axis");
+            o.rotations.push_back({t[0], t[1], t[2], t[3]});
+            continue;
+        }
         if (a == "--hkl") {
+            indices_or_turn = true;
             double hkl[3];
             for (double& x : hkl) {
                 const auto text = value(a);
@@ -210,6 +244,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                     return fail("--mapd must lie above 0 and at most 20 (cm)");
                 o.mapd = *n;
             } else if (a == "--turn") {
+                indices_or_turn = true;
                 o.turn_degrees = *n;
             } else if (a == "--thin-interval" || a == "--thick-interval") {
                 if (!is_whole(*n) || *n < 1 || *n > 1000)
@@ -226,6 +261,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             }
         }
     }
+    if (o.euler && indices_or_turn)
+        return fail("--euler sets the whole view: give it without --hkl and --turn");
     if (o.thin_interval >= o.thick_interval)
         return fail("the thin interval must be smaller than the thick interval");
     if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
@@ -257,6 +294,16 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.alphat = o.lattice_alpha;
     st.betat = o.lattice_beta;
     st.gammat = o.lattice_gamma;
+    if (!o.euler && o.rotations.empty())
+        return;
+    const UnitCell cell = make_unit_cell(lattice_in_force(st));
+    std::optional<Matrix3> g = o.euler ? euler_matrix(*o.euler) : view_orientation(st, cell);
+    for (const RenderOptions::Turn& t : o.rotations) {
+        if (g)
+            g = turned_about_direction(*g, cell, t.u, t.v, t.w, t.degrees);
+    }
+    if (g)
+        set_view_orientation(st, cell, *g);
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
@@ -278,6 +325,7 @@ otherwise), as the Tamsel window draws it, and writes it out.
 
 Outputs (at least one; together they describe the same drawing):
   --json FILE          the report as JSON ('-' for standard output): hkl, MapD, Coss, Sins,
+                       the orientation (Bunge angles "euler" and the matrix g, rows first),
                        the plane-pole and zone-axis tables (projection units, primitive
                        circle of radius 100), the zone circles with their forms, and every
                        drawing call in order (twips, angles in radians)
@@ -297,6 +345,15 @@ Projection:
   --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
   --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
+  --euler PHI1 PHI PHI2
+                       the orientation as Bunge Euler angles in degrees, instead of --hkl
+                       and --turn. Passive: crystal = g . screen, g = Rz(PHI2) Rx(PHI) Rz(PHI1);
+                       the screen's X points right, Y up, Z toward the viewer, the crystal's
+                       frame has a along x and b in the xy plane. 0 0 0 on the cube puts
+                       [0 0 1] at the centre and [1 0 0] to the right
+  --rotate U V W DEG   then turn the crystal by DEG about its direction [U V W],
+                       counterclockwise as seen from the tip of [U V W]; may be repeated,
+                       applied in order
   --lattice A B C ALPHA BETA GAMMA
                        the crystal: lengths in any one unit, angles in degrees (default
                        1 1 1 90 90 90, the cube). A hexagonal cell (a = b, 90 90 120) is
