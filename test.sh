@@ -8,7 +8,7 @@ cd "$TAMSEL_ROOT"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev cups \
     printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache \
     "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream man-db groff-base \
-    xvfb openbox x11-utils
+    xvfb openbox x11-utils lintian
 source scripts/common.sh # again: ccache may have just been installed
 
 if [ -x scripts/print_spooler.sh ]; then

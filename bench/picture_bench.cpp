@@ -1,8 +1,10 @@
 // What a user waits for on the Qt side, in process on the offscreen platform: the picture box's
 // repaint (the display list replayed onto an image the size of PictureStereo, at device pixel
 // ratio 1 and 2; then as the box paints it, from the images it keeps) and the printed page
-// rendered to a PDF file. A benchmark with a time budget reports it as the counter target_us.
+// rendered to a PDF file; a key press in a box after a huge paste. A benchmark with a time budget
+// reports it as the counter target_us.
 #include "app/qt/display_painter.h"
+#include "app/qt/first_line_box.h"
 #include "app/qt/fonts.h"
 #include "app/qt/picture_layers.h"
 #include "app/qt/qt_text_metrics.h"
@@ -12,7 +14,9 @@
 #include "state/display_list.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -117,8 +121,10 @@ double thread_seconds() {
 
 // A repaint after a change of the net's settings (two thin-line colours in turn): the picture's
 // image is made anew in one replay (the net's own image waits until the box is idle). Budget: the
-// replay in one go of the same two pictures (the box's repaint before it kept images), measured
-// just before, plus 10 %. Both are timed on the thread's processor clock.
+// new net in the frame the user changed it in, 8 ms at ratio 2, 3 ms at ratio 1 (as the replay
+// with the net at ratio 1); full_replay_us is the replay in one go of the same two pictures (the
+// box's repaint before it kept images), measured just before. Both are timed on the thread's
+// processor clock.
 void BM_RepaintNetChanged(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
     Projection a(true), b(true);
@@ -145,7 +151,7 @@ void BM_RepaintNetChanged(benchmark::State& state) {
         first = !first;
     }
     state.counters["full_replay_us"] = full_us[5];
-    state.counters["target_us"] = 1.1 * full_us[5];
+    state.counters["target_us"] = ratio == 1 ? 3000 : 8000;
 }
 BENCHMARK(BM_RepaintNetChanged)
     ->ArgName("ratio")
@@ -206,6 +212,32 @@ void BM_PrintPageToPdf(benchmark::State& state) {
         state.counters["target_us"] = 20000;
 }
 BENCHMARK(BM_PrintPageToPdf)->ArgName("net")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A key typed into an index box after a megabyte was pasted into it: the box keeps
+// kMaxBoxCharacters of the paste, so a key press (a digit and its Backspace, each laid out and
+// painted) costs what it costs in a box of a few characters.
+void BM_KeyPressAfterHugePaste(benchmark::State& state) {
+    tamsel::FirstLineBox box(QStringLiteral("1\n"), nullptr);
+    box.resize(33, 18);
+    box.show();
+    QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('5')));
+    box.selectAll();
+    box.paste();
+    QApplication::processEvents();
+    auto key = [&box](Qt::Key code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&box, &release);
+        box.repaint();
+    };
+    for (auto _ : state) {
+        key(Qt::Key_Backspace, QString());
+        key(Qt::Key_7, QStringLiteral("7"));
+    }
+    state.counters["target_us"] = 2 * 16000; // two key presses, 16 ms each
+}
+BENCHMARK(BM_KeyPressAfterHugePaste)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -14,6 +14,15 @@ set(TAMSEL_SCREENSHOT_URL "${TAMSEL_HOMEPAGE}/raw/v${PROJECT_VERSION}/docs/scree
     CACHE STRING "https address of the screenshot named in the AppStream metadata")
 
 install(TARGETS tamsel tamsel-render RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The installed programs of a release leave out the .comment section (the compiler's name and
+# version), as Debian's own packaging strips it.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_OBJCOPY)
+    foreach(_program tamsel tamsel-render)
+        install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${_program}\"
+            COMMAND_ERROR_IS_FATAL ANY)")
+    endforeach()
+endif()
 
 # --- The icon: the window icon at the sizes of the hicolor theme, and as SVG --------------------
 set(TAMSEL_ICON_SIZES 16 32 48 64 128 256)
@@ -66,29 +75,73 @@ endforeach()
 add_custom_target(tamsel_man_pages ALL DEPENDS ${_man_pages})
 install(FILES ${_man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
+# --- The licence and the changelog, where Debian keeps them --------------------------------------
+set(TAMSEL_MAINTAINER "Tamsel developers <tamsel@users.noreply.github.com>" CACHE STRING
+    "Maintainer named in the Debian package, its copyright file and its changelog")
+# The copyright file in Debian's machine-readable form, made from LICENSE (MIT, "Expat" in that
+# form's names): the licence's text after its title and copyright line, indented, with a blank
+# line written as " .".
+file(STRINGS LICENSE _licence_lines)
+list(GET _licence_lines 2 _copyright_line)
+string(REGEX REPLACE "^Copyright \\(c\\) " "" _copyright_holders "${_copyright_line}")
+list(SUBLIST _licence_lines 4 -1 _licence_body)
+set(_licence_text "")
+foreach(_line IN LISTS _licence_body)
+    if(_line STREQUAL "")
+        string(APPEND _licence_text " .\n")
+    else()
+        string(APPEND _licence_text " ${_line}\n")
+    endif()
+endforeach()
+file(WRITE "${_dist}/copyright"
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Tamsel
+Upstream-Contact: ${TAMSEL_MAINTAINER}
+Source: ${TAMSEL_HOMEPAGE}
+
+Files: *
+Copyright: ${_copyright_holders}
+License: Expat
+${_licence_text}")
+set(_doc "${CMAKE_INSTALL_DATADIR}/doc/tamsel")
+install(FILES "${_dist}/copyright" DESTINATION "${_doc}")
+# The changelog of this release, in Debian's form, compressed as the manual pages are.
+execute_process(COMMAND date -u -R -d "${TAMSEL_RELEASE_DATE}"
+                OUTPUT_VARIABLE TAMSEL_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(dist/debian/changelog.in "${_dist}/changelog" @ONLY)
+add_custom_command(OUTPUT "${_dist}/changelog.gz"
+    COMMAND gzip -9 -n -k -f "${_dist}/changelog"
+    DEPENDS "${_dist}/changelog" "${PROJECT_SOURCE_DIR}/dist/debian/changelog.in"
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+add_custom_target(tamsel_changelog ALL DEPENDS "${_dist}/changelog.gz")
+install(FILES "${_dist}/changelog.gz" DESTINATION "${_doc}")
+
 # --- The Debian package: cpack -G DEB in a Release build (./package.sh) -----------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamsel)
 set(CPACK_PACKAGE_VENDOR "Tamsel")
-set(TAMSEL_MAINTAINER "Tamsel developers <tamsel@users.noreply.github.com>" CACHE STRING
-    "Maintainer named in the Debian package")
 set(CPACK_PACKAGE_CONTACT "${TAMSEL_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "standard stereographic projection of a cubic crystal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "standard stereographic projection of a crystal")
+# Lines of at most 80 characters, as the package's control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tamsel draws the standard stereographic projection of a cubic crystal: the pole of a\n\
-chosen direction h k l at the centre, the low-index plane poles and zone axes, the zone\n\
-circles and, underneath, a Wulff net; the view tilts in 5 degree steps, a picked pole turns\n\
-to the top, and the page prints at true scale. The window is in Japanese.\n\
-tamsel-render draws the same projection from the command line, as PNG and JSON.")
+    "Tamsel draws the standard stereographic projection of any crystal, from the\n\
+cube to a triclinic cell: the pole of a chosen plane h k l at the centre, the\n\
+low-index plane poles and zone axes, the zone circles and, underneath, a Wulff\n\
+net. The view tilts in 5 degree steps, a picked pole turns to the top, the\n\
+pointer reads directions and angles, and the page prints at true scale. The\n\
+window is in Japanese.\n\
+tamsel-render draws the same projection without a window, as PNG, SVG, PDF and\n\
+JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAMSEL_HOMEPAGE}")
 # The libraries come from dpkg-shlibdeps; besides them the program needs what it loads at run
-# time: the fonts it names, Qt's platform plugins (the window's xcb, tamsel-render's offscreen)
-# and Qt's Japanese translations.
+# time: the fonts it names and Qt's Japanese translations. Qt's platform plugins (the window's
+# xcb, tamsel-render's offscreen) come with libqt6gui6, which the libraries bring.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-translations-l10n")
 include(CPack)

@@ -16,7 +16,6 @@ namespace {
 constexpr double kPoleMarkRadius = 10;   // twips
 constexpr double kCentreMarkRadius = 30; // twips
 constexpr double kLabelFontSize = 7;     // points, the pole labels
-constexpr double kCaptionFontSize = 7;   // points, the lattice caption
 constexpr double kPrimitiveR2 = 100 * 100;
 
 // The primitive circle's radius on the picture: 100 projection units at 2·MapD twips per
@@ -177,10 +176,8 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
     const Mapping map = picture_mapping(st.MapD);
     // A crystal other than the unit cube is named in the top-left corner, where the cleared
     // picture leaves the current position.
-    if (!is_start_up_lattice(st)) {
-        picture.set_font_size(kCaptionFontSize);
+    if (!is_start_up_lattice(st))
         write_lattice_caption(st, picture);
-    }
     if (st.wulff_shown == 1)
         draw_wulff_net(st, picture, map);
 

@@ -3,8 +3,8 @@
 // Whatever the user types into h, k, l or Map径, the reading is either a refusal or a finite
 // number that is not -0; a number that reads back is shown by a text that reads back to
 // exactly it; what follows a line break after the number does not change it; and where the
-// text is an ordinary decimal number in the range of normal doubles, the reading is the C
-// library's correctly rounded one.
+// text (in ASCII form: full-width digits and signs as their ASCII ones) is an ordinary decimal
+// number in the range of normal doubles, the reading is the C library's correctly rounded one.
 #include "panels/number_text.h"
 
 #include <cerrno>
@@ -75,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What follows a line break after the text does not change the reading, as long as the
     // text holds something other than blanks (blanks before a number are skipped, line breaks
-    // included).
+    // and ideographic spaces included).
+    const std::string ascii = tamsel::ascii_number_form(text);
     bool has_non_blank = false;
-    for (char c : text)
+    for (char c : ascii)
         has_non_blank |= !blank(c);
     if (has_non_blank) {
         const std::optional<double> followed = tamsel::read_box_number(text + "\n1234");
@@ -85,13 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("text after a line break changed the reading", text);
     }
 
+    // Full-width forms read as their ASCII ones: the text in ASCII form reads the same.
+    const std::optional<double> ascii_value = tamsel::read_box_number(ascii);
+    if (ascii_value.has_value() != value.has_value() || (value && *ascii_value != *value))
+        fault("the ASCII form of the text reads differently", text);
+
     // Differential: an ordinary decimal number, in the C locale, as strtod reads it. Only
     // readings in the normal range are compared (the box reads a value below the smallest
     // normal double as 0, and a tiny subnormal is no index anyone types).
-    if (plain_decimal_start(text) && text.find('\0') == std::string::npos) {
+    if (plain_decimal_start(ascii) && ascii.find('\0') == std::string::npos) {
         errno = 0;
         char* end = nullptr;
-        const double reference = std::strtod(text.c_str(), &end);
+        const double reference = std::strtod(ascii.c_str(), &end);
         const bool overflow = errno == ERANGE && std::isinf(reference);
         if (overflow) {
             if (value)

@@ -50,8 +50,8 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("an index is not finite");
     if (o.h == 0 && o.k == 0 && o.l == 0)
         fault("0 0 0 accepted");
-    if (!(o.mapd > 0 && o.mapd <= 20))
-        fault("MapD outside (0, 20]");
+    if (!(o.mapd >= 1e-100 && o.mapd <= 20))
+        fault("MapD outside [1e-100, 20]");
     if (!std::isfinite(o.turn_degrees))
         fault("the turn is not finite");
     if (!whole_in(o.thin_interval, 1, 1000) || !whole_in(o.thick_interval, 1, 1000) ||
@@ -67,8 +67,11 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("the scale outside 0.25 … 8");
     if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
         fault("no output accepted");
-    if (!whole_in(o.page_centre_x, 0, 10000) || !whole_in(o.page_centre_y, 0, 30000))
-        fault("the page centre outside its ranges");
+    if (!whole_in(o.page_centre_x, 0, 10000) ||
+        !whole_in(o.page_centre_y, 0, o.paper == tamsel::Paper::Letter ? 15840 : 16837))
+        fault("the page centre off the sheet");
+    if (o.crop && o.pdf_path.empty() && o.svg_path.empty())
+        fault("--crop without a page");
     if (o.paper != tamsel::Paper::A4 && o.paper != tamsel::Paper::Letter)
         fault("an unknown paper");
     if (tamsel::lattice_problem({o.lattice_a, o.lattice_b, o.lattice_c, o.lattice_alpha,

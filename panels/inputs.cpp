@@ -3,6 +3,8 @@
 #include "cycle/cycle.h"
 #include "panels/number_text.h"
 
+#include <cmath>
+
 namespace tamsel {
 
 namespace {
@@ -17,7 +19,7 @@ bool no_direction(const ProjectionState& st) {
     return st.ht == 0 && st.kt == 0 && st.lt == 0;
 }
 
-std::int16_t& last_position(ProjectionState& st, IndexBox box) {
+template <class State> auto& last_position(State& st, IndexBox box) {
     switch (box) {
     case IndexBox::H:
         return st.LastVs1;
@@ -55,13 +57,20 @@ InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text) {
     const std::optional<double> value = read_box_number(text);
     if (!value)
         return InputOutcome::NotANumber;
+    const std::optional<double> diameter = map_diameter_value(*value);
+    if (!diameter)
+        return InputOutcome::NotPositive;
+    st.MapD = *diameter;
+    return InputOutcome::Accepted;
+}
+
+std::optional<double> map_diameter_value(double value) {
     // A diameter of 0 or below would collapse or mirror the picture and leave the inverse
     // mapping of the mouse pick without a scale; a vanishingly small one (1e-320) leaves it a
-    // scale that overflows: the diameter in force stays.
-    if (*value < kMinMapDiameter)
-        return InputOutcome::NotPositive;
-    st.MapD = *value > kMaxMapDiameter ? kMaxMapDiameter : *value;
-    return InputOutcome::Accepted;
+    // scale that overflows.
+    if (!std::isfinite(value) || value < kMinMapDiameter)
+        return std::nullopt;
+    return value > kMaxMapDiameter ? kMaxMapDiameter : value;
 }
 
 bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position) {
@@ -82,6 +91,10 @@ bool calculate(ProjectionState& st) {
     if (no_direction(st))
         return false;
     return calc_stereo(st);
+}
+
+std::int16_t index_spin_position(const ProjectionState& st, IndexBox box) {
+    return last_position(st, box);
 }
 
 } // namespace tamsel

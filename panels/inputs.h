@@ -5,6 +5,7 @@
 #include "state/projection_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tamsel {
@@ -27,6 +28,11 @@ InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view tex
 /// its value.
 InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
 
+/// The map diameter (cm) a value gives, wherever it is typed or passed: at most 20 (a larger
+/// value gives 20); nothing for a value below 1e-100 cm (0 and below included) or one that is
+/// not finite.
+std::optional<double> map_diameter_value(double value);
+
 /// Change of VScroll1 … VScroll3 to `position`: the index one up or down, LastVs updated,
 /// and the cycle runs unless h = k = l = 0. True when the picture was redrawn.
 bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position);
@@ -34,5 +40,8 @@ bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position);
 /// Click of 計算: runs the cycle with the indices in force. False (nothing drawn, nothing
 /// changed) when they give no direction.
 bool calculate(ProjectionState& st);
+
+/// The position of the index's spin bar as the state last saw it (LastVs1 … LastVs3).
+std::int16_t index_spin_position(const ProjectionState& st, IndexBox box);
 
 } // namespace tamsel

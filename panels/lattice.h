@@ -21,7 +21,9 @@ const char* lattice_box_name(LatticeBox box);
 
 /// The start-up cell: a = b = c = 1, α = β = γ = 90°.
 LatticeConstants cubic_cell();
-/// A hexagonal cell with the ideal axial ratio of close-packed spheres, c/a = √(8/3) ≈ 1.633.
+/// A hexagonal cell with the ideal axial ratio of close-packed spheres, c/a = √(8/3) ≈ 1.633:
+/// c rounded to 4 decimals (to 5 significant digits when c is below 1), so that its box shows
+/// the value in force.
 LatticeConstants ideal_hexagonal_cell(double a);
 
 /// Nothing when the six values form a cell this program can draw; otherwise one sentence in
@@ -33,6 +35,9 @@ LatticeConstants ideal_hexagonal_cell(double a);
 ///    angle must be less than the sum of the other two, and the sum under 360°);
 ///  - a cell so flat that its axes lose their precision (see lattice_gives_sound_axes).
 std::optional<std::string> lattice_problem(const LatticeConstants& cell);
+
+/// The same test, the problem worded in English for the command line.
+std::optional<std::string> lattice_problem_english(const LatticeConstants& cell);
 
 /// What the OK of the panel did.
 struct LatticeOutcome {

@@ -37,9 +37,62 @@ long long decimal_magnitude(std::string_view mantissa, long long exponent) {
     return -zeros + exponent;
 }
 
+/// The full-width forms a box reads as ASCII, in UTF-8.
+struct WideForm {
+    std::string_view utf8;
+    char ascii;
+};
+constexpr std::array<WideForm, 17> kWideForms{{
+    {"\xEF\xBC\x90", '0'},
+    {"\xEF\xBC\x91", '1'},
+    {"\xEF\xBC\x92", '2'},
+    {"\xEF\xBC\x93", '3'},
+    {"\xEF\xBC\x94", '4'},
+    {"\xEF\xBC\x95", '5'},
+    {"\xEF\xBC\x96", '6'},
+    {"\xEF\xBC\x97", '7'},
+    {"\xEF\xBC\x98", '8'},
+    {"\xEF\xBC\x99", '9'},
+    {"\xEF\xBC\x8B", '+'}, // ＋
+    {"\xEF\xBC\x8D", '-'}, // －
+    {"\xE3\x83\xBC", '-'}, // ー: where a minus may stand it is one; elsewhere it ends the number
+    {"\xEF\xBC\x8E", '.'}, // ．
+    {"\xEF\xBD\x85", 'e'}, // ｅ
+    {"\xEF\xBC\xA5", 'E'}, // Ｅ
+    {"\xE3\x80\x80", ' '}, // ideographic space
+}};
+
 } // namespace
 
-std::optional<double> read_box_number(std::string_view text) {
+std::string ascii_number_form(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        const WideForm* form = nullptr;
+        if (c == 0xE3 || c == 0xEF) {
+            for (const WideForm& f : kWideForms) {
+                if (text.substr(pos, f.utf8.size()) == f.utf8) {
+                    form = &f;
+                    break;
+                }
+            }
+        }
+        if (form) {
+            out += form->ascii;
+            pos += form->utf8.size();
+        } else {
+            out += text[pos];
+            ++pos;
+        }
+    }
+    return out;
+}
+
+std::optional<double> read_box_number(std::string_view typed) {
+    const std::string ascii = ascii_number_form(typed);
+    const std::string_view text = ascii;
     std::size_t pos = 0;
     while (pos < text.size() && is_blank(text[pos]))
         ++pos;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -40,7 +41,7 @@ bool finite(const Vec3& v) {
 }
 
 bool usable_map(const ProjectionState& st) {
-    return std::isfinite(st.MapD) && st.MapD > 0;
+    return std::isfinite(st.picture_MapD) && st.picture_MapD > 0;
 }
 
 /// The stored plane pole nearest to the unit direction `d`. The largest cosine wins; it is
@@ -110,10 +111,6 @@ Vec3 scaled_to_largest(const Vec3& v) {
 }
 
 PointReading read_point(const ProjectionState& st, double x, double y) {
-    return read_point(st, x, y, true);
-}
-
-PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands) {
     PointReading r;
     r.x = x;
     r.y = y;
@@ -134,8 +131,8 @@ PointReading read_point(const ProjectionState& st, double x, double y, bool pick
     r.angle_from_centre = angle_between(*d, {-1, 0, 0});
     r.nearest = nearest_pole(st, *d);
 
-    if (pick_stands && st.fMouseDown == 1) {
-        if (const auto p = direction_at(st.pointedPx, st.pointedPy)) {
+    if (st.pick) {
+        if (const auto p = direction_at(st.pick->x, st.pick->y)) {
             r.pick = *p;
             r.angle_from_pick = angle_between(*p, *d);
             const Vec3 n = cross(*p, *d);
@@ -157,7 +154,7 @@ std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, 
                                                      double y_twips, double radius_twips) {
     if (!usable_map(st))
         return std::nullopt;
-    std::pair<double, double> at{逆座標変換x(st, x_twips), 逆座標変換y(st, y_twips)};
+    std::pair<double, double> at = picture_point(st, x_twips, y_twips);
     if (st.fincalc != 1 || !(radius_twips > 0))
         return at;
     double best = radius_twips * radius_twips;
@@ -204,46 +201,105 @@ std::string index_text(const Vec3& v, IndexForm form, bool four_indices) {
     return text;
 }
 
-std::array<std::string, 2> readout_lines(const PointReading& r) {
+ReadoutFields readout_fields(const PointReading& r) {
+    ReadoutFields out;
     if (!r.inside)
-        return {};
-    std::array<std::string, 2> lines;
+        return out;
     const std::string plane = index_text(r.plane, IndexForm::Plane, r.four_indices);
     const std::string axis = index_text(r.axis, IndexForm::Direction, r.four_indices);
-    lines[0] = "方向 " + plane;
+    out.fields.push_back("面 " + plane);
     // The two coincide on a cubic lattice; elsewhere the direction's own indices follow.
     if (axis.substr(1, axis.size() - 2) != plane.substr(1, plane.size() - 2))
-        lines[0] += " " + axis;
-    lines[0] += "  中心から " + degrees_text(r.angle_from_centre);
-
-    std::string& second = lines[1];
-    auto add = [&second](const std::string& part) {
-        if (!second.empty())
-            second += "  ";
-        second += part;
-    };
+        out.fields.push_back("方向 " + axis);
+    out.fields.push_back("中心から " + degrees_text(r.angle_from_centre));
+    out.first_line = out.fields.size();
     if (r.nearest)
-        add("最寄り " +
+        out.fields.push_back(
+            "最近接 " +
             index_text({double(r.nearest->h), double(r.nearest->k), double(r.nearest->l)},
                        IndexForm::Plane, r.four_indices) +
             " " + degrees_text(r.nearest->angle));
     if (r.angle_from_pick)
-        add("指定点から " + degrees_text(*r.angle_from_pick));
+        out.fields.push_back("指定点から " + degrees_text(*r.angle_from_pick));
     if (r.zone_axis)
-        add("晶帯軸 " + index_text(*r.zone_axis, IndexForm::Direction, r.four_indices));
-    return lines;
+        out.fields.push_back("晶帯軸 " +
+                             index_text(*r.zone_axis, IndexForm::Direction, r.four_indices));
+    return out;
+}
+
+namespace {
+
+constexpr const char* kFieldGap = "  ";
+constexpr const char* kCutMark = " …";
+
+std::string joined(const std::vector<std::string>& fields, std::size_t first, std::size_t last) {
+    std::string line;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i > first)
+            line += kFieldGap;
+        line += fields[i];
+    }
+    return line;
+}
+
+/// The fields [first, last) on one line, cut after the last whole field that fits with the
+/// cut mark after it (the first field alone when none does).
+std::string cut_line(const std::vector<std::string>& fields, std::size_t first, std::size_t last,
+                     const std::function<double(const std::string&)>& width, double room,
+                     bool& cut) {
+    std::string line = joined(fields, first, last);
+    if (width(line) <= room)
+        return line;
+    cut = true;
+    for (std::size_t end = last; end > first + 1; --end) {
+        line = joined(fields, first, end - 1) + kCutMark;
+        if (width(line) <= room)
+            return line;
+    }
+    return fields[first] + kCutMark;
+}
+
+} // namespace
+
+FittedReadout fit_readout(const PointReading& r,
+                          const std::function<double(const std::string&)>& width, double room) {
+    const ReadoutFields f = readout_fields(r);
+    FittedReadout out;
+    const std::size_t n = f.fields.size();
+    if (n == 0)
+        return out;
+    // The usual break first, then the breaks next to it, nearest first.
+    for (std::size_t step = 0; step <= n; ++step) {
+        for (const int side : {-1, 1}) {
+            if (step == 0 && side == 1)
+                continue;
+            const auto at =
+                static_cast<long long>(f.first_line) + side * static_cast<long long>(step);
+            if (at < 1 || at > static_cast<long long>(n))
+                continue;
+            const auto k = static_cast<std::size_t>(at);
+            const std::string first = joined(f.fields, 0, k);
+            const std::string second = joined(f.fields, k, n);
+            if (width(first) <= room && width(second) <= room) {
+                out.lines = {first, second};
+                return out;
+            }
+        }
+    }
+    out.lines = {cut_line(f.fields, 0, f.first_line, width, room, out.cut),
+                 f.first_line < n ? cut_line(f.fields, f.first_line, n, width, room, out.cut)
+                                  : std::string()};
+    return out;
+}
+
+std::array<std::string, 2> readout_lines(const PointReading& r) {
+    const ReadoutFields f = readout_fields(r);
+    return {joined(f.fields, 0, f.first_line), joined(f.fields, f.first_line, f.fields.size())};
 }
 
 std::string readout_line(const PointReading& r) {
-    const auto lines = readout_lines(r);
-    if (lines[1].empty())
-        return lines[0];
-    return lines[0] + "  " + lines[1];
-}
-
-std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y) {
-    const Mapping map = picture_mapping(st.MapD);
-    return {map.x(x), map.y(y)};
+    const ReadoutFields f = readout_fields(r);
+    return joined(f.fields, 0, f.fields.size());
 }
 
 // A great circle of the sphere projects to a circle (or, through the centre, a diameter) that

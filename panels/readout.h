@@ -11,11 +11,14 @@
 //    name the direction itself, not its opposite.
 #pragma once
 
+#include "render/output_mapping.h" // picture_twips, picture_point
 #include "geometry/cell.h"
 #include "geometry/projection.h"
 #include "state/projection_state.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,16 +63,13 @@ struct PointReading {
 };
 
 /// Reads the point (x, y) of the projection in force (after calc_stereo), with the pick while
-/// fMouseDown is 1.
+/// one stands on the picture (st.pick).
 PointReading read_point(const ProjectionState& st, double x, double y);
-/// The same, with the pick only when `pick_stands` (and fMouseDown is 1): the window knows
-/// when a redraw has taken the pick's mark off the picture.
-PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands);
 
 /// The point the window reads for a pointer at (x, y) twips on the picture box, in projection
 /// units: the stored point of a labelled (low-index) plane pole whose mark lies within
 /// `radius` twips of the pointer, the nearest such, so that hovering over a mark reads the pole
-/// itself; else the pointer's own point. Nothing when MapD gives the picture no scale.
+/// itself; else the pointer's own point. Nothing when picture_MapD gives the picture no scale.
 std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, double x_twips,
                                                      double y_twips, double radius_twips);
 
@@ -81,20 +81,38 @@ enum class IndexForm { Plane, Direction };
 /// magnitude is 1 unless all four are whole numbers already.
 std::string index_text(const Vec3& v, IndexForm form, bool four_indices = false);
 
-/// The readout as the window shows it: the direction and its angle from the centre, then its
-/// relation to the poles and the pick. Both empty when the point is not inside.
+/// The fields of the readout in reading order: 面 (h k l), 方向 [u v w] where the lattice makes
+/// it differ, 中心から (the angle from the centre); then 最近接 (the nearest pole and its angle),
+/// and while a pick stands 指定点から (the angle from it) and 晶帯軸 (their zone axis).
+/// `first_line` fields make the first line. No fields when the point is not inside.
+struct ReadoutFields {
+    std::vector<std::string> fields;
+    std::size_t first_line = 0;
+};
+ReadoutFields readout_fields(const PointReading& r);
+
+/// The readout as the window shows it: the fields on two lines, two spaces between fields.
+/// Both empty when the point is not inside.
 std::array<std::string, 2> readout_lines(const PointReading& r);
-/// Both lines as one line of text (for the clipboard).
+/// All fields as one line of text (for the clipboard and the tooltip).
 std::string readout_line(const PointReading& r);
+
+/// The two lines fitted to `room` as `width` measures a text: the usual break where both lines
+/// fit, else the break nearest it where both fit; else each line of the usual break cut at a
+/// field boundary, " …" marking the cut (`cut` is then true: the whole text is readout_line).
+/// A field is never split.
+struct FittedReadout {
+    std::array<std::string, 2> lines;
+    bool cut = false;
+};
+FittedReadout fit_readout(const PointReading& r,
+                          const std::function<double(const std::string&)>& width, double room);
 
 /// The zone (great circle) with unit axis `normal` traced on the picture box: points in twips
 /// (y down) along the part inside the primitive circle, `segments` + 1 points from rim to rim
-/// (a closed circle when the zone is the primitive circle). Empty when MapD gives no picture
-/// or the normal is not a direction.
+/// (a closed circle when the zone is the primitive circle). Empty when picture_MapD gives no
+/// picture or the normal is not a direction.
 std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& st,
                                                         const Vec3& normal, int segments = 90);
-
-/// Where a point in projection units lies on the picture box (twips): the picture mapping.
-std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y);
 
 } // namespace tamsel

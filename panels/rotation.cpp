@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace tamsel {
@@ -220,10 +221,18 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
 }
 
 bool pick(ProjectionState& st, PickMode mode, double x, double y) {
+    // The click is on the picture as it stands, drawn at picture_MapD: the point it names is
+    // taken before the redraw below, which draws the picture at MapD.
+    const auto [px, py] = picture_point(st, x, y);
+    const double clicked_scale = st.picture_MapD;
     if (st.fMouseDown == 1)
         calc_stereo(st); // removes the mark of the previous pick
-    if (st.fincalc != 1 || !std::isfinite(x) || !std::isfinite(y))
+    if (st.fincalc != 1 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(px) ||
+        !std::isfinite(py))
         return false;
+    // The same point on the picture as it stands now.
+    if (st.picture_MapD != clicked_scale)
+        std::tie(x, y) = picture_twips(st, px, py);
 
     if (mode == PickMode::Orientation) {
         if (st.n_zone_list <= 0)
@@ -232,13 +241,14 @@ bool pick(ProjectionState& st, PickMode mode, double x, double y) {
             const int j = st.zone_list[0][i];
             return j >= 0 && j < st.n_axes ? j : 0;
         };
-        const Mapping map = picture_mapping(st.MapD);
         int best = 0;
-        double d_best = 4 * st.MapD * st.MapD * 10000; // primitive radius in twips, squared
+        // The primitive radius in twips, squared.
+        double d_best = 4 * st.picture_MapD * st.picture_MapD * 10000;
         for (int i = 0; i < st.n_zone_list && i < kZoneColumns; ++i) {
             const int j = listed(i);
-            const double dx = x - 座標変換x(map, st.axis_x[j]);
-            const double dy = y - 座標変換y(map, st.axis_y[j]);
+            const auto [ax, ay] = picture_twips(st, st.axis_x[j], st.axis_y[j]);
+            const double dx = x - ax;
+            const double dy = y - ay;
             const double d = dx * dx + dy * dy;
             if (d < d_best) {
                 d_best = d;
@@ -249,26 +259,36 @@ bool pick(ProjectionState& st, PickMode mode, double x, double y) {
         st.fMouseDown = 1;
         st.pointedPx = st.axis_x[j];
         st.pointedPy = st.axis_y[j];
-        if (st.picture)
-            st.picture->circle(座標変換x(map, st.pointedPx), 座標変換y(map, st.pointedPy),
-                               kPickMarkRadius);
-        return true;
+        st.pick = Pick{st.pointedPx, st.pointedPy, true};
+    } else {
+        st.fMouseDown = 1;
+        st.pointedPx = px;
+        st.pointedPy = py;
+        st.pick = Pick{st.pointedPx, st.pointedPy, false};
     }
-
-    st.fMouseDown = 1;
-    st.pointedPx = 逆座標変換x(st, x);
-    st.pointedPy = 逆座標変換y(st, y);
-    const double r = std::hypot(st.pointedPx, st.pointedPy);
-    // A click at the very centre gives no direction: nothing to draw.
-    if (r > 0 && st.picture) {
-        const Mapping map = picture_mapping(st.MapD);
-        st.picture->set_pen_style(kDottedStyle);
-        st.picture->line(座標変換x(map, 100 * (st.pointedPx / r)),
-                         座標変換y(map, 100 * (st.pointedPy / r)), 座標変換x(map, 0),
-                         座標変換y(map, 0));
-        st.picture->set_pen_style(kSolidStyle);
-    }
+    if (st.picture)
+        draw_pick_mark(st, *st.picture);
     return true;
+}
+
+void draw_pick_mark(const ProjectionState& st, Surface& target) {
+    if (!st.pick)
+        return;
+    const Pick& p = *st.pick;
+    if (p.zone_axis) {
+        const auto [mx, my] = picture_twips(st, p.x, p.y);
+        target.circle(mx, my, kPickMarkRadius);
+        return;
+    }
+    const double r = std::hypot(p.x, p.y);
+    // A click at the very centre gives no direction: nothing to draw.
+    if (!(r > 0))
+        return;
+    const auto [rim_x, rim_y] = picture_twips(st, 100 * (p.x / r), 100 * (p.y / r));
+    const auto [cx, cy] = picture_twips(st, 0, 0);
+    target.set_pen_style(kDottedStyle);
+    target.line(rim_x, rim_y, cx, cy);
+    target.set_pen_style(kSolidStyle);
 }
 
 bool turn_to_top(ProjectionState& st) {

@@ -6,6 +6,9 @@
 #include "render/wulff_net.h"
 #include "state/surface.h"
 
+#include <cmath>
+#include <optional>
+
 namespace tamsel {
 
 namespace {
@@ -36,7 +39,7 @@ template <class State> auto& setting_field(State& st, NetSetting setting) {
     return st.thin_style;
 }
 
-std::int16_t& last_position(ProjectionState& st, NetSetting setting) {
+template <class State> auto& last_position(State& st, NetSetting setting) {
     switch (setting) {
     case NetSetting::ThickInterval:
         return st.LastVs4;
@@ -165,8 +168,70 @@ void apply_wulff_settings(ProjectionState& st) {
         draw_net_alone(st);
 }
 
+NetEntryOutcome enter_net_settings(ProjectionState& st, const std::array<std::string, 8>& texts) {
+    static constexpr const char* kNames[] = {"太線間隔", "細線間隔", "太線色",     "細線色",
+                                             "太線太さ", "細線太さ", "太線タイプ", "細線タイプ"};
+    std::array<double, 8> values{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto setting = static_cast<NetSetting>(i);
+        values[i] = setting_field(st, setting);
+        if (texts[i] == net_setting_text(st, setting))
+            continue;
+        const auto refuse = [&](const std::string& why) {
+            return NetEntryOutcome{false, setting, std::string(kNames[i]) + why};
+        };
+        const std::string_view text = texts[i];
+        switch (setting) {
+        case NetSetting::ThickColor:
+        case NetSetting::ThinColor:
+        case NetSetting::ThickStyle:
+        case NetSetting::ThinStyle: {
+            const bool colour =
+                setting == NetSetting::ThickColor || setting == NetSetting::ThinColor;
+            const std::size_t count = colour ? palette.size() : line_types.size();
+            std::optional<double> found;
+            for (std::size_t n = 0; n < count; ++n) {
+                if ((colour ? palette[n].name : line_types[n].name) == text)
+                    found = double(n);
+            }
+            const auto number = read_box_number(text);
+            if (!found && number && std::floor(*number) == *number && *number >= 0 &&
+                *number < double(count) && !text.empty())
+                found = number;
+            if (!found)
+                return refuse(colour ? " は色の名前か 0 から 15 までの番号にしてください。"
+                                     : " は線の種類の名前か 0 から 6 までの番号にしてください。");
+            values[i] = *found;
+            break;
+        }
+        default: {
+            const bool interval =
+                setting == NetSetting::ThickInterval || setting == NetSetting::ThinInterval;
+            const double largest = interval ? kLargestNetInterval : kLargestNetWidth;
+            const auto number = read_box_number(text);
+            if (!number || std::floor(*number) != *number || *number < 1 || *number > largest)
+                return refuse(interval ? " は 1 から 1000 までの整数にしてください。"
+                                       : " は 1 から 100 までの整数にしてください。");
+            values[i] = *number;
+        }
+        }
+    }
+    const auto at = [&](NetSetting s) { return values[static_cast<std::size_t>(s)]; };
+    if (at(NetSetting::ThinInterval) >= at(NetSetting::ThickInterval))
+        return {false, NetSetting::ThinInterval, "細線間隔は太線間隔より小さくしてください。"};
+    if (at(NetSetting::ThinWidth) >= at(NetSetting::ThickWidth))
+        return {false, NetSetting::ThinWidth, "細線太さは太線太さより小さくしてください。"};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        setting_field(st, static_cast<NetSetting>(i)) = values[i];
+    return {};
+}
+
 const char* wulff_button_caption(const ProjectionState& st) {
     return st.wulff_shown == 1 ? "ウルフネット表示" : "ウルフネット非表示";
+}
+
+std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting) {
+    return last_position(st, setting);
 }
 
 } // namespace tamsel

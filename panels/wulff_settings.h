@@ -3,6 +3,7 @@
 
 #include "state/projection_state.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,25 @@ std::string net_setting_text(const ProjectionState& st, NetSetting setting);
 /// Returns the text the setting's box now shows. Nothing is drawn.
 std::string spin_net_setting(ProjectionState& st, NetSetting setting, std::int16_t position);
 
+/// The largest interval (degrees) and width (dots) a box takes when typed into, as
+/// tamsel-render takes them.
+inline constexpr double kLargestNetInterval = 1000;
+inline constexpr double kLargestNetWidth = 100;
+
+/// Why a typed setting was refused; nothing when the texts were taken over.
+struct NetEntryOutcome {
+    bool accepted = true;
+    NetSetting refused = NetSetting::ThickInterval; ///< the first box refused
+    std::string reason;                             ///< one sentence in Japanese
+};
+
+/// The OK of the panel with the texts its eight boxes show, in NetSetting order. A text that
+/// differs from what its setting shows was typed: an interval or a width must be a whole
+/// number (intervals 1 to kLargestNetInterval, widths 1 to kLargestNetWidth), thin below
+/// thick; a colour a name of the palette or its index 0 to 15, a line type its name or 0 to 6.
+/// All typed texts are taken over, or, when one is refused, none and nothing changes.
+NetEntryOutcome enter_net_settings(ProjectionState& st, const std::array<std::string, 8>& texts);
+
 /// Click of ウルフネット: switches the net on or off and redraws.
 void toggle_wulff_net(ProjectionState& st);
 
@@ -35,5 +55,8 @@ void apply_wulff_settings(ProjectionState& st);
 
 /// Caption of the ウルフネット button for the present state.
 const char* wulff_button_caption(const ProjectionState& st);
+
+/// The position of the setting's spin bar as the state last saw it (LastVs4 … LastVs11).
+std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting);
 
 } // namespace tamsel

@@ -2,11 +2,14 @@
 
 #include "poles/print_form.h"
 #include "state/surface.h"
+#include "state/text_metrics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 namespace tamsel {
 
@@ -30,11 +33,44 @@ template <std::size_t N> std::string plain(const std::array<long long, N>& indic
     return text;
 }
 
-/// Shortest decimal text that reads back to the same number.
+/// A cell constant in a caption: at most 6 significant digits, no trailing zeros.
 std::string number_text(double v) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
     return std::string(buffer, result.ptr);
+}
+
+std::string lengths_text(const ProjectionState& st) {
+    return "a " + number_text(st.at) + "  b " + number_text(st.bt) + "  c " + number_text(st.ct);
+}
+
+std::string angles_text(const ProjectionState& st) {
+    return "α " + number_text(st.alphat) + "°  β " + number_text(st.betat) + "°  γ " +
+           number_text(st.gammat) + "°";
+}
+
+/// The caption's type: its usual size, then smaller steps down to the smallest.
+constexpr double kCaptionPoints = 7;
+constexpr double kCaptionSmallestPoints = 4;
+constexpr double kCaptionStep = 0.5;
+/// Room kept between the caption and the primitive circle's line (twips; 3 pixels).
+constexpr double kCaptionClearance = 45;
+
+/// Lines of text from the top-left corner of the picture, `line_height` apart, stay clear of
+/// the primitive circle (radius 200·MapD about the screen centre) by kCaptionClearance.
+bool clear_of_circle(const ProjectionState& st, const std::vector<double>& widths,
+                     double line_height) {
+    const double reach = 2 * st.MapD * 100 + kCaptionClearance;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const double right = widths[i];
+        const double bottom = line_height * static_cast<double>(i + 1);
+        const double dx = std::max(0.0, kScreenCentreX - right);
+        const double dy = std::max(0.0, kScreenCentreY - bottom);
+        if (!(dx * dx + dy * dy > reach * reach))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -89,15 +125,34 @@ std::string zone_indices_text(const ProjectionState& st, int u, int v, int w) {
 }
 
 std::string lattice_caption(const ProjectionState& st) {
-    return "a " + number_text(st.at) + "  b " + number_text(st.bt) + "  c " + number_text(st.ct) +
-           "  α " + number_text(st.alphat) + "°  β " + number_text(st.betat) + "°  γ " +
-           number_text(st.gammat) + "°";
+    return lengths_text(st) + "  " + angles_text(st);
 }
 
 void write_lattice_caption(const ProjectionState& st, Surface& surface) {
     if (is_start_up_lattice(st))
         return;
-    surface.write_text(" " + lattice_caption(st), TextAdvance::NewLine);
+    // One line where it fits beside the circle, else the lengths over the angles, in the
+    // largest type that keeps the caption off the circle.
+    const ApproximateMetrics approximate;
+    const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
+    const std::vector<std::vector<std::string>> layouts{
+        {" " + lattice_caption(st)}, {" " + lengths_text(st), " " + angles_text(st)}};
+    for (double points = kCaptionPoints;; points -= kCaptionStep) {
+        const bool smallest = points - kCaptionStep < kCaptionSmallestPoints;
+        const FontSpec font{"", points};
+        for (const auto& lines : layouts) {
+            std::vector<double> widths;
+            for (const std::string& line : lines)
+                widths.push_back(metrics.text_width(font, line));
+            if (clear_of_circle(st, widths, metrics.line_height(font)) ||
+                (smallest && &lines == &layouts.back())) {
+                surface.set_font_size(points);
+                for (const std::string& line : lines)
+                    surface.write_text(line, TextAdvance::NewLine);
+                return;
+            }
+        }
+    }
 }
 
 } // namespace tamsel

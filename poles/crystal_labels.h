@@ -34,10 +34,15 @@ std::string plane_indices_text(const ProjectionState& st, int h, int k, int l);
 /// The indices of a zone axis as plain text: "1 0 1", or "2 -1 -1 3" for a hexagonal lattice.
 std::string zone_indices_text(const ProjectionState& st, int u, int v, int w);
 
-/// One line naming the lattice in force, e.g. "a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°".
+/// One line naming the lattice in force, each constant to at most 6 significant digits, e.g.
+/// "a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°".
 std::string lattice_caption(const ProjectionState& st);
-/// The caption in the corner of the picture, written when the lattice is not the start-up one
-/// (the current position must be where it goes; it is left at the start of the next line).
+/// The caption in the top-left corner of the picture, written when the lattice is not the
+/// start-up one, from the corner where a cleared picture leaves the current position, which it
+/// leaves at the start of the next line. It stays clear of the primitive circle (radius
+/// 200·MapD twips about the screen centre, measured with the surface's text metrics): one line
+/// in 7-point type where that fits, else the lengths over the angles, in smaller type if need
+/// be (down to 4 points).
 void write_lattice_caption(const ProjectionState& st, Surface& surface);
 
 } // namespace tamsel

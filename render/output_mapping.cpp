@@ -59,6 +59,16 @@ double 逆座標変換y(const ProjectionState& st, double y) {
     return picture_mapping(st.MapD).unit_y(y);
 }
 
+std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y) {
+    const Mapping m = picture_mapping(st.picture_MapD);
+    return {m.x(x), m.y(y)};
+}
+
+std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips) {
+    const Mapping m = picture_mapping(st.picture_MapD);
+    return {m.unit_x(x_twips), m.unit_y(y_twips)};
+}
+
 void draw_minor_arc(Surface& surface, double cx, double cy, double r, double s, double e) {
     for (double v : {cx, cy, r, s, e})
         if (!std::isfinite(v))

@@ -7,15 +7,14 @@
 
 #include "state/projection_state.h"
 
+#include <utility>
+
 namespace tamsel {
 
 class Surface;
 
 /// Twips per pixel at the reference 96 dots per inch (1440 twips per inch).
 inline constexpr double kTwipsPerPixel = 15;
-
-inline constexpr double kScreenCentreX = 4500;
-inline constexpr double kScreenCentreY = 4050;
 
 /// What a mapping draws for: the pens of the net differ between the screen and paper.
 enum class OutputTarget { Picture, Page };
@@ -47,6 +46,13 @@ double 座標変換r(const Mapping& m, double r);
 /// Picture twips → projection units. 0 when MapD is not above 0.
 double 逆座標変換x(const ProjectionState& st, double x);
 double 逆座標変換y(const ProjectionState& st, double y);
+
+/// Where a point in projection units lies on the picture box (twips): on the picture as it
+/// stands, drawn at picture_MapD (MapD may have changed since).
+std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y);
+/// The inverse: the point of the projection (projection units) under (x, y) twips of the
+/// picture as it stands; (0, 0) when picture_MapD gives the picture no scale.
+std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips);
 
 /// Draws on `surface` the shorter arc (at most a half circle) between angles s and e of the
 /// circle with output centre (cx, cy) and output radius r. Nothing when a value is not finite.

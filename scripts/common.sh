@@ -25,7 +25,7 @@ ensure_packages() {
 
 # qt6-translations-l10n: Qt's own texts (context menus, file dialogs) in Japanese at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
-                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n)
+                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n zlib1g-dev)
 # What package.sh needs besides: dpkg-shlibdeps works out the package's dependencies, and CPack
 # finds the programs to give it with file.
 PACKAGE_PACKAGES=(dpkg-dev file)

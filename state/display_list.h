@@ -87,6 +87,7 @@ class DisplayList final : public Surface {
     void write_text(std::string_view text, TextAdvance advance) override;
     void end_document() override;
     void mark_ground() override;
+    const TextMetrics* text_metrics() const override { return metrics_.get(); }
 
     /// The calls since the last clear (a clear itself is not kept: it empties the list).
     const std::vector<DrawOp>& ops() const { return ops_; }

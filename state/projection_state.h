@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tamsel {
@@ -28,6 +29,17 @@ inline constexpr int kTableSlots = kTableCapacity + 1;
 /// zone_list has rows 0 … 50 and columns 0 … 500.
 inline constexpr int kZoneRows = 51;
 inline constexpr int kZoneColumns = 501;
+
+/// A pick that stands on the picture: what a click on it picked, until the picture is redrawn.
+struct Pick {
+    double x = 0, y = 0;   ///< the picked point (projection units, x right, y up)
+    bool zone_axis = true; ///< a low-index zone axis (marked by a ring), else the clicked point
+                           ///< itself (marked by a dotted radius through it)
+};
+
+/// The centre of the primitive circle on the picture box (twips from its top-left corner).
+inline constexpr double kScreenCentreX = 4500;
+inline constexpr double kScreenCentreY = 4050;
 
 struct ProjectionState {
     // --- Lattice (cubic, fixed) -------------------------------------------------------------
@@ -73,7 +85,10 @@ struct ProjectionState {
     int n_zone_list = 0;
 
     // --- Drawing and output ---------------------------------------------------------------------
-    double MapD = 20;    ///< map diameter (cm); never above 20
+    double MapD = 20; ///< map diameter (cm); never above 20
+    /// The map diameter of the picture as it stands: MapD at the last cycle. The pointer and a
+    /// pick read the picture at this scale until the next cycle draws it at MapD.
+    double picture_MapD = 20;
     int fincalc = 0;     ///< 1 once a projection has been computed; never reset
     int wulff_shown = 0; ///< 1 while the Wulff net is switched on
     double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)
@@ -88,7 +103,10 @@ struct ProjectionState {
     std::int16_t LastVs4 = 0, LastVs5 = 0, LastVs6 = 0, LastVs7 = 0;
     std::int16_t LastVs8 = 0, LastVs9 = 0, LastVs10 = 0, LastVs11 = 0;
     double pointedPx = 0, pointedPy = 0; ///< last picked point (projection units)
-    int fMouseDown = 0;                  ///< 1 while a pick mark stands on the picture
+    int fMouseDown = 0;                  ///< 1 from a pick until ▲ turns it to the top
+    /// The pick whose mark stands on the picture: set by a pick, cleared by every redraw (the
+    /// cycle). The mark on the picture and the pointer readout both read it.
+    std::optional<Pick> pick;
 
     // --- The surfaces the procedures draw on (owned elsewhere) ---------------------------------
     Surface* picture = nullptr;        ///< PictureStereo

@@ -14,6 +14,8 @@
 
 namespace tamsel {
 
+class TextMetrics;
+
 /// Where the current position goes after a text has been written.
 enum class TextAdvance {
     NewLine,  ///< start of the next line
@@ -52,6 +54,10 @@ class Surface {
     /// under everything that follows, and often the same from one picture to the next. Draws
     /// nothing; a surface that keeps its calls notes where the ground ends.
     virtual void mark_ground() {}
+
+    /// The measurements the surface places text with, where it keeps them (none otherwise):
+    /// a drawing can fit a text to the room it has before writing it.
+    virtual const TextMetrics* text_metrics() const { return nullptr; }
 };
 
 } // namespace tamsel

@@ -132,8 +132,6 @@ QImage icon_image() {
 }
 
 QImage icon_image(int size) {
-    if (size == kIconSize)
-        return icon_image().convertToFormat(QImage::Format_ARGB32);
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -20,8 +20,8 @@ QImage splash_image();
 /// 32 × 32 pixels in the 16 colours of the pen palette: a stereogram on a green ground.
 QImage icon_image();
 
-/// The same drawing at `size` × `size` pixels, antialiased (the 32-pixel one is the window
-/// icon itself); the menu and desktop icons are made from it.
+/// The same drawing at `size` × `size` pixels, antialiased at every size (32 included, as
+/// crisp as the others); the menu and desktop icons are made from it.
 QImage icon_image(int size);
 
 /// Paints the icon in a frame of kIconSize × kIconSize units with the origin at the top left:

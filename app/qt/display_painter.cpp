@@ -25,6 +25,11 @@ namespace tamsel {
 
 namespace {
 
+/// The halo around a text: this much of the font's size on every side, and at least a pixel.
+constexpr double kHaloEm = 0.12;
+constexpr double kSmallestHalo = 1;
+constexpr double kTwipsPerPoint = 20;
+
 bool finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v))
@@ -152,14 +157,25 @@ class Replay {
         apply_font();
     }
 
+    // Texts stand over every line of the replay, each in a halo of the ground's colour, so that
+    // a line through a label passes under it: they are painted once the rest is drawn.
     void operator()(const op::Text& t) {
         if (!finite({t.x, t.y}) || t.text.empty())
             return;
-        const QString text = QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
+        texts_.push_back({QPointF(t.x * s_, t.y * s_ + ascent_),
+                          QString::fromUtf8(t.text.data(), qsizetype(t.text.size())), p_.font(),
+                          colour(), font_points_ * kTwipsPerPoint * s_});
+    }
+
+    void paint_texts() {
+        const QColor ground = p_.background().color();
         p_.save();
-        p_.setPen(QPen(colour()));
-        p_.drawText(QPointF(t.x * s_, t.y * s_ + ascent_), text);
+        for (const PendingText& t : texts_) {
+            paint_text_with_halo(p_, t.baseline, t.text, t.font, t.colour, ground,
+                                 std::max(kHaloEm * t.em, kSmallestHalo));
+        }
         p_.restore();
+        texts_.clear();
     }
 
   private:
@@ -188,8 +204,17 @@ class Replay {
         ascent_ = QFontMetricsF(font, device).ascent();
     }
 
+    struct PendingText {
+        QPointF baseline;
+        QString text;
+        QFont font;
+        QColor colour;
+        double em; ///< the font's size in the painter's units
+    };
+
     QPainter& p_;
     double s_;
+    std::vector<PendingText> texts_;
     double dpr_ = 1;
     int width_;
     int colour_;
@@ -220,6 +245,28 @@ void clip_to_device(QPainter& painter) {
 
 } // namespace
 
+void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& text,
+                          const QFont& font, const QColor& colour, const QColor& ground,
+                          double halo) {
+    if (halo > 0) {
+        // A path takes the font's size at the default resolution; the text is drawn at the
+        // device's: the outline is scaled by the ratio of the two.
+        QPainterPath outline;
+        outline.addText(QPointF(0, 0), font, text);
+        const double default_ascent = QFontMetricsF(font).ascent();
+        const double device_ascent =
+            painter.device() ? QFontMetricsF(font, painter.device()).ascent() : default_ascent;
+        const double ratio = default_ascent > 0 ? device_ascent / default_ascent : 1;
+        const QTransform place =
+            QTransform::fromTranslate(baseline.x(), baseline.y()).scale(ratio, ratio);
+        painter.strokePath(place.map(outline),
+                           QPen(ground, 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    painter.setFont(font);
+    painter.setPen(QPen(colour));
+    painter.drawText(baseline, text);
+}
+
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip) {
     paint_display_list(painter, list, pixels_per_twip, 0, list.ops().size());
 }
@@ -242,6 +289,7 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
     Replay replay(painter, pixels_per_twip, std::move(pens));
     for (std::size_t i = first; i < last; ++i)
         std::visit(replay, ops[i]);
+    replay.paint_texts();
     painter.restore();
 }
 

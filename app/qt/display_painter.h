@@ -4,9 +4,14 @@
 
 #include "state/display_list.h"
 
+#include <QPointF>
+
 #include <cstddef>
 
+class QColor;
+class QFont;
 class QPainter;
+class QString;
 
 namespace tamsel {
 
@@ -16,10 +21,18 @@ namespace tamsel {
 /// Pens start black, solid, width 1; a width is in device-independent pixels whatever the
 /// scale. Line types: dashed, dotted, dash-dot, dash-dot-dot; "透明" draws no lines, circles or
 /// arcs (text still shows); "塗りつぶし" keeps a wide pen inside a circle's outline. Texts take
-/// the pen colour and stand with their top-left corner at their recorded position. Arcs run
+/// the pen colour and stand with their top-left corner at their recorded position, over every
+/// line of the replay, each in a thin halo of the painter's background colour (white unless
+/// the caller sets another), so that lines crossing a label pass under it. Arcs run
 /// counterclockwise as seen, through angle 0 when start > end. An op with a number that is
 /// not finite is skipped. The painter's state is restored afterwards.
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip);
+
+/// Paints `text` from `baseline` in `font` and `colour` over a halo of `ground` reaching `halo`
+/// device units out from the glyphs: how every surface paints a label.
+void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& text,
+                          const QFont& font, const QColor& colour, const QColor& ground,
+                          double halo);
 
 /// Replays the calls [first, last) of `list` alone (`last` past the end is the end), with the
 /// pen, line type and font that the calls before `first` leave: painting [0, n) and then

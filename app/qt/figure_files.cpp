@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -116,6 +116,40 @@ QString number(double v) {
     return QString::number(v, 'g', 10);
 }
 
+/// Each font the SVG names, followed by faces of the same kind and width: another machine's
+/// renderer without the first takes one of the others instead of a wider face, and the texts
+/// the page placed side by side stay apart.
+void name_fonts_with_fallbacks(QString& svg) {
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString mincho = QStringLiteral(
+        "IPAMincho, &apos;IPA明朝&apos;, &apos;MS Mincho&apos;, &apos;ＭＳ 明朝&apos;, "
+        "&apos;Noto Serif CJK JP&apos;, serif");
+    const QString gothic =
+        QStringLiteral("IPAPGothic, &apos;IPA Pゴシック&apos;, &apos;MS PGothic&apos;, "
+                       "&apos;Noto Sans CJK JP&apos;, sans-serif");
+    QString out;
+    qsizetype done = 0;
+    for (auto it = family.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        QString names;
+        if (name.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
+            name.contains(QString::fromUtf8("明朝")))
+            names = mincho;
+        else if (name.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive))
+            names = gothic;
+        else if (name.contains(QStringLiteral("Sans"), Qt::CaseInsensitive))
+            names = name + QStringLiteral(", sans-serif");
+        else
+            names = name + QStringLiteral(", serif");
+        out += svg.mid(done, m.capturedStart() - done);
+        out += QStringLiteral("font-family=\"%1\"").arg(names);
+        done = m.capturedEnd();
+    }
+    out += svg.mid(done);
+    svg = out;
+}
+
 } // namespace
 
 FigureSheet figure_sheet(ProjectionState& st, FigureExtent extent, Paper paper) {
@@ -199,6 +233,7 @@ QByteArray figure_svg(ProjectionState& st, FigureExtent extent, Paper paper) {
     const QRegularExpressionMatch m = head.match(text);
     if (!m.hasMatch())
         return {};
+    name_fonts_with_fallbacks(text);
     const double mm_per_twip = kMillimetresPerInch / kTwipsPerInch;
     text.replace(m.capturedStart(), m.capturedLength(),
                  QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"\n viewBox=\"0 0 %3 %4\"")
@@ -228,27 +263,65 @@ QByteArray picture_png(const DisplayList& picture, double pixel_ratio) {
     return png.data();
 }
 
+QString japanese_reason(const WriteFailure& failure) {
+    switch (failure.problem) {
+    case WriteProblem::NoName:
+        return QStringLiteral("ファイル名がありません");
+    case WriteProblem::NoPermission:
+        return QStringLiteral("書き込む権限がありません");
+    case WriteProblem::ReadOnlyFileSystem:
+        return QStringLiteral("読み取り専用のファイルシステムです");
+    case WriteProblem::DiskFull:
+        return QStringLiteral("ディスクの空きが足りません");
+    case WriteProblem::NameTooLong:
+        return QStringLiteral("ファイル名が長すぎます");
+    case WriteProblem::NoSuchFolder:
+        return QStringLiteral("保存先のフォルダーがありません");
+    case WriteProblem::NotAFolder:
+        return QStringLiteral("保存先のパスの途中にフォルダーではなくファイルがあります");
+    case WriteProblem::IsAFolder:
+        return QStringLiteral("フォルダーです。ファイル名を指定してください");
+    case WriteProblem::LinkToNothing:
+        return QStringLiteral("リンク先のないシンボリックリンクです");
+    case WriteProblem::UntrustedLink:
+        return QStringLiteral("共有フォルダーにある他のユーザーのシンボリックリンクです");
+    case WriteProblem::TooManyLinks:
+        return QStringLiteral("シンボリックリンクが多すぎます");
+    case WriteProblem::NoReader:
+        return QStringLiteral("読み出すプロセスのないパイプです");
+    case WriteProblem::SameFile:
+        return QStringLiteral("同じファイルに二つの出力が重なっています");
+    case WriteProblem::NotWritable:
+        return QStringLiteral("書き込み用に開けないファイルです");
+    case WriteProblem::NoNewFiles:
+        return QStringLiteral("このフォルダーには新しいファイルを作れません");
+    case WriteProblem::Other:
+        break;
+    }
+    return QStringLiteral("システムのエラー: %1")
+        .arg(QString::fromLocal8Bit(english_reason(failure).c_str()));
+}
+
+std::optional<WriteFailure> write_output(const QString& path, const QByteArray& bytes) {
+    // A window must not hang on a pipe that nobody reads.
+    OutputFiles files(OutputFiles::PipeWait::No);
+    const OutputFiles::Added added = files.add(QFile::encodeName(path).toStdString());
+    if (added.failure)
+        return added.failure;
+    if (auto failure = files.set_bytes(added.index, {bytes.constData(), std::size_t(bytes.size())}))
+        return failure;
+    return files.commit();
+}
+
 FileOutcome write_whole_file(const QString& path, const QByteArray& bytes) {
     const auto failure = [&](const QString& why) {
         return FileOutcome{false, QStringLiteral("ファイル「%1」を保存できませんでした（%2）。")
                                       .arg(QDir::toNativeSeparators(path), why)};
     };
-    if (path.isEmpty())
-        return failure(QStringLiteral("ファイル名がありません"));
     if (bytes.isEmpty())
         return failure(QStringLiteral("図を作れませんでした"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.error() != QFileDevice::NoError
-                                ? file.errorString()
-                                : QStringLiteral("ディスクの空きが足りない可能性があります");
-        file.cancelWriting();
-        return failure(why);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    if (const auto problem = write_output(path, bytes))
+        return failure(japanese_reason(*problem));
     return {true, {}};
 }
 

@@ -8,12 +8,15 @@
 // sheet), and both files give lengths in real units: PDF points, SVG millimetres.
 #pragma once
 
+#include "app/qt/output_files.h"
 #include "panels/printing.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace tamsel {
 
@@ -47,13 +50,22 @@ QByteArray figure_svg(ProjectionState& st, FigureExtent extent, Paper paper);
 /// device pixels per screen pixel (617 × 553 screen pixels), as PNG. Empty on failure.
 QByteArray picture_png(const DisplayList& picture, double pixel_ratio);
 
+/// Why a file could not be written, in Japanese: "書き込む権限がありません" …
+QString japanese_reason(const WriteFailure& failure);
+
 struct FileOutcome {
     bool ok = false;
     QString message; ///< for the user, in Japanese, when !ok
 };
 
-/// Writes `bytes` to `path` whole or not at all: into a temporary file beside it, renamed into
-/// place once every byte is written. On failure any earlier file of that name stays as it was.
+/// Writes `bytes` to `path` as the one output of an OutputFiles (the path's bytes as the
+/// system names the file); nothing when it was written, else why not.
+std::optional<WriteFailure> write_output(const QString& path, const QByteArray& bytes);
+
+/// Writes `bytes` to `path` as OutputFiles writes an output: a file whole or not at all (into
+/// a temporary beside it, renamed into place once every byte is written), a device or pipe as
+/// a stream, a symbolic link through, never replaced. On failure any earlier file of that name
+/// stays as it was, and the message gives the reason in Japanese.
 FileOutcome write_whole_file(const QString& path, const QByteArray& bytes);
 
 } // namespace tamsel

@@ -1,5 +1,7 @@
 #include "app/qt/first_line_box.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +13,39 @@ namespace tamsel {
 FirstLineBox::FirstLineBox(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this,
             &FirstLineBox::keep_caret_on_first_line);
+}
+
+namespace {
+
+/// Characters that a text of `size` may add to the box in place of its selection.
+int room_in(const QPlainTextEdit& box) {
+    const int held = box.document()->characterCount() - 1; // without the closing paragraph
+    return kMaxBoxCharacters - held + int(box.textCursor().selectedText().size());
+}
+
+} // namespace
+
+void FirstLineBox::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool inserts = !text.isEmpty() && text.at(0).isPrint();
+    if (inserts && room_in(*this) < text.size()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void FirstLineBox::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText())
+        return;
+    const int room = room_in(*this);
+    if (source->text().size() <= room) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData kept;
+    kept.setText(source->text().left(std::max(room, 0)));
+    QPlainTextEdit::insertFromMimeData(&kept);
 }
 
 QMouseEvent FirstLineBox::on_first_line(const QMouseEvent& event) const {

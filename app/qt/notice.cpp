@@ -2,8 +2,10 @@
 
 #include "app/qt/fonts.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 
 namespace tamsel {
 
@@ -31,6 +33,36 @@ void Notice::show_near(const QWidget*, const QString& text) {
     show();
     update();
     timer_->start();
+}
+
+void Notice::withdraw() {
+    timer_->stop();
+    hide();
+}
+
+bool Notice::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        // A cut text shows whole beside the pointer.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (shown_ != text())
+            QToolTip::showText(help->globalPos(), text(), this, rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    case QEvent::Enter:
+        // The text stays while the pointer rests on it, for as long as it takes to read.
+        timer_->stop();
+        break;
+    case QEvent::Leave:
+        if (isVisible())
+            timer_->start();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
 }
 
 QRect Notice::text_area() const {

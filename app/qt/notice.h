@@ -11,7 +11,8 @@ namespace tamsel {
 /// control. show_near() shows a text there for a few seconds; a new text replaces the old one
 /// and starts the time again. Nothing waits for it, and typing goes on in the box that has the
 /// focus. The text wraps onto a second line; a text still too long for two lines is cut short
-/// with "…" and shown whole in the tooltip. text() is always the whole text.
+/// with "…" and shown whole in the tooltip; the text stays while the pointer rests on it.
+/// text() is always the whole text.
 class Notice : public QLabel {
     Q_OBJECT
   public:
@@ -25,10 +26,14 @@ class Notice : public QLabel {
     /// any more: the status line has its place.
     void show_near(const QWidget* anchor, const QString& text);
 
+    /// Takes the text away at once (a later entry was accepted: the refusal is past).
+    void withdraw();
+
     /// The text as the line shows it: whole, or cut short with "…" where it does not fit.
     QString shown_text() const { return shown_; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "app/qt/printer_surface.h"
 
+#include "app/qt/display_painter.h"
 #include "render/pens.h"
 #include "state/text_metrics.h"
 
@@ -24,6 +25,9 @@ constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 /// Dash patterns are drawn at the length they have on the screen: one unit is a pixel of the
 /// reference 96-dpi screen, or the pen width when that is wider.
 constexpr double kScreenDpi = 96;
+constexpr double kPointsPerInch = 72;
+/// The halo around a text, as on the screen: this much of the font's size on every side.
+constexpr double kHaloEm = 0.12;
 
 QString from_utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -247,12 +251,12 @@ void PrinterSurface::write_text(std::string_view text, TextAdvance advance) {
     const QFont font = current_font();
     const QFontMetricsF metrics(font, &device_);
     if (ensure_open()) {
+        // Texts go over every line of the page, in a halo of the paper's white: they are
+        // painted when the page ends.
         const PaletteColour& c = palette_colour(pen_color_);
-        painter_.save();
-        painter_.setFont(font);
-        painter_.setPen(QColor(c.red, c.green, c.blue));
-        painter_.drawText(QPointF(cur_x_ * dots_x_, cur_y_ * dots_y_ + metrics.ascent()), s);
-        painter_.restore();
+        texts_.push_back({QPointF(cur_x_ * dots_x_, cur_y_ * dots_y_ + metrics.ascent()), s, font,
+                          QColor(c.red, c.green, c.blue),
+                          font_points_ * device_.logicalDpiY() / kPointsPerInch});
     }
     switch (advance) {
     case TextAdvance::NewLine:
@@ -269,10 +273,20 @@ void PrinterSurface::write_text(std::string_view text, TextAdvance advance) {
     }
 }
 
+void PrinterSurface::paint_texts() {
+    painter_.save();
+    for (const PendingText& t : texts_)
+        paint_text_with_halo(painter_, t.baseline, t.text, t.font, t.colour, Qt::white,
+                             kHaloEm * t.em);
+    painter_.restore();
+    texts_.clear();
+}
+
 void PrinterSurface::end_document() {
     cur_x_ = cur_y_ = 0;
     if (!painter_.isActive())
         return;
+    paint_texts();
     const bool finished = painter_.end();
     if (!finished)
         ok_ = false;

@@ -8,7 +8,8 @@
 // up, counterclockwise as seen on the page, through angle 0 when start > end.
 //
 // A call with a non-finite number draws nothing and is counted in refused(): nothing undefined
-// reaches the painter.
+// reaches the painter. Texts are painted over every line of their page, each in a thin halo of
+// the paper's white, when the page ends.
 #pragma once
 
 #include "state/surface.h"
@@ -17,8 +18,12 @@
 #include <QFont>
 #include <QPainter>
 
+#include <QPointF>
+#include <QString>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 class QPaintDevice;
 
@@ -77,8 +82,21 @@ class PrinterSurface final : public Surface {
     void stroke_circle(double x, double y, double r, double start_degrees, double span_degrees,
                        bool closed);
 
+    /// Paints the texts of the page, each over a halo of white.
+    void paint_texts();
+
+    /// A text of the page, painted when the page ends.
+    struct PendingText {
+        QPointF baseline; ///< device dots
+        QString text;
+        QFont font;
+        QColor colour;
+        double em; ///< the font's size in device dots
+    };
+
     QPaintDevice& device_;
     QPainter painter_;
+    std::vector<PendingText> texts_;
     std::function<void(bool)> on_document_end_;
     double dots_x_ = 1, dots_y_ = 1;
     double cur_x_ = 0, cur_y_ = 0;

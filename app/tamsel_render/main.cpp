@@ -1,45 +1,117 @@
 // tamsel-render: draws the standard projection without a window and writes JSON, PNG, and the
 // printed page (or the projection alone) as PDF and SVG.
+#include "app/qt/display_painter.h"
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
+#include "app/qt/output_files.h"
+#include "app/qt/png_file.h"
+#include "app/qt/program_start.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
+#include "render/output_mapping.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr int kPictureWidthPx = 617;  // 9255 twips
+constexpr int kPictureHeightPx = 553; // 8295 twips
+using tamsel::kTwipsPerPixel;
+
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
+    std::fprintf(stderr, "tamsel-render: %s\n", tamsel::one_line(message).c_str());
     return 2;
 }
 
-/// Empty when `path` can be written (a file in an existing, writable folder).
-std::string unwritable(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    if (info.isDir())
-        return path + " is a folder";
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return "the folder of " + path + " does not exist";
-    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
-        return path + " cannot be written";
-    return {};
+int refuse(const tamsel::WriteFailure& failure) {
+    const std::string name = failure.path == "-" ? "standard output" : failure.path;
+    return refuse("could not write " + name + ": " + tamsel::english_reason(failure));
 }
 
-bool save(const std::string& path, const QByteArray& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+/// Writes `text` to standard output, a write error being a failure.
+int print(const std::string& text) {
+    tamsel::OutputFiles out(tamsel::OutputFiles::PipeWait::ForReader);
+    const std::size_t index = out.add_standard_output().index;
+    if (auto failure = out.set_bytes(index, text); failure || (failure = out.commit()))
+        return refuse(*failure);
+    return 0;
+}
+
+/// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
+/// fresh memory costs a page fault every 4 KiB, and on a virtual machine a fault can take ten
+/// microseconds: the 1.3 MB of a 617 × 553 picture cost more that way than painting it.
+void* populated(std::size_t bytes) {
+    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                             : MAP_FAILED;
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+/// A white picture in populated memory.
+QImage white_picture(int width, int height) {
+    QImage image;
+    const qsizetype bytes_per_line = qsizetype(width) * 4;
+    const auto bytes = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height);
+    if (void* memory = populated(bytes)) {
+        struct Mapping {
+            void* at;
+            std::size_t bytes;
+        };
+        image = QImage(
+            static_cast<uchar*>(memory), width, height, bytes_per_line, QImage::Format_RGB32,
+            [](void* info) {
+                const auto* m = static_cast<Mapping*>(info);
+                munmap(m->at, m->bytes);
+                delete m;
+            },
+            new Mapping{memory, bytes});
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
+    }
+    image.fill(Qt::white);
+    return image;
+}
+
+/// The projection state (600 kB of tables) in populated memory, for the same reason.
+struct StateRelease {
+    bool mapped = false;
+    void operator()(tamsel::ProjectionState* st) const {
+        if (!mapped) {
+            delete st;
+            return;
+        }
+        st->~ProjectionState();
+        munmap(st, sizeof(tamsel::ProjectionState));
+    }
+};
+using StatePointer = std::unique_ptr<tamsel::ProjectionState, StateRelease>;
+
+StatePointer new_state() {
+    if (void* memory = populated(sizeof(tamsel::ProjectionState)))
+        return StatePointer(new (memory) tamsel::ProjectionState, StateRelease{true});
+    return StatePointer(new tamsel::ProjectionState, StateRelease{false});
+}
+
+/// The picture box as PNG at `scale`, painted into populated memory.
+QByteArray png_of(const tamsel::DisplayList& picture, double scale) {
+    QImage image = white_picture(qRound(kPictureWidthPx * scale), qRound(kPictureHeightPx * scale));
+    {
+        QPainter painter(&image);
+        tamsel::paint_display_list(painter, picture, scale / kTwipsPerPixel);
+    }
+    return tamsel::png_bytes(image);
 }
 
 std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
@@ -52,32 +124,45 @@ std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tamsel::open_missing_standard_descriptors();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const tamsel::ParsedOptions parsed = tamsel::parse_render_options(args);
     if (!parsed.options)
         return refuse(parsed.error);
     const tamsel::RenderOptions& o = *parsed.options;
-    if (o.help) {
-        std::fputs(tamsel::render_usage().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::fputs("tamsel-render (Tamsel) " TAMSEL_VERSION "\n", stdout);
-        return 0;
-    }
+    if (o.help)
+        return print(tamsel::render_usage());
+    if (o.version)
+        return print("tamsel-render (Tamsel) " TAMSEL_VERSION "\n");
+
+    // Every output is opened (a temporary made beside each file) before anything is drawn, so
+    // that a name that cannot be written is told at once; nothing is changed until all are made.
+    tamsel::OutputFiles files(tamsel::OutputFiles::PipeWait::ForReader);
+    struct Output {
+        const std::string* path;
+        std::size_t index = 0;
+    };
+    std::vector<Output> outputs;
     for (const std::string* path : {&o.json_path, &o.png_path, &o.pdf_path, &o.svg_path}) {
-        if (path->empty() || *path == "-")
+        if (path->empty())
             continue;
-        if (const std::string why = unwritable(*path); !why.empty())
-            return refuse(why);
+        const auto added =
+            *path == "-" && path == &o.json_path ? files.add_standard_output() : files.add(*path);
+        if (added.failure)
+            return refuse(*added.failure);
+        outputs.push_back({path, added.index});
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A headless program: Qt's offscreen platform, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tamsel::begin_qt_start("tamsel-render", "Qt's offscreen platform could not start");
+    int qt_argc = 1;
+    QGuiApplication app(qt_argc, argv);
+    tamsel::end_qt_start();
     tamsel::install_font_substitutions();
 
-    tamsel::ProjectionState st;
+    const StatePointer state = new_state();
+    tamsel::ProjectionState& st = *state;
     const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture(metrics);
     tamsel::DisplayList window(metrics);
@@ -88,36 +173,27 @@ int main(int argc, char** argv) {
         return refuse("the indices give no direction");
     tamsel::apply_render_pick(st, o);
 
-    QByteArray json;
-    if (!o.json_path.empty())
-        json = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
-
-    // The page as 印刷 prints it, from the tables of the same cycle; made in full before any
-    // file is written.
+    // Every output made in full before any is written; the page as 印刷 prints it, from the
+    // tables of the same cycle.
     const tamsel::FigureExtent extent =
         o.crop ? tamsel::FigureExtent::Crop : tamsel::FigureExtent::Page;
-    QByteArray pdf, svg;
-    if (!o.pdf_path.empty() && (pdf = tamsel::figure_pdf(st, extent, o.paper)).isEmpty())
-        return refuse("could not make the PDF page");
-    if (!o.svg_path.empty() && (svg = tamsel::figure_svg(st, extent, o.paper)).isEmpty())
-        return refuse("could not make the SVG page");
-
-    // The picture box as the window saves it (the figure writer of Ctrl+S).
-    if (!o.png_path.empty()) {
-        const QByteArray png = tamsel::picture_png(picture, o.scale);
-        if (png.isEmpty() || !save(o.png_path, png))
-            return refuse("could not write " + o.png_path);
+    for (const Output& out : outputs) {
+        QByteArray bytes;
+        if (out.path == &o.json_path)
+            bytes = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
+        else if (out.path == &o.png_path)
+            bytes = png_of(picture, o.scale);
+        else if (out.path == &o.pdf_path)
+            bytes = tamsel::figure_pdf(st, extent, o.paper);
+        else
+            bytes = tamsel::figure_svg(st, extent, o.paper);
+        if (bytes.isEmpty())
+            return refuse("could not make the picture for " + *out.path);
+        if (const auto failure =
+                files.set_bytes(out.index, {bytes.constData(), static_cast<size_t>(bytes.size())}))
+            return refuse(*failure);
     }
-    if (!pdf.isEmpty() && !save(o.pdf_path, pdf))
-        return refuse("could not write " + o.pdf_path);
-    if (!svg.isEmpty() && !save(o.svg_path, svg))
-        return refuse("could not write " + o.svg_path);
-    if (!json.isEmpty()) {
-        if (o.json_path == "-") {
-            std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
-        } else if (!save(o.json_path, json)) {
-            return refuse("could not write " + o.json_path);
-        }
-    }
+    if (const auto failure = files.commit())
+        return refuse(*failure);
     return 0;
 }

@@ -1,30 +1,57 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "panels/inputs.h"
 #include "panels/lattice.h"
+#include "panels/number_text.h"
 #include "panels/rotation.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <system_error>
 
 namespace tamsel {
 
 namespace {
 
-/// The whole text as one finite number, or nothing.
+/// True when the whole text has the form of a decimal number: an optional sign, digits with
+/// an optional point, an optional exponent, nothing else.
+bool whole_number_form(std::string_view text) {
+    std::size_t pos = 0;
+    auto digits = [&] {
+        const std::size_t from = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+            ++pos;
+        return pos - from;
+    };
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    std::size_t mantissa = digits();
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
+        if (digits() == 0)
+            return false;
+    }
+    return pos == text.size();
+}
+
+/// The whole text as one finite number, or nothing. The value is the one the window's boxes
+/// read from the same text (a number too small for a double reads as 0; one too large has
+/// none), so that both programs take the same values.
 std::optional<double> strict_number(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto* first = text.data();
-    const auto* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value))
+    if (!whole_number_form(text))
         return std::nullopt;
-    return value;
+    return read_box_number(text);
 }
 
 bool is_whole(double v) {
@@ -43,22 +70,61 @@ std::optional<double> index_or_name(std::string_view text, const Table& table) {
     return std::nullopt;
 }
 
-/// The message quotes what was typed; a control character in it (a line break inside an
-/// argument) is written as an escape, so that the message stays one line.
 ParsedOptions fail(const std::string& message) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string line;
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            line += "\\x";
-            line += kHex[byte >> 4];
-            line += kHex[byte & 0xf];
-        } else {
-            line += c;
-        }
+    return {std::nullopt, one_line(message)};
+}
+
+constexpr std::array<std::string_view, 25> kOptions{"--help",
+                                                    "-h",
+                                                    "--version",
+                                                    "--net",
+                                                    "--crop",
+                                                    "--page-centre",
+                                                    "--hkl",
+                                                    "--lattice",
+                                                    "--probe",
+                                                    "--pick",
+                                                    "--json",
+                                                    "--png",
+                                                    "--pdf",
+                                                    "--svg",
+                                                    "--paper",
+                                                    "--thin-color",
+                                                    "--thick-color",
+                                                    "--thin-style",
+                                                    "--thick-style",
+                                                    "--mapd",
+                                                    "--turn",
+                                                    "--thin-interval",
+                                                    "--thick-interval",
+                                                    "--limit-r",
+                                                    "--scale"};
+
+bool known_option(std::string_view name) {
+    return std::find(kOptions.begin(), kOptions.end(), name) != kOptions.end();
+}
+
+/// Why an argument that is no option of ours is refused.
+std::optional<std::string> stray_argument(std::string_view a) {
+    if (a.size() < 2 || a.front() != '-' || whole_number_form(a))
+        return "unexpected argument " + std::string(a);
+    if (const auto eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos) {
+        const std::string name(a.substr(0, eq));
+        if (known_option(name))
+            return name + " takes its value as the next argument: " + name + " " +
+                   std::string(a.substr(eq + 1));
+        return "unknown option " + name + " (see --help)";
     }
-    return {std::nullopt, std::move(line)};
+    if (!known_option(a))
+        return "unknown option " + std::string(a) + " (see --help)";
+    return std::nullopt;
+}
+
+/// The sheet's size in whole twips (within the paper): A4 210 × 297 mm, Letter 8.5 × 11 in.
+std::pair<double, double> sheet_twips(Paper paper) {
+    if (paper == Paper::Letter)
+        return {12240, 15840};
+    return {std::floor(210 * 1440 / 25.4), std::floor(297 * 1440 / 25.4)};
 }
 
 } // namespace
@@ -89,10 +155,12 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return std::nullopt;
     };
     bool indices_or_turn = false; // --hkl or --turn given: the view is set by them
-
+    bool paper_given = false, centre_given = false;
     for (; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const std::string opt(a);
+        if (const auto stray = stray_argument(a))
+            return fail(*stray);
         if (a == "--help" || a == "-h") {
             o.help = true;
             return {o, {}};
@@ -112,7 +180,6 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         if (a == "--page-centre") {
             double xy[2];
             const char* axis[2] = {"X", "Y"};
-            const double most[2] = {10000, 30000};
             for (int n = 0; n < 2; ++n) {
                 const auto text = value(a);
                 if (!text)
@@ -121,14 +188,15 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 if (!v)
                     return fail("--page-centre: '" + std::string(*text) +
                                 "' is not a finite number");
-                if (!is_whole(*v) || *v < 0 || *v > most[n])
+                // How far down the sheet reaches is checked once the paper is known.
+                if (!is_whole(*v) || *v < 0)
                     return fail(std::string("--page-centre ") + axis[n] +
-                                " must be a whole number of twips from 0 to " +
-                                (n == 0 ? "10000" : "30000"));
+                                " must be a whole number of twips, 0 or more");
                 xy[n] = *v;
             }
             o.page_centre_x = xy[0];
             o.page_centre_y = xy[1];
+            centre_given = true;
             continue;
         }
         if (a == "--euler") {
@@ -179,7 +247,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 x = *n;
             }
             const LatticeConstants constants{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
-            if (const auto problem = lattice_problem(constants))
+            if (const auto problem = lattice_problem_english(constants))
                 return fail("--lattice: " + *problem);
             o.lattice_a = cell[0], o.lattice_b = cell[1], o.lattice_c = cell[2];
             o.lattice_alpha = cell[3], o.lattice_beta = cell[4], o.lattice_gamma = cell[5];
@@ -216,6 +284,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 return fail(opt + " needs a file name");
             (a == "--pdf" ? o.pdf_path : o.svg_path) = shown;
         } else if (a == "--paper") {
+            paper_given = true;
             if (*text == "A4" || *text == "a4")
                 o.paper = Paper::A4;
             else if (*text == "Letter" || *text == "letter")
@@ -234,15 +303,14 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             (a == "--thin-style" ? o.thin_style : o.thick_style) = *n;
         } else {
             const auto n = strict_number(*text);
-            if (a != "--mapd" && a != "--turn" && a != "--thin-interval" &&
-                a != "--thick-interval" && a != "--limit-r" && a != "--scale")
-                return fail("unknown option " + opt + " (see --help)");
             if (!n)
                 return fail(opt + ": '" + shown + "' is not a finite number");
             if (a == "--mapd") {
-                if (!(*n > 0 && *n <= 20))
-                    return fail("--mapd must lie above 0 and at most 20 (cm)");
-                o.mapd = *n;
+                // The window's Map径 takes the same values: from 1e-100 cm, above 20 cut to 20.
+                const auto diameter = map_diameter_value(*n);
+                if (!diameter)
+                    return fail("--mapd must be at least 1e-100 (cm)");
+                o.mapd = *diameter;
             } else if (a == "--turn") {
                 indices_or_turn = true;
                 o.turn_degrees = *n;
@@ -265,9 +333,40 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return fail("--euler sets the whole view: give it without --hkl and --turn");
     if (o.thin_interval >= o.thick_interval)
         return fail("the thin interval must be smaller than the thick interval");
+    if (o.pdf_path.empty() && o.svg_path.empty()) {
+        for (const auto& [given, name] :
+             {std::pair{o.crop, "--crop"}, std::pair{paper_given, "--paper"},
+              std::pair{centre_given, "--page-centre"}}) {
+            if (given)
+                return fail(std::string(name) + " applies to --pdf and --svg; give one of them");
+        }
+    }
+    // On the sheet, and X within the printer panel's range.
+    if (const auto [width, height] = sheet_twips(o.paper);
+        o.page_centre_x > std::min(width, 10000.0) || o.page_centre_y > height)
+        return fail("--page-centre must lie on the sheet: X 0 to " +
+                    std::to_string(static_cast<int>(std::min(width, 10000.0))) + ", Y 0 to " +
+                    std::to_string(static_cast<int>(height)) + " twips on " +
+                    (o.paper == Paper::Letter ? "Letter" : "A4"));
     if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
         return fail("nothing to write: give --json, --png, --pdf and/or --svg FILE (see --help)");
     return {o, {}};
+}
+
+std::string one_line(std::string_view message) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string line;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        } else {
+            line += c;
+        }
+    }
+    return line;
 }
 
 void apply_render_options(ProjectionState& st, const RenderOptions& o) {
@@ -315,6 +414,7 @@ void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
     st.fMouseDown = 1;
     st.pointedPx = o.pick->x;
     st.pointedPy = o.pick->y;
+    st.pick = Pick{o.pick->x, o.pick->y, false};
 }
 
 std::string render_usage() {
@@ -337,13 +437,19 @@ Outputs (at least one; together they describe the same drawing):
   --svg FILE           the same page as SVG, width and height in millimetres
   --crop               with --pdf/--svg: the projection alone (circle, net, everything on
                        it and the labels) with a 3 mm margin, at the same true scale
-  --paper P            the sheet of the page: A4 (default) or Letter, portrait
-  --page-centre X Y    the projection centre on the page in twips from its top-left
-                       corner, X 0 to 10000, Y 0 to 30000 (default 5700 7000)
+  --paper P            with --pdf/--svg: the sheet of the page, A4 (default) or Letter,
+                       portrait
+  --page-centre X Y    with --pdf/--svg: the projection centre on the page in twips from
+                       its top-left corner, on the sheet: X 0 to 10000, Y 0 to 16837 on A4
+                       or 15840 on Letter (default 5700 7000)
 
 Projection:
-  --hkl H K L          the direction at the centre (default 1 0 0; not 0 0 0)
-  --mapd CM            map diameter in cm, above 0 and at most 20 (default 20)
+  --hkl H K L          the Miller indices of the plane whose pole stands at the centre
+                       (default 1 0 0; not 0 0 0). On a cell other than the cube the
+                       direction [h k l] generally lies elsewhere (for gypsum, [0 0 1]
+                       is 23.8 degrees from the centre of the 0 0 1 projection)
+  --mapd CM            map diameter in cm, at least 1e-100; above 20 is taken as 20, as
+                       the window takes it (default 20)
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
   --euler PHI1 PHI PHI2
                        the orientation as Bunge Euler angles in degrees, instead of --hkl
@@ -385,7 +491,10 @@ Reading points (the window's pointer readout), into the JSON report:
   --version            the version of tamsel-render
 
 Bad options or values give a one-line message on standard error and exit code 2; nothing
-is written then.
+is written then. So does an output that cannot be written, with the reason, and then no
+file is changed: the files are written whole, all of them or none. A device or a named
+pipe (/dev/null, a FIFO) is written as a stream, never replaced; a symbolic link is
+written through, never replaced.
 )";
 }
 

@@ -64,9 +64,15 @@ struct ParsedOptions {
 };
 
 /// Parses the arguments after the program name. Every value is checked: numbers must be whole
-/// numbers in the text (no trailing characters) and finite, h k l not all 0, 0 < MapD ≤ 20,
-/// net settings and the page centre inside the ranges their panels keep, at least one output.
+/// numbers in the text (no trailing characters) and finite, h k l not all 0, MapD as Map径
+/// takes it, net settings inside the ranges their panel keeps, the page centre on the sheet,
+/// at least one output, and the page's options only with a page (--pdf, --svg).
 ParsedOptions parse_render_options(const std::vector<std::string_view>& args);
+
+/// A message as one line: what it quotes of the user's text (a file name, an argument) keeps
+/// its bytes, but a control character (a line break inside an argument) is written as an
+/// escape, \x0A.
+std::string one_line(std::string_view message);
 
 /// Sets up the state as start-up does, then applies the options.
 void apply_render_options(ProjectionState& st, const RenderOptions& options);

@@ -29,9 +29,10 @@ std::optional<CommandLineAnswer> answer_command_line(const QStringList& argument
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QString::fromUtf8(
-        "Tamsel draws the standard stereographic projection of a cubic crystal in a window:\n"
-        "type h k l and press 計算. The window takes no arguments; tamsel-render(1) draws the\n"
-        "same projection from the command line."));
+        "Tamsel draws the standard stereographic projection of a crystal in a window: type\n"
+        "h k l and press 計算 (the cube at start, any cell through 格子定数). The window takes\n"
+        "no arguments; tamsel-render(1) draws the same projection from the command line, as\n"
+        "PNG, SVG, PDF and JSON."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -79,8 +79,12 @@ std::optional<FigureRequest> figure_request(const FigureChoice& choice) {
             chosen = &t;
     }
     FigureRequest request{choice.path, chosen->format, chosen->extent};
-    if (QFileInfo(choice.path).isDir())
+    const QFileInfo info(choice.path);
+    if (info.isDir())
         return request; // refused when written, with the reason
+    // A device, a pipe or a link is written as it is named (as a stream, or through the link).
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        return request;
     const QString suffix = QFileInfo(choice.path).suffix().toLower();
     if (suffix == QLatin1String(chosen->suffix))
         return request;

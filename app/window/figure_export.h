@@ -37,8 +37,9 @@ struct FigureRequest {
 QStringList figure_filters();
 
 /// The request for a choice: the format follows the file's extension when it is .png, .svg or
-/// .pdf, else the chosen type, whose extension is then added; the projection alone when the
-/// chosen type says so. Nothing for a cancelled dialog.
+/// .pdf, else the chosen type, whose extension is then added (not to the name of a device, a
+/// pipe or a symbolic link, which is written as named); the projection alone when the chosen
+/// type says so. Nothing for a cancelled dialog.
 std::optional<FigureRequest> figure_request(const FigureChoice& choice);
 
 /// Writes the figure: the PNG from `picture` at `pixel_ratio`, SVG and PDF from the state as

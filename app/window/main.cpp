@@ -1,15 +1,22 @@
-// Tamsel: the standard stereographic projection of a cubic crystal.
+// Tamsel: the standard stereographic projection of a crystal.
 #include "app/qt/fonts.h"
+#include "app/qt/output_files.h"
+#include "app/qt/program_start.h"
 #include "app/qt/translations.h"
 #include "app/window/command_line.h"
 #include "app/window/form1stereo.h"
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char* argv[]) {
+    tamsel::open_missing_standard_descriptors();
     if (const auto exit_code = tamsel::answer_command_line(argc, argv))
         return *exit_code;
+    tamsel::begin_qt_start("tamsel", tamsel::no_display_reason());
     QApplication app(argc, argv);
+    tamsel::end_qt_start();
     QApplication::setApplicationName(QStringLiteral("Tamsel"));
     QApplication::setApplicationVersion(QStringLiteral(TAMSEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAMSEL_APP_ID));

@@ -7,13 +7,18 @@
 #include <QChildEvent>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextCursor>
 
 #include <cmath>
 #include <utility>
@@ -34,19 +39,13 @@ constexpr double kZoneWidth = 1.25;
 /// A light blue that reads over black lines on white without hiding them.
 const QColor kOverlayColour(40, 120, 230, 170);
 
-int px(int twips) {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
 } // namespace
 
-PointerReadout::PointerReadout(QWidget* window, PictureBox* picture, const ProjectionState& st,
+PointerReadout::PointerReadout(QLabel* label, PictureBox* picture, const ProjectionState& st,
                                const DisplayList& list)
-    : QObject(window), picture_(picture), st_(st), list_(list) {
+    : QObject(label->window()), label_(label), picture_(picture), st_(st), list_(list) {
     setObjectName(QStringLiteral("PointerReadout"));
-    label_ = new QLabel(window);
-    label_->setObjectName(QStringLiteral("readout"));
-    label_->setGeometry(px(kLeft), px(kTop), px(kWidth), px(kHeight));
+    QWidget* window = label->window();
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(false);
@@ -63,13 +62,33 @@ PointerReadout::PointerReadout(QWidget* window, PictureBox* picture, const Proje
         child->installEventFilter(this);
     picture_->set_overlay([this](QPainter& painter) { paint_overlay(painter); });
 
-    // The text boxes keep their own Ctrl+C while they have the focus.
+    // A text box with a selection keeps its own Ctrl+C; without one, Ctrl+C copies the readout
+    // there too.
     auto* copy = new QShortcut(QKeySequence::Copy, window);
     copy->setContext(Qt::WindowShortcut);
     connect(copy, &QShortcut::activated, this, &PointerReadout::copy_line);
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box))
+            box->installEventFilter(this);
+    }
+}
+
+bool PointerReadout::box_has_selection(const QObject* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->hasSelectedText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(box))
+        return text->textCursor().hasSelection();
+    return false;
 }
 
 bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched != picture_ &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !box_has_selection(watched)) {
+        // The box lets Ctrl+C pass: the window's shortcut copies the readout.
+        event->ignore();
+        return true;
+    }
     if (watched != picture_) {
         if (event->type() == QEvent::Enter) {
             pointer_.reset();
@@ -81,9 +100,6 @@ bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         pointer_ = static_cast<QMouseEvent*>(event)->position();
         read_at(*pointer_);
-        break;
-    case QEvent::MouseButtonPress:
-        press_pending_ = true;
         break;
     case QEvent::Leave:
     case QEvent::Hide:
@@ -101,10 +117,6 @@ bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PointerReadout::picture_changed() {
-    if (press_pending_) {
-        press_pending_ = false;
-        pick_revision_ = list_.revision();
-    }
     if (list_.revision() == read_revision_)
         return;
     if (pointer_)
@@ -121,19 +133,31 @@ void PointerReadout::read_at(QPointF at) {
         clear();
         return;
     }
-    const bool pick_stands = pick_revision_ && *pick_revision_ == list_.revision();
-    const PointReading r = read_point(st_, point->first, point->second, pick_stands);
-    const auto lines = readout_lines(r);
+    const PointReading r = read_point(st_, point->first, point->second);
     line_ = QString::fromStdString(readout_line(r));
+    // Both lines whole in the strip: the fields move between the lines, or a line ends after
+    // its last whole field that fits and the tooltip holds all of it.
+    const QFontMetricsF metrics(label_->font(), label_);
+    const FittedReadout fitted = fit_readout(
+        r,
+        [&metrics](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromStdString(text));
+        },
+        label_->contentsRect().width() - 1);
+    const auto& lines = fitted.lines;
     const QString shown = lines[1].empty() ? QString::fromStdString(lines[0])
                                            : QString::fromStdString(lines[0] + "\n" + lines[1]);
     if (label_->text() != shown)
         label_->setText(shown);
+    const QString tip = fitted.cut ? line_ : QString();
+    if (label_->toolTip() != tip)
+        label_->setToolTip(tip);
 
     QPolygonF trace;
     std::optional<QPointF> ring;
-    if (r.inside && r.pick) {
-        const auto [x, y] = picture_twips(st_, st_.pointedPx, st_.pointedPy);
+    if (r.inside && r.pick && st_.pick) {
+        // The ring stands round the pick's mark.
+        const auto [x, y] = picture_twips(st_, st_.pick->x, st_.pick->y);
         if (std::isfinite(x) && std::isfinite(y))
             ring = QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel);
         // A pointer inside the ring stands a few pixels from the pick: a zone through two
@@ -153,6 +177,7 @@ void PointerReadout::clear() {
     line_.clear();
     if (!label_->text().isEmpty())
         label_->clear();
+    label_->setToolTip(QString());
     set_overlay({}, std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #include "app/window/print_job.h"
 
+#include "app/qt/figure_files.h"
 #include "app/qt/printer_surface.h"
 #include "panels/printing.h"
 
@@ -13,7 +14,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -166,13 +166,8 @@ PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path, PrintWh
     if (path.isEmpty())
         return failure(QStringLiteral("ファイル名がありません"));
 
-    // QSaveFile writes into a temporary file beside the target and renames it into place only
-    // on commit, so the chosen name never holds a half-written page. The page is made in
-    // memory first: a write that stops short (a full disk) is then seen and the file dropped.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-
+    // The page is made in memory first, then written as every figure is: whole or not at
+    // all, through a temporary file renamed into place.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     bool finished = false;
@@ -192,17 +187,8 @@ PrintOutcome print_to_pdf_file(ProjectionState& st, const QString& path, PrintWh
     }
     if (!finished || pdf.data().isEmpty())
         return failure(QStringLiteral("PDF を作れませんでした"));
-
-    const QByteArray& bytes = pdf.data();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.error() != QFileDevice::NoError
-                                ? file.errorString()
-                                : QStringLiteral("ディスクの空きが足りない可能性があります");
-        file.cancelWriting();
-        return failure(why);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    if (const auto problem = write_output(path, pdf.data()))
+        return failure(japanese_reason(*problem));
     return {true, {}};
 }
 

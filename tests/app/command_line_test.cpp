@@ -3,6 +3,8 @@
 // options start the window.
 #include "app/window/command_line.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 using tamsel::answer_command_line;
@@ -68,6 +70,45 @@ class CommandLineTest : public QObject {
         QVERIFY(!help.contains("/opt/build"));
         QVERIFY(!help.contains("platform"));
         QVERIFY(!help.contains("reverse"));
+    }
+
+    // The program run as a user runs it where no display answers: one line that says so and
+    // exit code 2, not Qt's abort; Qt's note about XDG_RUNTIME_DIR is not printed either.
+    void withoutADisplay_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::addRow("nothing set") << ""
+                                     << "";
+        QTest::addRow("xcb, no display") << "xcb"
+                                         << "";
+        QTest::addRow("a display that does not answer") << ""
+                                                        << ":97";
+        QTest::addRow("wayland without a compositor") << "wayland"
+                                                      << "";
+    }
+    void withoutADisplay() {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromLatin1(name));
+        if (!platform.isEmpty())
+            env.insert("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        // What Qt keeps until it exits is not ours to free.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("TAMSEL_BUILD_DIR") + "/app/tamsel", {});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.startsWith("tamsel: no usable display"), qPrintable(err));
+        QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), qPrintable(err));
     }
 };
 

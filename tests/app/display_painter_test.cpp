@@ -1,6 +1,7 @@
 // A recorded drawing replayed onto an image lands where its twips say: 15 twips per pixel,
 // y downward, arcs counterclockwise as seen, pens from the palette and the line-type table.
 #include "app/qt/display_painter.h"
+#include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
 #include "render/output_mapping.h"
@@ -57,6 +58,31 @@ class DisplayPainterTest : public QObject {
 
   private slots:
     void initTestCase() { install_font_substitutions(); }
+
+    // A line drawn through a label after it passes under it in the PNG (the picture as the
+    // screen shows it): on the line's row the ground shows around the label's strokes, while the
+    // line runs unbroken beside the label. The recorded calls stay as they were.
+    void aLineThroughALabelPassesUnderItsHalo() {
+        constexpr double kLeft = 1500, kTop = 1500, kEm = 24 * 20;         // 24-point type
+        const double row = (std::floor((kTop + kEm / 2) / 15) + 0.5) * 15; // a pixel's middle
+        DisplayList list(std::make_shared<QtTextMetrics>());
+        list.set_font_size(24);
+        list.circle(kLeft, kTop, 1);
+        list.write_text("-1 1 1", TextAdvance::NewLine);
+        list.line(kLeft - kEm, row, kLeft + 5 * kEm, row);
+        const auto calls = list.ops();
+        const QImage image = QImage::fromData(picture_png(list, 1), "PNG");
+        QVERIFY(!image.isNull());
+        const int y = int(row / 15);
+        int white_in_label = 0, dark_beside = 0;
+        for (double x = kLeft + 0.2 * kEm; x < kLeft + 2.5 * kEm; x += 15)
+            white_in_label += qGray(image.pixel(int(x / 15), y)) > 200 ? 1 : 0;
+        for (double x = kLeft - 0.9 * kEm; x < kLeft - 0.2 * kEm; x += 15)
+            dark_beside += dark(image, x / 15, y) ? 1 : 0;
+        QVERIFY2(white_in_label >= 2, qPrintable(QString::number(white_in_label)));
+        QCOMPARE(dark_beside, int(std::ceil(0.7 * kEm / 15)));
+        QVERIFY(list.ops() == calls);
+    }
 
     // A circle about (1500, 1500) twips of radius 750 is a ring of radius 50 px about (100, 100).
     void circleLandsWhereItsTwipsSay() {

@@ -5,6 +5,7 @@
 #include "app/window/figure_export.h"
 #include "app/window/form1stereo.h"
 #include "print_test_pdf.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,12 +15,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QXmlStreamReader>
 
 #include <csignal>
 #include <memory>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tamsel;
 using namespace print_test;
@@ -58,10 +64,7 @@ class FigureSaveTest : public QObject {
     int asked_ = 0;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
     void type(const char* box, const char* keys) {
@@ -171,6 +174,19 @@ class FigureSaveTest : public QObject {
                 QVERIFY(bytes.contains("Ver. 2.0"));
             }
             QVERIFY(bytes.contains(" 1  1  1 "));
+            // Every text names its face with faces of the same width after it: a renderer
+            // without IPAMincho keeps the header's texts apart.
+            const QString svg = QString::fromUtf8(bytes);
+            const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+            int named = 0;
+            for (auto it = family.globalMatch(svg); it.hasNext(); ++named) {
+                const QString names = it.next().captured(1);
+                QVERIFY2(names.endsWith(QStringLiteral("serif")), qPrintable(names));
+                if (names.contains(QStringLiteral("IPA")))
+                    QVERIFY2(names.contains(QStringLiteral("MS ")), qPrintable(names));
+            }
+            QVERIFY(named > 0);
+            QVERIFY(svg.contains(QStringLiteral("font-family=\"IPAMincho, ")));
         } else {
             QVERIFY(bytes.startsWith("%PDF"));
             if (!have_poppler())
@@ -234,6 +250,73 @@ class FigureSaveTest : public QObject {
         if (full_disk)
             QCOMPARE(contents(path), earlier);
         QCOMPARE(w_->state().picture, static_cast<const Surface*>(&w_->picture()));
+    }
+
+    // The reason of a failed save in Japanese, for the causes people meet; the place named
+    // stays as it was (a device stays the device, a pipe the pipe).
+    void japaneseReason_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("read-only file system") << "read-only"
+                                               << "読み取り専用のファイルシステムです";
+        QTest::addRow("no permission") << "no permission"
+                                       << "書き込む権限がありません";
+        QTest::addRow("disk full") << "/dev/full"
+                                   << "ディスクの空きが足りません";
+        QTest::addRow("no such folder") << "no/such/folder/figure.png"
+                                        << "保存先のフォルダーがありません";
+        QTest::addRow("a file in the way") << "in-the-way.txt/figure.png"
+                                           << "フォルダーではなくファイルがあります";
+        QTest::addRow("a folder") << "."
+                                  << "フォルダーです";
+        QTest::addRow("a pipe nobody reads") << "nobody-reads.pipe"
+                                             << "読み出すプロセスのないパイプです";
+    }
+    void japaneseReason() {
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        QTemporaryDir scratch;
+        QString path = place.startsWith('/') ? place : scratch.filePath(place);
+        const QByteArray folder = QFile::encodeName(scratch.path());
+        bool mounted = false, other_user = false;
+        if (place == "read-only") {
+            if (::mount("tamsel-test", folder.constData(), "tmpfs", MS_RDONLY, nullptr) != 0)
+                QSKIP("no file system can be mounted here");
+            mounted = true;
+            path = scratch.filePath("figure.png");
+        } else if (place == "no permission") {
+            if (::geteuid() != 0)
+                QSKIP("needs the superuser, to act as another user");
+            // The save runs as the user nobody, for whom the root's folder is closed.
+            path = scratch.filePath("figure.png");
+            other_user = true;
+        } else if (place.startsWith("in-the-way.txt")) {
+            QFile f(scratch.filePath("in-the-way.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (place.endsWith(".pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        struct stat before {};
+        const bool existed = ::stat(QFile::encodeName(path).constData(), &before) == 0;
+
+        answer_ = {path, filter(0)};
+        if (other_user)
+            ::setfsuid(65534);
+        press_save();
+        if (other_user)
+            ::setfsuid(0);
+        if (mounted)
+            ::umount(folder.constData());
+
+        QVERIFY(notice()->isVisible());
+        QVERIFY2(notice()->text().contains(reason), qPrintable(notice()->text()));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after) == 0, existed);
+        if (existed) {
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_rdev, before.st_rdev);
+            QCOMPARE(after.st_size, before.st_size);
+        }
     }
 
     // The real dialog: Japanese title and file types; choosing a type changes the extension of

@@ -6,12 +6,15 @@
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "render/output_mapping.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,14 +28,6 @@ using namespace tamsel;
 
 namespace {
 
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    qt_handler(type, context, message);
-}
 
 // The overlay's light blue, told apart from the picture's black and white and from grey
 // antialiasing.
@@ -69,10 +64,7 @@ class PointerReadoutTest : public QObject {
     std::unique_ptr<Form1Stereo> w_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
     PictureBox* picture() { return find<PictureBox>("PictureStereo"); }
     QString readout() { return find<QLabel>("readout")->text(); }
@@ -111,7 +103,7 @@ class PointerReadoutTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { qt_handler = qInstallMessageHandler(quiet_handler); }
+    void initTestCase() { window_test::quiet_platform_notes(); }
     void init() {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
@@ -142,11 +134,10 @@ class PointerReadoutTest : public QObject {
 
         QTest::mouseClick(find<QPushButton>("計算"), Qt::LeftButton);
         move_to(pole_pixel(1, 1, 1));
-        QCOMPARE(readout(),
-                 QString::fromUtf8("方向 (1 1 1)  中心から 54.74°\n最寄り (1 1 1) 0.00°"));
+        QCOMPARE(readout(), QString::fromUtf8("面 (1 1 1)  中心から 54.74°\n最近接 (1 1 1) 0.00°"));
         // The centre reads the projection direction.
         move_to(QPoint(300, 270));
-        QVERIFY(readout().startsWith(QString::fromUtf8("方向 (1 0 0)  中心から 0.00°")));
+        QVERIFY(readout().startsWith(QString::fromUtf8("面 (1 0 0)  中心から 0.00°")));
         // Outside the primitive circle (radius 4000 twips, 266.7 pixels) nothing.
         move_to(QPoint(300 + 270, 270));
         QVERIFY(readout().isEmpty());
@@ -184,8 +175,8 @@ class PointerReadoutTest : public QObject {
         QCOMPARE(ops_picked, ops_before + 1); // the pick mark
 
         move_to(pole_pixel(1, 1, 1));
-        QCOMPARE(readout(), QString::fromUtf8("方向 (1 1 1)  中心から 54.74°\n"
-                                              "最寄り (1 1 1) 0.00°  指定点から 35.26°  "
+        QCOMPARE(readout(), QString::fromUtf8("面 (1 1 1)  中心から 54.74°\n"
+                                              "最近接 (1 1 1) 0.00°  指定点から 35.26°  "
                                               "晶帯軸 [1 -1 0]"));
         // The overlay: the zone from rim to rim and the ring at the pick, nothing recorded.
         PointerReadout* overlay = pointer();
@@ -277,12 +268,37 @@ class PointerReadoutTest : public QObject {
         move_to(pole_pixel(1, 1, 1));
         QTest::keyClick(w_.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QString::fromUtf8("方向 (1 1 1)  中心から 54.74°  最寄り (1 1 1) 0.00°"));
+                 QString::fromUtf8("面 (1 1 1)  中心から 54.74°  最近接 (1 1 1) 0.00°"));
         // Off the picture there is nothing to copy: the clipboard keeps what it had.
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
         leave();
         QTest::keyClick(w_.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // In a text box, Ctrl+C copies the selection when there is one and the readout otherwise.
+    void ctrlCInABoxCopiesTheReadoutWithoutASelection() {
+        reveal_and_project();
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QTest::mouseClick(find<QPushButton>("格子定数"), Qt::LeftButton); // its boxes show
+        auto* h = find<QPlainTextEdit>("h");
+        auto* lattice_a = find<QLineEdit>("格子a");
+        QVERIFY(lattice_a->isVisible());
+        for (QWidget* box : {static_cast<QWidget*>(h), static_cast<QWidget*>(lattice_a)}) {
+            // A pole in the left half, away from the lattice panel.
+            move_to(pole_pixel(1, -1, -1));
+            const QString line = pointer()->line();
+            QVERIFY(line.startsWith(QString::fromUtf8("面 (1 -1 -1)")));
+            box->setFocus();
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), line);
+        }
+        h->setFocus();
+        h->selectAll();
+        QTest::keyClick(h, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("1"));
     }
 
     void theOverlayIsNeverPrinted() {

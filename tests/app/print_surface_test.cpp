@@ -295,6 +295,34 @@ class PrintSurfaceTest : public QObject {
         QVERIFY(!any_dark(page.image()));
     }
 
+    // A line drawn through a label after it passes under it: on the line's row the paper shows
+    // white around the label's strokes, while the line runs unbroken beside the label.
+    void aLineThroughALabelPassesUnderItsHalo() {
+        constexpr double kLeft = 2000, kTop = 3000, kPoints = 24, kEm = kPoints * kTwipsPerPoint;
+        const double row = kTop + kEm / 2; // through the middle of the digits
+        DrawnPage page([&](PrinterSurface& s) {
+            s.set_font_name("MS Mincho");
+            s.set_font_size(kPoints);
+            s.circle(kLeft, kTop, 1);
+            s.write_text("-1 1 1", TextAdvance::NewLine);
+            s.set_pen_width(4);
+            s.line(kLeft - kEm, row, kLeft + 5 * kEm, row);
+        });
+        if (!have_poppler())
+            QSKIP("poppler-utils are not installed");
+        const QImage image = page.image();
+        const int y = int(std::floor(pixel(0, row).y()));
+        int white_in_label = 0, dark_beside = 0;
+        for (double x = kLeft + 0.2 * kEm; x < kLeft + 2.5 * kEm; x += 5)
+            white_in_label += qGray(image.pixel(pixel(x, row).toPoint().x(), y)) > 200 ? 1 : 0;
+        for (double x = kLeft - 0.9 * kEm; x < kLeft - 0.2 * kEm; x += 5)
+            dark_beside += dark(image, pixel(x, row).toPoint().x(), y) ? 1 : 0;
+        QVERIFY2(white_in_label >= 2, qPrintable(QString::number(white_in_label)));
+        QCOMPARE(dark_beside, int(std::ceil(0.7 * kEm / 5)));
+        // The label is still searchable text.
+        QVERIFY(pdf_words(page.pdf).contains(QStringLiteral("-1 1 1")));
+    }
+
     // Ending the document hands it over and starts the next one at the top-left corner.
     void endDocumentStartsAfreshAtTheCorner() {
         QTemporaryDir dir;

@@ -3,14 +3,19 @@
 // border and caption lie, the focus marks, Return on a button, the status line and Qt's own
 // texts.
 #include "app/qt/caption_frame.h"
+#include "app/qt/first_line_box.h"
 #include "app/qt/notice.h"
 #include "app/qt/translations.h"
 #include "app/window/form1stereo.h"
+#include "window_test_helpers.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QEnterEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -20,6 +25,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 
 #include <map>
 #include <memory>
@@ -28,16 +34,6 @@
 using namespace tamsel;
 
 namespace {
-
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so
-// each time; that says nothing about the window.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    qt_handler(type, context, message);
-}
 
 QRect twips(int left, int top, int width, int height) {
     return {Form1Stereo::pixels(left), Form1Stereo::pixels(top), Form1Stereo::pixels(width),
@@ -52,10 +48,7 @@ class WindowDetailsTest : public QObject {
     std::unique_ptr<Form1Stereo> w_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
     Notice* notice() { return find<Notice>("notice"); }
@@ -84,7 +77,7 @@ class WindowDetailsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        qt_handler = qInstallMessageHandler(quiet_handler);
+        window_test::quiet_platform_notes();
         install_qt_translations(*QCoreApplication::instance()); // as main() does
     }
 
@@ -132,6 +125,64 @@ class WindowDetailsTest : public QObject {
         QCOMPARE(text("h"), QStringLiteral("3"));
         QVERIFY(notice()->isVisible());
         QVERIFY(notice()->text().contains(QStringLiteral("1e400")));
+    }
+
+    // A megabyte pasted into a box: the box keeps its first 256 characters (the number at its
+    // start reads as before), and a key pressed afterwards adds nothing beyond them.
+    void aHugePasteKeepsTheBoxSmall_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("h") << "h";
+        QTest::newRow("Map径") << "Map径";
+    }
+    void aHugePasteKeepsTheBoxSmall() {
+        QFETCH(QString, box);
+        const QByteArray name = box.toUtf8();
+        auto* edit = find<QPlainTextEdit>(name.constData());
+        QGuiApplication::clipboard()->setText(QStringLiteral("12") + QString(1 << 20, '5'));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText().size(), kMaxBoxCharacters);
+        QVERIFY(edit->toPlainText().startsWith("12555"));
+        QTest::keyClick(edit, Qt::Key_7);
+        QCOMPARE(edit->toPlainText().size(), kMaxBoxCharacters);
+        QVERIFY(!edit->toPlainText().contains('7'));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_7);
+        QVERIFY(edit->toPlainText().contains('7'));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->toPlainText().size() <= 32, true); // the value read, written back
+        // A box of a panel holds as many.
+        auto* interval = find<QLineEdit>("太線間隔");
+        interval->setText(QString(1 << 20, '1'));
+        QCOMPARE(interval->text().size(), kMaxBoxCharacters);
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // The Wulff net panel: a typed value out of range is refused with a notice that names the
+    // box, the box shows the setting in force again and the panel stays open; one in range is
+    // taken over by OK.
+    void theNetPanelRefusesWhatItCannotTake() {
+        click("ウルフネット");
+        click("ウルフネット設定");
+        auto* panel = find("ウルフネット制御");
+        QVERIFY(panel->isVisible());
+        auto* interval = find<QLineEdit>("太線間隔");
+        interval->setText(QStringLiteral("5000"));
+        click("ウルフOK");
+        QVERIFY(panel->isVisible());
+        QVERIFY(notice()->isVisible());
+        QVERIFY2(notice()->text().startsWith(QStringLiteral("太線間隔 は 1 から 1000")),
+                 qPrintable(notice()->text()));
+        QCOMPARE(interval->text(), QStringLiteral("10"));
+        QCOMPARE(w_->state().thick_interval, 10.0);
+
+        interval->setText(QStringLiteral("30"));
+        find<QLineEdit>("細線色")->setText(QStringLiteral("赤"));
+        click("ウルフOK");
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(w_->state().thick_interval, 30.0);
+        QCOMPARE(w_->state().thin_color, 4.0);
     }
 
     void roundNumbersShowAsOrdinaryDecimals_data() {
@@ -416,6 +467,16 @@ class WindowDetailsTest : public QObject {
         QVERIFY(timer->remainingTime() > 4000);
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
         QVERIFY(!line->isVisible());
+        // A refusal's notice goes once a later entry is accepted.
+        type("Map径", QStringLiteral("abc"));
+        QVERIFY(line->isVisible());
+        // Full width, as a Japanese input method types it (Qt Test types ASCII keys only).
+        auto* map = find<QPlainTextEdit>("Map径");
+        map->selectAll();
+        map->insertPlainText(QString::fromUtf8("１５"));
+        QTest::keyClick(map, Qt::Key_Return);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(w_->state().MapD, 15.0);
     }
 
     void aTextTooLongForTheLineIsCutShort() {
@@ -425,6 +486,18 @@ class WindowDetailsTest : public QObject {
         QVERIFY(notice()->shown_text().endsWith(QChar(0x2026)));
         QCOMPARE(notice()->toolTip(), word);
         QCOMPARE(notice()->text(), word);
+        // Resting the pointer on the line shows the whole text, and keeps the line shown.
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        notice()->show_near(nullptr, word);
+        QEnterEvent enter(QPointF(5, 5), notice()->mapToGlobal(QPointF(5, 5)),
+                          notice()->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(notice(), &enter);
+        QVERIFY(!notice()->findChild<QTimer*>()->isActive());
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), notice()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(notice(), &help);
+        QTRY_COMPARE(QToolTip::text(), word);
+        QToolTip::hideText();
         notice()->show_near(nullptr, QStringLiteral("short"));
         QCOMPARE(notice()->shown_text(), QStringLiteral("short"));
         QVERIFY(notice()->toolTip().isEmpty());

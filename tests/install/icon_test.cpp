@@ -41,7 +41,7 @@ class IconTest : public QObject {
   private slots:
     void everySizeIsTheWindowIcon_data() {
         QTest::addColumn<int>("size");
-        for (const int size : {16, 48, 64, 128, 256})
+        for (const int size : {16, 32, 48, 64, 128, 256})
             QTest::addRow("%d px", size) << size;
     }
 
@@ -63,8 +63,15 @@ class IconTest : public QObject {
         QVERIFY2(difference < 25, qPrintable(QString::number(difference)));
     }
 
-    void theWindowIconItself() {
-        QCOMPARE(icon_image(32), icon_image().convertToFormat(QImage::Format_ARGB32));
+    // The installed 32-pixel icon is drawn smooth as the larger ones are (the window icon's
+    // stair-stepped pixels would stand out beside them): it is the 256-pixel icon shrunk, to
+    // within what drawing at the size itself changes.
+    void theThirtyTwoPixelIconIsAsSmoothAsTheOthers() {
+        const QImage reference = shrunk(icon_image(256), 32);
+        const double smooth = mean_difference(icon_image(32), reference);
+        const double stepped = mean_difference(icon_image(), reference);
+        QVERIFY2(smooth < 0.5 * stepped,
+                 qPrintable(QStringLiteral("%1 against %2").arg(smooth).arg(stepped)));
     }
 
     // The SVG that the build installs draws the same picture as the 256-pixel icon.

@@ -15,6 +15,7 @@ expected_files() {
     printf '%s\n' bin/tamsel bin/tamsel-render \
         "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
         share/man/man1/tamsel.1.gz share/man/man1/tamsel-render.1.gz \
+        share/doc/tamsel/copyright share/doc/tamsel/changelog.gz \
         "share/icons/hicolor/scalable/apps/$app_id.svg"
     for size in 16 32 48 64 128 256; do
         echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -154,10 +155,31 @@ debian_package)
     depends="$(sed -n 's/^ Depends: //p' <<<"$info")"
     # From the shared libraries (dpkg-shlibdeps), and what the program loads at run time.
     for need in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-        fonts-ipafont-mincho fonts-ipafont-gothic qt6-qpa-plugins qt6-translations-l10n; do
+        fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n; do
         tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$need" ||
             fail "Depends lacks $need: $depends"
     done
+    # Nothing that the programs do not load: qt6-qpa-plugins holds only VNC and touch plugins.
+    tr ',' '\n' <<<"$depends" | grep -q 'qt6-qpa-plugins' && fail "Depends names qt6-qpa-plugins"
+    # The description: every line within 80 characters, and up to date.
+    description="$(dpkg-deb --field "$deb" Description)"
+    long="$(awk 'length > 80' <<<"$description")"
+    [ -z "$long" ] || fail "description lines over 80 characters: $long"
+    grep -qi 'cubic' <<<"$description" && fail "the description still says cubic: $description"
+    for word in 'any crystal' PNG SVG PDF JSON; do
+        grep -q "$word" <<<"$description" || fail "the description does not say $word"
+    done
+    # The licence, in Debian's machine-readable form, made from LICENSE.
+    copyright="$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tamsel/copyright)"
+    grep -qx 'License: Expat' <<<"$copyright" || fail "the copyright file names no Expat licence"
+    grep -q 'Permission is hereby granted' <<<"$copyright" || fail "the copyright file lacks the licence"
+    # lintian, when it is installed: no error and no warning.
+    if command -v lintian >/dev/null; then
+        report="$(lintian --fail-on none "$deb" 2>&1)"
+        if grep -E '^(E|W): ' <<<"$report"; then fail "lintian: $report"; fi
+    else
+        echo "lintian is not installed: the package was not checked with it"
+    fi
     # The package holds exactly what an install puts down, under /usr.
     diff <(expected_files | sed 's|^|./usr/|' | sort) \
         <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort) ||

@@ -1,4 +1,5 @@
 #include "panels/lattice.h"
+#include "panels/number_text.h"
 
 #include "cycle/cycle.h"
 #include "geometry/primitives.h"
@@ -142,9 +143,11 @@ TEST_F(LatticePanel, TakesASoundCellOverAndRedrawsTheStandingProjection) {
     EXPECT_TRUE(outcome.redrawn);
     EXPECT_TRUE(outcome.reason.empty());
     EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
-    // The caption names the crystal in the top-left corner of the picture.
-    const auto caption = find_text(picture, " a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°");
+    // The caption names the crystal in the top-left corner of the picture (the lengths over the
+    // angles where one line would come near the circle).
+    const auto caption = find_text(picture, " a 2.95  b 2.95  c 4.68");
     ASSERT_TRUE(caption);
+    EXPECT_TRUE(find_text(picture, " α 90°  β 90°  γ 120°"));
     EXPECT_EQ(caption->x, 0);
     EXPECT_EQ(caption->y, 0);
     // h k l keep their meaning: (1 0 0) of the new lattice is at the centre, in four indices.
@@ -201,9 +204,27 @@ TEST(NamedCells, CubicIsTheStartUpCellAndHexagonalHasTheIdealRatio) {
     const LatticeConstants hex = ideal_hexagonal_cell(3.2);
     EXPECT_EQ(hex.a, 3.2);
     EXPECT_EQ(hex.b, 3.2);
-    EXPECT_NEAR(hex.c / hex.a, 1.6329931618554521, 1e-15);
+    EXPECT_NEAR(hex.c / hex.a, 1.6329931618554521, 1e-4);
     EXPECT_EQ(hex.gamma, 120);
     EXPECT_FALSE(lattice_problem(hex));
+}
+
+// The named cell's c is what its box shows: 4 decimals, 5 significant digits for a small cell.
+TEST(NamedCells, HexagonalCIsWrittenAsItIsShown) {
+    const struct {
+        double a;
+        const char* c;
+    } table[] = {
+        {1, "1.633"},      {3.2, "5.2256"},     {2.95, "4.8173"},
+        {0.01, "0.01633"}, {1e-5, "1.633e-05"}, {1000, "1632.9932"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.a);
+        const LatticeConstants hex = ideal_hexagonal_cell(row.a);
+        EXPECT_EQ(box_text(hex.c), row.c);
+        EXPECT_EQ(read_box_number(box_text(hex.c)), hex.c);
+        EXPECT_FALSE(lattice_problem(hex));
+    }
 }
 
 // The arrows keep what points up in place on any lattice: the direction that pointed straight

@@ -39,11 +39,6 @@ TEST(ReadBoxNumber, ReadsTheNumberAtTheStartOfTheText) {
         {"point alone", ".", 0},
         {"sign alone", "-", 0},
         {"blank between sign and digits", "- 5", 0},
-        {"full-width digit", "１", 0},
-        {"full-width blank before",
-         "\xE3\x80\x80"
-         "5",
-         0},
         {"underflow reads as zero", "1e-400", 0},
         {"subnormal", "1e-310", 1e-310},
         {"overflow", "1e400", std::nullopt},
@@ -70,6 +65,37 @@ TEST(ReadBoxNumber, ReadsTheNumberAtTheStartOfTheText) {
             EXPECT_FALSE(std::signbit(*got) && *got == 0) << "-0 must read as 0";
         }
     }
+}
+
+// Japanese input methods often type full width; the box reads what it shows.
+TEST(ReadBoxNumber, ReadsFullWidthFormsAsTheirAsciiOnes) {
+    const Reading table[] = {
+        {"full-width digit", "２", 2},
+        {"full-width digits and point", "１２．５", 12.5},
+        {"full-width minus", "－１", -1},
+        {"long-vowel mark as minus", "ー３", -3},
+        {"long-vowel mark in the exponent", "２ｅー２", 0.02},
+        {"full-width plus", "＋７", 7},
+        {"full-width exponent letters", "１Ｅ３", 1000},
+        {"mixed widths", "1２.５", 12.5},
+        {"ideographic space before", "　５", 5},
+        {"ideographic space between sign and digits", "－　５", 0},
+        {"line break after", "４\r\n", 4},
+        {"long-vowel mark after the number ends it", "５ー", 5},
+        {"long-vowel mark in a word", "データ", 0},
+        {"other full-width text", "ａｂｃ", 0},
+        {"full-width overflow", "１ｅ４００", std::nullopt},
+    };
+    for (const Reading& row : table) {
+        SCOPED_TRACE(row.what);
+        const std::optional<double> got = read_box_number(row.text);
+        ASSERT_EQ(got.has_value(), row.value.has_value());
+        if (got) {
+            EXPECT_EQ(*got, *row.value);
+        }
+    }
+    // Everything but the listed forms passes unchanged, bytes of broken UTF-8 included.
+    EXPECT_EQ(ascii_number_form("ｈ＝２、\xEF\xBC"), "ｈ＝2、\xEF\xBC");
 }
 
 TEST(ReadBoxNumber, FiveThousandDigits) {

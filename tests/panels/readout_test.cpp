@@ -207,8 +207,8 @@ TEST_F(ReadoutTest, OrientationPickOfAZoneAxisAndTheTextOverAPole) {
     project(kCubic, {1, 0, 0});
     const auto p111 = pole_point(1, 1, 1);
     PointReading r = read_point(st, p111.first, p111.second);
-    EXPECT_EQ(readout_lines(r)[0], "方向 (1 1 1)  中心から 54.74°");
-    EXPECT_EQ(readout_lines(r)[1], "最寄り (1 1 1) 0.00°");
+    EXPECT_EQ(readout_lines(r)[0], "面 (1 1 1)  中心から 54.74°");
+    EXPECT_EQ(readout_lines(r)[1], "最近接 (1 1 1) 0.00°");
 
     const auto [x, y] = picture_twips(st, p111.first * 1.3, p111.second * 1.3);
     ASSERT_TRUE(pick(st, PickMode::Orientation, x, y)); // the nearest listed zone axis
@@ -227,8 +227,8 @@ TEST_F(ReadoutTest, OrientationPickOfAZoneAxisAndTheTextOverAPole) {
     }();
     ASSERT_TRUE(pick(st, PickMode::Orientation, ax, ay));
     r = read_point(st, p111.first, p111.second);
-    EXPECT_EQ(readout_lines(r)[1], "最寄り (1 1 1) 0.00°  指定点から 35.26°  晶帯軸 [1 -1 0]");
-    EXPECT_EQ(readout_line(r), "方向 (1 1 1)  中心から 54.74°  最寄り (1 1 1) 0.00°  "
+    EXPECT_EQ(readout_lines(r)[1], "最近接 (1 1 1) 0.00°  指定点から 35.26°  晶帯軸 [1 -1 0]");
+    EXPECT_EQ(readout_line(r), "面 (1 1 1)  中心から 54.74°  最近接 (1 1 1) 0.00°  "
                                "指定点から 35.26°  晶帯軸 [1 -1 0]");
 }
 
@@ -236,7 +236,7 @@ TEST_F(ReadoutTest, OnOtherLatticesTheDirectionsOwnIndicesFollow) {
     // A triclinic cell: the normal of (1 0 0) is no lattice row [1 0 0].
     project(kTriclinic, {1, 0, 0});
     const std::string centre = readout_lines(read_point(st, 0, 0))[0];
-    EXPECT_EQ(centre.rfind("方向 (1 0 0) [", 0), 0u) << centre;
+    EXPECT_EQ(centre.rfind("面 (1 0 0)  方向 [", 0), 0u) << centre;
     EXPECT_NE(centre.find("中心から 0.00°"), std::string::npos) << centre;
 
     // A hexagonal cell is written in four indices. The centre of the 0 0 1 projection is the
@@ -244,15 +244,71 @@ TEST_F(ReadoutTest, OnOtherLatticesTheDirectionsOwnIndicesFollow) {
     project(kHexagonal, {0, 0, 1});
     PointReading r = read_point(st, 0, 0);
     EXPECT_TRUE(r.four_indices);
-    EXPECT_EQ(readout_lines(r)[0], "方向 (0 0 0 1)  中心から 0.00°");
+    EXPECT_EQ(readout_lines(r)[0], "面 (0 0 0 1)  中心から 0.00°");
     // (1 0 0) is [2 1 0] in three indices, (1 0 -1 0) and [1 0 -1 0] in four: again one form.
     const auto [x, y] = pole_point(1, 0, 0);
     r = read_point(st, x * 0.999, y * 0.999);
     ASSERT_TRUE(r.inside);
     expect_near(r.axis, {1, 0.5, 0}, 1e-3); // a hair inside the rim: nearly [2 1 0]
     const auto lines = readout_lines(r);
-    EXPECT_EQ(lines[0].rfind("方向 (1 0 -1 0)  中心から", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("最寄り (1 0 -1 0) 0.", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[0].rfind("面 (1 0 -1 0)  中心から", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("最近接 (1 0 -1 0) 0.", 0), 0u) << lines[1];
+}
+
+// The two lines fit the strip: the usual break where it fits, another break where that fits,
+// else each line cut after a whole field with the whole text kept for the tooltip. A width of
+// one unit per character (code point) stands for the font.
+TEST_F(ReadoutTest, TheLinesFitTheirRoomAndCutOnlyBetweenFields) {
+    project(kHexagonal, {0, 0, 1});
+    const auto [px, py] = pole_point(1, 0, 0);
+    pick_at({px * 0.5, py * 0.3});
+    const PointReading r = read_point(st, -35, 52);
+    const ReadoutFields f = readout_fields(r);
+    ASSERT_EQ(f.fields.size(), 6u);
+    ASSERT_EQ(f.first_line, 3u);
+    const auto chars = [](const std::string& text) {
+        double n = 0;
+        for (const unsigned char c : text)
+            n += (c & 0xC0) != 0x80 ? 1 : 0;
+        return n;
+    };
+    const auto lines = readout_lines(r);
+    const double first = chars(lines[0]), second = chars(lines[1]);
+    const double longest = std::max(first, second);
+    struct Case {
+        const char* name;
+        double room;
+        bool cut;
+    };
+    const Case table[] = {
+        {"the usual break fits", longest, false},
+        {"wide room", 1000, false},
+        {"a field too long for any line", chars(f.fields[0]) - 1, true},
+        {"too narrow for both lines", std::min(first, second) - 1, true},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const FittedReadout fitted = fit_readout(r, chars, c.room);
+        EXPECT_EQ(fitted.cut, c.cut);
+        std::string shown = fitted.lines[0] + "  " + fitted.lines[1];
+        if (!c.cut) {
+            EXPECT_EQ(shown, readout_line(r)); // every field, in order
+            EXPECT_LE(chars(fitted.lines[0]), c.room);
+            EXPECT_LE(chars(fitted.lines[1]), c.room);
+        }
+        // Whole fields only: every piece between the gaps is one of the fields or the cut mark.
+        for (const std::string& line : fitted.lines) {
+            for (std::size_t at = 0; at < line.size();) {
+                const std::size_t gap = std::min(line.find("  ", at), line.size());
+                std::string piece = line.substr(at, gap - at);
+                if (piece.size() >= 4 && piece.substr(piece.size() - 4) == " …")
+                    piece.resize(piece.size() - 4);
+                EXPECT_NE(std::find(f.fields.begin(), f.fields.end(), piece), f.fields.end())
+                    << piece;
+                at = gap + 2;
+            }
+        }
+    }
 }
 
 TEST_F(ReadoutTest, TheZoneTraceRunsThroughBothPolesFromRimToRim) {
@@ -347,6 +403,7 @@ TEST_F(ReadoutTest, EdgesOfThePictureAndOfThePick) {
         st.pointedPx = p.first;
         st.pointedPy = p.second;
         st.fMouseDown = 1;
+        st.pick = Pick{p.first, p.second, false};
         const PointReading q = read_point(st, 30, 40);
         ASSERT_TRUE(q.angle_from_pick);
         EXPECT_TRUE(std::isfinite(*q.angle_from_pick));
@@ -391,8 +448,35 @@ TEST_F(ReadoutTest, HoveringOverAMarkReadsThePole) {
     ASSERT_TRUE(at);
     EXPECT_NEAR(at->first, 逆座標変換x(st, ux + 10), 1e-12);
     // A picture without a scale has no point under the pointer.
-    st.MapD = 0;
+    st.picture_MapD = 0;
     EXPECT_FALSE(hover_point(st, tx, ty, 30));
+}
+
+// A map diameter taken over without a redraw changes nothing on the picture: the pointer and
+// a pick read the picture as it stands until the next cycle draws it at the new diameter.
+TEST_F(ReadoutTest, PointerAndPickReadThePictureAsItStands) {
+    project(kCubic, {1, 0, 0});
+    const auto p111 = pole_point(1, 1, 1);
+    const auto [tx, ty] = picture_twips(st, p111.first, p111.second);
+    ASSERT_EQ(enter_map_diameter(st, "10"), InputOutcome::Accepted);
+    ASSERT_EQ(st.MapD, 10);
+
+    EXPECT_EQ(picture_twips(st, p111.first, p111.second), std::make_pair(tx, ty));
+    EXPECT_EQ(hover_point(st, tx + 10, ty, 30), p111);
+    const PointReading r = read_point(st, p111.first, p111.second);
+    EXPECT_NEAR(r.angle_from_centre, 54.7356, 1e-4);
+    for (const PickMode mode : {PickMode::Free, PickMode::Orientation}) {
+        SCOPED_TRACE(mode == PickMode::Free ? "free" : "orientation");
+        // The zone axis [1 0 1] is where the picture shows it.
+        const auto [ax, ay] = picture_twips(st, 41.421356, 0);
+        ASSERT_TRUE(pick(st, mode, ax, ay));
+        EXPECT_NEAR(st.pointedPx, 41.421356, 1e-5);
+        EXPECT_NEAR(st.pointedPy, 0, 1e-9);
+    }
+    // The pick's redraw drew the picture at the new diameter: its mark and the pointer follow.
+    EXPECT_EQ(st.picture_MapD, 10);
+    EXPECT_NEAR(circles(picture, 30).back().x, 4500 + 20 * 41.421356, 1e-3);
+    EXPECT_EQ(picture_twips(st, 100, 0).first, 4500 + 20 * 100);
 }
 
 TEST(IndexText, TriplesInTheFormOfTheBoxes) {

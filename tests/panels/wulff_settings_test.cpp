@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -170,6 +171,53 @@ TEST_F(WulffSettingsTest, StartUpTexts) {
     EXPECT_EQ(net_setting_text(st, NetSetting::ThickColor), "黒");
     EXPECT_EQ(net_setting_text(st, NetSetting::ThinStyle), "実線");
     EXPECT_STREQ(wulff_button_caption(st), "ウルフネット非表示");
+}
+
+// Texts typed into the panel's boxes: taken over at OK when they are in range, refused with a
+// sentence that names the box otherwise, and then nothing changes.
+TEST_F(WulffSettingsTest, TypedSettingsAreTakenOrRefused) {
+    auto texts_in_force = [](const ProjectionState& s) {
+        std::array<std::string, 8> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = net_setting_text(s, static_cast<NetSetting>(i));
+        return texts;
+    };
+    struct Case {
+        NetSetting box;
+        const char* typed;
+        double value;        ///< the setting afterwards
+        const char* refusal; ///< the start of the reason, or "" when taken over
+    };
+    const Case cases[] = {
+        {NetSetting::ThickInterval, "30", 30, ""},
+        {NetSetting::ThickInterval, "1000", 1000, ""},
+        {NetSetting::ThickInterval, "1001", 10, "太線間隔 は 1 から 1000"},
+        {NetSetting::ThinInterval, "2.5", 2, "細線間隔 は 1 から 1000"},
+        {NetSetting::ThinInterval, "0", 2, "細線間隔 は 1 から 1000"},
+        {NetSetting::ThinInterval, "10", 2, "細線間隔は太線間隔より小さく"},
+        {NetSetting::ThinWidth, "5", 1, "細線太さは太線太さより小さく"},
+        {NetSetting::ThickWidth, "101", 3, "太線太さ は 1 から 100"},
+        {NetSetting::ThickColor, "赤", 4, ""},
+        {NetSetting::ThickColor, "12", 12, ""},
+        {NetSetting::ThinColor, "16", 0, "細線色 は色の名前か 0 から 15"},
+        {NetSetting::ThinStyle, "点線", 2, ""},
+        {NetSetting::ThinStyle, "7", 0, "細線タイプ は線の種類の名前か 0 から 6"},
+        {NetSetting::ThickStyle, "", 0, "太線タイプ は線の種類の名前"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto s = std::make_unique<ProjectionState>(); // the start-up settings
+        s->thick_interval = 10, s->thin_interval = 2, s->thick_width = 3, s->thin_width = 1;
+        std::array<std::string, 8> texts = texts_in_force(*s);
+        texts[static_cast<std::size_t>(c.box)] = c.typed;
+        const NetEntryOutcome outcome = enter_net_settings(*s, texts);
+        EXPECT_EQ(outcome.accepted, std::string(c.refusal).empty());
+        EXPECT_EQ(outcome.reason.rfind(c.refusal, 0), 0u) << outcome.reason;
+        if (!outcome.accepted) {
+            EXPECT_EQ(outcome.refused, c.box);
+        }
+        EXPECT_EQ(field(*s, c.box), c.value);
+    }
 }
 
 TEST_F(WulffSettingsTest, SwitchBeforeAnyProjectionShowsTheNetAlone) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -93,11 +95,83 @@ TEST(CrystalLabels, CaptionOnlyForACrystalOtherThanTheCube) {
 
     const auto tin = with_lattice(5.832, 5.832, 3.182, 90, 90, 90);
     EXPECT_EQ(lattice_caption(*tin), "a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
+    // Beside a smaller circle the caption has one line; beside the largest (in these metrics)
+    // the angles go under the lengths.
+    tin->MapD = 15;
     write_lattice_caption(*tin, picture);
-    ASSERT_EQ(picture.ops().size(), 1u);
-    const auto* text = std::get_if<op::Text>(&picture.ops()[0]);
+    ASSERT_EQ(picture.ops().size(), 2u);
+    EXPECT_EQ(picture.ops()[0], DrawOp(op::FontSize{7}));
+    const auto* text = std::get_if<op::Text>(&picture.ops()[1]);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, " a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
+    picture.clear();
+    tin->MapD = 20;
+    write_lattice_caption(*tin, picture);
+    ASSERT_EQ(picture.ops().size(), 3u);
+    EXPECT_EQ(std::get<op::Text>(picture.ops()[1]).text, " a 5.832  b 5.832  c 3.182");
+    EXPECT_EQ(std::get<op::Text>(picture.ops()[2]).text, " α 90°  β 90°  γ 90°");
+}
+
+// Long cell constants are written to 6 significant digits, and the caption stays in the corner,
+// clear of the primitive circle, at any map diameter: on one line where it fits, else on two, in
+// smaller type if need be.
+TEST(CrystalLabels, CaptionKeepsSixDigitsAndStaysClearOfTheCircle) {
+    const struct {
+        const char* name;
+        std::array<double, 6> cell;
+        const char* caption; ///< nullptr: only the room is checked
+    } cases[] = {
+        {"ideal hexagonal",
+         {1, 1, 1.632993161855452, 90, 90, 120},
+         "a 1  b 1  c 1.63299  α 90°  β 90°  γ 120°"},
+        {"titanium",
+         {2.95, 2.95, 4.68, 90, 90, 120},
+         "a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°"},
+        {"many digits",
+         {8.137123456, 12.785987654, 7.158765432, 94.2612345, 116.6012345, 87.7154321},
+         "a 8.13712  b 12.786  c 7.15877  α 94.2612°  β 116.601°  γ 87.7154°"},
+        {"tiny lengths",
+         {1.234567e-5, 2.345678e-5, 3.456789e-5, 109.4712206, 109.4712206, 109.4712206},
+         "a 1.23457e-05  b 2.34568e-05  c 3.45679e-05  α 109.471°  β 109.471°  γ 109.471°"},
+        {"huge lengths",
+         {1.234567e7, 2.345678e7, 3.456789e7, 100.123456, 100.654321, 100.987654},
+         nullptr},
+    };
+    const ApproximateMetrics metrics;
+    for (const auto& c : cases) {
+        for (const double map_d : {20.0, 15.0, 5.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at MapD " + std::to_string(map_d));
+            auto st =
+                with_lattice(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
+            st->MapD = map_d;
+            if (c.caption) {
+                EXPECT_EQ(lattice_caption(*st), c.caption);
+            }
+            DisplayList picture;
+            write_lattice_caption(*st, picture);
+            double points = 0;
+            std::string written;
+            for (const DrawOp& drawn : picture.ops()) {
+                if (const auto* size = std::get_if<op::FontSize>(&drawn))
+                    points = size->points;
+                const auto* text = std::get_if<op::Text>(&drawn);
+                if (!text)
+                    continue;
+                written += text->text;
+                // The text's box, and its distance from the screen centre (4500, 4050).
+                const FontSpec font{"", points};
+                const double right = text->x + metrics.text_width(font, text->text);
+                const double bottom = text->y + metrics.line_height(font);
+                const double dx = std::max(0.0, 4500 - right), dy = std::max(0.0, 4050 - bottom);
+                EXPECT_GT(std::hypot(dx, dy), 200 * map_d) << text->text;
+                EXPECT_GE(text->x, 0);
+                EXPECT_GE(text->y, 0);
+            }
+            EXPECT_GE(points, 4);
+            // Every constant is written, whatever the layout.
+            EXPECT_NE(written.find("γ "), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "app/tamsel_render/render_options.h"
+#include "panels/inputs.h"
+#include "panels/number_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,7 +71,7 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
         {"--hkl", "1", "0", "0abc", "--json", "-"},
         {"--mapd", "0", "--json", "-"},
         {"--mapd", "-3", "--json", "-"},
-        {"--mapd", "20.5", "--json", "-"},
+        {"--mapd", "1e-101", "--json", "-"},
         {"--turn", "nan", "--json", "-"},
         {"--euler", "10", "20", "--json", "-"},
         {"--euler", "10", "20", "inf", "--json", "-"},
@@ -120,6 +123,61 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
     }
 }
 
+// What the user reads for each kind of mistake: one line that names it.
+TEST(RenderOptions, MessagesNameTheMistake) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+        {{"--bogus", "--json", "-"}, "unknown option --bogus (see --help)"},
+        {{"--json", "-", "-x"}, "unknown option -x (see --help)"},
+        {{"--json", "-", "file.png"}, "unexpected argument file.png"},
+        {{"--json", "-", "-"}, "unexpected argument -"},
+        {{"--json", "-", "--hkl", "1", "1", "1", "-2"}, "unexpected argument -2"},
+        {{"--mapd=5", "--json", "-"}, "--mapd takes its value as the next argument: --mapd 5"},
+        {{"--json=r.json"}, "--json takes its value as the next argument: --json r.json"},
+        {{"--bogus=1", "--json", "-"}, "unknown option --bogus (see --help)"},
+        {{"--json", "-", "--mapd"}, "--mapd needs a value (see --help)"},
+        {{"--crop", "--png", "o.png"}, "--crop applies to --pdf and --svg; give one of them"},
+        {{"--json", "-", "--paper", "A4"}, "--paper applies to --pdf and --svg; give one of them"},
+        {{"--page-centre", "5700", "7000", "--json", "-"},
+         "--page-centre applies to --pdf and --svg; give one of them"},
+        {{"--pdf", "p.pdf", "--page-centre", "5700", "16838"},
+         "--page-centre must lie on the sheet: X 0 to 10000, Y 0 to 16837 twips on A4"},
+        {{"--svg", "p.svg", "--paper", "Letter", "--page-centre", "5700", "15841"},
+         "--page-centre must lie on the sheet: X 0 to 10000, Y 0 to 15840 twips on Letter"},
+        {{"--lattice", "1", "1", "1", "120", "120", "120", "--json", "-"},
+         "--lattice: alpha, beta, gamma form no cell: each angle must be less than the sum of "
+         "the other two, and the three less than 360 degrees"},
+        {{"--lattice", "1", "0", "1", "90", "90", "90", "--json", "-"},
+         "--lattice: b must be above 0"},
+        {{"--json", "a\nb", "--x"}, "unknown option --x (see --help)"},
+        {{"--json", "-", "a\nb"}, "unexpected argument a\\x0Ab"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<std::string_view> v(args.begin(), args.end());
+        const ParsedOptions p = parse_render_options(v);
+        EXPECT_FALSE(p.options);
+        EXPECT_EQ(p.error, message);
+    }
+}
+
+// The window's Map径 and --mapd take the same values: a value above 20 gives 20, one below
+// 1e-100 none; and a number too small for a double reads as 0 in both.
+TEST(RenderOptions, SameLimitsAsTheWindow) {
+    for (const char* text : {"21", "1e300", "20", "12.5", "1e-100", "1e-101", "0", "-3"}) {
+        SCOPED_TRACE(text);
+        auto st = std::make_unique<ProjectionState>();
+        const bool window = enter_map_diameter(*st, text) == InputOutcome::Accepted;
+        const auto p = parse({"--mapd", text, "--json", "-"});
+        ASSERT_EQ(bool(p.options), window) << p.error;
+        if (window) {
+            EXPECT_EQ(p.options->mapd, st->MapD);
+        }
+    }
+    const auto tiny = parse({"--hkl", "1e-400", "1", "0", "--json", "-"});
+    ASSERT_TRUE(tiny.options) << tiny.error;
+    EXPECT_EQ(tiny.options->h, *read_box_number("1e-400"));
+}
+
 TEST(RenderOptions, VectorFiguresAndTheirPage) {
     struct Case {
         std::vector<const char*> args;
@@ -130,11 +188,11 @@ TEST(RenderOptions, VectorFiguresAndTheirPage) {
     const Case cases[] = {
         {{"--pdf", "p.pdf"}, false, Paper::A4, 5700, 7000},
         {{"--svg", "s.svg", "--crop"}, true, Paper::A4, 5700, 7000},
-        {{"--pdf", "p.pdf", "--paper", "Letter", "--page-centre", "0", "30000"},
+        {{"--pdf", "p.pdf", "--paper", "Letter", "--page-centre", "0", "15840"},
          false,
          Paper::Letter,
          0,
-         30000},
+         15840},
         {{"--paper", "letter", "--paper", "A4", "--svg", "s.svg", "--page-centre", "10000", "+5"},
          false,
          Paper::A4,
@@ -189,10 +247,11 @@ TEST(RenderOptions, LatticeIsCheckedAsThePanelChecksIt) {
         {{"--lattice", "1", "1", "1", "90", "90"}, "six numbers"},
         {{"--lattice", "1", "1", "1", "90", "90", "nan", "--json", "-"}, "not a finite number"},
         {{"--lattice", "1", "1", "1e999", "90", "90", "90", "--json", "-"}, "not a finite"},
-        {{"--lattice", "0", "1", "1", "90", "90", "90", "--json", "-"}, "a は 0 より大きい値"},
-        {{"--lattice", "1", "1", "1", "180", "90", "90", "--json", "-"}, "α は 0° より大きく"},
-        {{"--lattice", "1", "1", "1", "120", "120", "120", "--json", "-"}, "単位胞ができません"},
-        {{"--lattice", "1", "1", "1", "90", "90", "1e-6", "--json", "-"}, "平たすぎて"},
+        {{"--lattice", "0", "1", "1", "90", "90", "90", "--json", "-"}, "a must be above 0"},
+        {{"--lattice", "1", "1", "1", "180", "90", "90", "--json", "-"},
+         "alpha must lie above 0 and below 180"},
+        {{"--lattice", "1", "1", "1", "120", "120", "120", "--json", "-"}, "form no cell"},
+        {{"--lattice", "1", "1", "1", "90", "90", "1e-6", "--json", "-"}, "too flat"},
     };
     for (const Bad& b : bad) {
         std::vector<std::string_view> v(b.args.begin(), b.args.end());
@@ -201,6 +260,9 @@ TEST(RenderOptions, LatticeIsCheckedAsThePanelChecksIt) {
         EXPECT_FALSE(p.options);
         EXPECT_NE(p.error.find(b.says), std::string::npos);
         EXPECT_EQ(p.error.find('\n'), std::string::npos);
+        // tamsel-render speaks English throughout; the window words the same checks in Japanese.
+        EXPECT_TRUE(std::all_of(p.error.begin(), p.error.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
     }
     EXPECT_NE(render_usage().find("--lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1"),
               std::string::npos)

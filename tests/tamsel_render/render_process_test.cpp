@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,8 +27,7 @@ struct RunResult {
     QByteArray out, err;
 };
 
-RunResult render(const QStringList& args) {
-    QProcess p;
+RunResult render(const QStringList& args, QProcess&& p = QProcess()) {
     p.start(QStringLiteral(TAMSEL_RENDER_PATH), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -298,7 +300,7 @@ TEST(TamselRender, BadInputWritesNothingAndExitsWith2) {
     const QString png = dir.filePath("r.png");
     const QList<QStringList> bad = {
         {"--hkl", "0", "0", "0"}, {"--hkl", "a", "b", "c"},
-        {"--mapd", "0"},          {"--mapd", "25"},
+        {"--mapd", "0"},          {"--mapd", "1e-101"},
         {"--thin-color", "99"},   {"--json", dir.filePath("no/such/folder/x.json")},
         {"--json", dir.path()},
     };
@@ -720,6 +722,211 @@ TEST(TamselRender, ProbesReadTheProjection) {
         EXPECT_EQ(r.exit_code, 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_EQ(r.err.count('\n'), 1);
+    }
+}
+
+// --- Outputs that never do harm ------------------------------------------------------------
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct stat lstat_of(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// A named pipe with a reader gets the report; the pipe stays a pipe.
+TEST(TamselRender, PipeWithAReaderGetsTheReportAndStaysAPipe) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("report.pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {pipe});
+    ASSERT_TRUE(reader.waitForStarted());
+    const RunResult r = render({"--hkl", "1", "1", "1", "--json", pipe});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    ASSERT_EQ(o["hkl"].toArray().size(), 3);
+    for (const auto& index : o["hkl"].toArray())
+        EXPECT_EQ(index.toDouble(), 1);
+    EXPECT_TRUE(S_ISFIFO(lstat_of(pipe).st_mode));
+}
+
+// A device is written as a stream: a copy of /dev/null made with mknod takes the report and
+// stays the device it was.
+TEST(TamselRender, DeviceIsWrittenAsAStreamNeverReplaced) {
+    QTemporaryDir dir;
+    const QString null = dir.filePath("null");
+    const QByteArray name = QFile::encodeName(null);
+    if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        ::access(name.constData(), W_OK) != 0)
+        GTEST_SKIP() << "no device can be made or opened in " << dir.path().toStdString();
+    const QString png = dir.filePath("out.png");
+    const RunResult r = render({"--json", null, "--png", png});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const struct stat st = lstat_of(null);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+// A link that another user planted in a shared sticky folder (as /tmp is) is neither followed
+// nor renamed over, whatever fs.protected_symlinks says; the user's own link there is written
+// through, and stays a link.
+TEST(TamselRender, LinkInASharedStickyFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting another user's link needs the superuser";
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("roots-file");
+    const QByteArray precious("root's own file");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(precious);
+    }
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = shared + "/out.png";
+    const QByteArray link_name = QFile::encodeName(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), link_name.constData()), 0);
+    ASSERT_EQ(::lchown(link_name.constData(), 65534, 65534), 0);
+
+    RunResult r = render({"--png", link});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "tamsel-render: could not write " + link_name +
+                         ": it is another user's symbolic link in a shared folder\n");
+    EXPECT_EQ(contents(victim), precious);
+    EXPECT_TRUE(S_ISLNK(lstat_of(link).st_mode));
+
+    ASSERT_EQ(::lchown(link_name.constData(), 0, 0), 0);
+    r = render({"--png", link});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(S_ISLNK(lstat_of(link).st_mode));
+    EXPECT_TRUE(contents(victim).startsWith("\x89PNG"));
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                     QDir::System),
+              QStringList{"out.png"});
+}
+
+// Several outputs are written all or none: when the second cannot be written, the first file
+// keeps what it held and no temporary is left beside it.
+TEST(TamselRender, AFailingSecondOutputLeavesTheFirstFileAsItWas) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("r.json");
+    {
+        QFile f(dir.filePath("kept.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString second;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/full", "no space left on the device"},
+        {dir.filePath(QString(300, 'x') + ".png"), "the name is too long"},
+        {dir.filePath("kept.txt/out.png"), "a part of its path is a file, not a folder"},
+        {dir.filePath("no/such/folder/out.png"), "a folder on its path does not exist"},
+        {dir.path(), "it is a folder"},
+        {dir.path() + "/./r.json", "another output names the same file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second.toStdString());
+        {
+            QFile f(first);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("yesterday's report");
+        }
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const RunResult r = render({"--json", first, "--png", c.second});
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err.toStdString(), "tamsel-render: could not write " + c.second.toStdString() +
+                                           ": " + c.reason + "\n");
+        EXPECT_EQ(contents(first), "yesterday's report");
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            before);
+    }
+}
+
+// Standard output: a write error is a failure with one line; a closed standard output does
+// not take the descriptor of a file the program opens.
+TEST(TamselRender, StandardOutputErrorsAreFailures) {
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    RunResult r = render({"--json", "-"}, std::move(full));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "tamsel-render: could not write standard output: no space left on the "
+                     "device\n");
+
+    // With SIGPIPE ignored, a reader that has gone gives EPIPE.
+    QProcess gone;
+    gone.start(QStringLiteral("bash"), {"-c",
+                                        "trap '' PIPE; \"$0\" --json - | true; "
+                                        "exit ${PIPESTATUS[0]}",
+                                        TAMSEL_RENDER_PATH});
+    ASSERT_TRUE(gone.waitForFinished(60000));
+    EXPECT_EQ(gone.exitCode(), 2);
+    EXPECT_EQ(gone.readAllStandardError(),
+              "tamsel-render: could not write standard output: no process reads the pipe\n");
+
+    // Standard output closed: the PNG gets the picture, and nothing else goes into it.
+    QTemporaryDir dir;
+    const QString png = dir.filePath("out.png");
+    QProcess closed;
+    closed.start(QStringLiteral("bash"),
+                 {"-c", "exec >&-; exec \"$0\" --json - --png \"$1\"", TAMSEL_RENDER_PATH, png});
+    ASSERT_TRUE(closed.waitForFinished(60000));
+    EXPECT_EQ(closed.exitCode(), 0) << closed.readAllStandardError().toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+// A file name that is not valid UTF-8 is used byte for byte, in the file system and in the
+// message.
+TEST(TamselRender, FileNamesAreBytes) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral("bash"),
+            {"-c",
+             R"sh(exec "$0" --json "$(printf 'r\377.json')" --png "$(printf 'no\376/x.png')")sh",
+             TAMSEL_RENDER_PATH});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(p.readAllStandardError(),
+              "tamsel-render: could not write no\xfe/x.png: a folder on its path does not exist\n");
+    p.start(QStringLiteral("bash"),
+            {"-c", R"sh(exec "$0" --json "$(printf 'r\377.json')")sh", TAMSEL_RENDER_PATH});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(dir.path()).append("/r\xff.json").constData(), &st), 0);
+    EXPECT_GT(st.st_size, 1000);
+}
+
+// A headless program: it draws whatever platform the environment names, and prints nothing
+// about a missing XDG_RUNTIME_DIR.
+TEST(TamselRender, DrawsWithoutAnyDisplay) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("out.png");
+    for (const char* platform : {"", "xcb", "wayland", "no-such-platform"}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("QT_QPA_PLATFORM", platform);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        const RunResult r = render({"--png", png}, std::move(p));
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(QImage(png).isNull());
+        QFile::remove(png);
     }
 }
 
