@@ -453,10 +453,10 @@ Projection:
   --turn DEG           in-plane turn, counterclockwise, in degrees (default 0)
   --euler PHI1 PHI PHI2
                        the orientation as Bunge Euler angles in degrees, instead of --hkl
-                       and --turn. Passive: crystal = g . screen, g = Rz(PHI2) Rx(PHI) Rz(PHI1);
-                       the screen's X points right, Y up, Z toward the viewer, the crystal's
-                       frame has a along x and b in the xy plane. 0 0 0 on the cube puts
-                       [0 0 1] at the centre and [1 0 0] to the right
+                       and --turn: passive, crystal = g . screen with
+                       g = Rz(PHI2) Rx(PHI) Rz(PHI1); the screen's X points right, Y up,
+                       Z toward the viewer; the crystal's a lies along x, b in the xy
+                       plane. 0 0 0 on the cube puts [0 0 1] at the centre, [1 0 0] right
   --rotate U V W DEG   then turn the crystal by DEG about its direction [U V W],
                        counterclockwise as seen from the tip of [U V W]; may be repeated,
                        applied in order
