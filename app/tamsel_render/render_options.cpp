@@ -74,7 +74,7 @@ ParsedOptions fail(const std::string& message) {
     return {std::nullopt, one_line(message)};
 }
 
-constexpr std::array<std::string_view, 25> kOptions{"--help",
+constexpr std::array<std::string_view, 27> kOptions{"--help",
                                                     "-h",
                                                     "--version",
                                                     "--net",
@@ -95,6 +95,8 @@ constexpr std::array<std::string_view, 25> kOptions{"--help",
                                                     "--thick-style",
                                                     "--mapd",
                                                     "--turn",
+                                                    "--euler",
+                                                    "--rotate",
                                                     "--thin-interval",
                                                     "--thick-interval",
                                                     "--limit-r",
