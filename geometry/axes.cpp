@@ -88,40 +88,49 @@ bool set_view_matrix(ProjectionState& st) {
 
 // Rows: SL; the unit vector of the xy plane at right angles to SL; their cross product. θ is
 // the polar angle of SL from +z, φ its azimuth from +x.
-bool set_view_matrix(ProjectionState& st, const UnitCell& cell) {
+std::optional<ViewMatrix> view_matrix(double h, double k, double l, const UnitCell& cell) {
     double sl1 = 0, sl2 = 0, sl3 = 0;
-    if (!negated_unit_normal(st.ht, st.kt, st.lt, cell.reciprocal, sl1, sl2, sl3)) {
-        return false;
+    if (!negated_unit_normal(h, k, l, cell.reciprocal, sl1, sl2, sl3)) {
+        return std::nullopt;
     }
-    st.SL1 = sl1;
-    st.SL2 = sl2;
-    st.SL3 = sl3;
-
-    double q = std::sqrt(st.SL1 * st.SL1 + st.SL2 * st.SL2);
+    double q = std::sqrt(sl1 * sl1 + sl2 * sl2);
     if (q > 0 && q < kSquaresUnderflow) {
         // SL lies within 1e-140 of the z axis: the squares have gone subnormal and lost their
         // digits, which would make row 2 longer or shorter than 1.
-        q = std::hypot(st.SL1, st.SL2);
+        q = std::hypot(sl1, sl2);
     }
-    const double s = std::sqrt((st.SL1 * st.SL1 + st.SL2 * st.SL2) + st.SL3 * st.SL3);
+    const double s = std::sqrt((sl1 * sl1 + sl2 * sl2) + sl3 * sl3);
     const double sin_t = q / s;
-    const double cos_t = st.SL3 / s;
+    const double cos_t = sl3 / s;
     double sin_p = 0;
     double cos_p = 1;
     if (q != 0) {
-        sin_p = st.SL2 / q;
-        cos_p = st.SL1 / q;
+        sin_p = sl2 / q;
+        cos_p = sl1 / q;
     }
+    return ViewMatrix{{{sin_t * cos_p, sin_t * sin_p, cos_t},
+                       {-sin_p, cos_p, 0},
+                       {-cos_t * cos_p, -cos_t * sin_p, sin_t}}};
+}
 
-    st.CS11 = sin_t * cos_p;
-    st.CS12 = sin_t * sin_p;
-    st.CS13 = cos_t;
-    st.CS21 = -sin_p;
-    st.CS22 = cos_p;
-    st.CS23 = 0;
-    st.CS31 = -cos_t * cos_p;
-    st.CS32 = -cos_t * sin_p;
-    st.CS33 = sin_t;
+bool set_view_matrix(ProjectionState& st, const UnitCell& cell) {
+    const auto cs = view_matrix(st.ht, st.kt, st.lt, cell);
+    if (!cs) {
+        return false;
+    }
+    // Row 1 is SL itself.
+    st.SL1 = (*cs)[0][0];
+    st.SL2 = (*cs)[0][1];
+    st.SL3 = (*cs)[0][2];
+    st.CS11 = (*cs)[0][0];
+    st.CS12 = (*cs)[0][1];
+    st.CS13 = (*cs)[0][2];
+    st.CS21 = (*cs)[1][0];
+    st.CS22 = (*cs)[1][1];
+    st.CS23 = (*cs)[1][2];
+    st.CS31 = (*cs)[2][0];
+    st.CS32 = (*cs)[2][1];
+    st.CS33 = (*cs)[2][2];
     return true;
 }
 

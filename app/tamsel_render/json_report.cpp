@@ -2,6 +2,7 @@
 
 #include "cycle/drawing.h"
 #include "geometry/projection.h"
+#include "geometry/orientation.h"
 #include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "poles/zone_circles.h"
@@ -194,6 +195,22 @@ void write_probes(JsonWriter& w, const ProjectionState& st, const std::vector<Pr
     w.out += "],";
 }
 
+// "orientation": the view's rotation g (crystal = g · screen) as Bunge angles in degrees and as
+// its matrix, rows first.
+void write_orientation(JsonWriter& w, const ProjectionState& st) {
+    const auto g = view_orientation(st, make_unit_cell(lattice_in_force(st)));
+    if (!g)
+        return;
+    const EulerAngles e = euler_angles(*g);
+    w.key("orientation");
+    w.out += '{';
+    w.key("euler"), triple(w, {e.phi1, e.Phi, e.phi2}), w.out += ',';
+    w.key("matrix");
+    w.out += '[';
+    triple(w, (*g)[0]), w.out += ',', triple(w, (*g)[1]), w.out += ',', triple(w, (*g)[2]);
+    w.out += "]},";
+}
+
 } // namespace
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture) {
@@ -216,6 +233,7 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         // Absent: stereographic.
         w.key("projection"), w.string(projection_name(st.projection)), w.out += ',';
     }
+    write_orientation(w, st);
     if (!is_start_up_lattice(st)) {
         // The crystal, when it is not the unit cube: lengths in the user's unit, angles in
         // degrees.

@@ -74,7 +74,7 @@ ParsedOptions fail(const std::string& message) {
     return {std::nullopt, one_line(message)};
 }
 
-constexpr std::array<std::string_view, 25> kOptions{"--help",
+constexpr std::array<std::string_view, 27> kOptions{"--help",
                                                     "-h",
                                                     "--version",
                                                     "--net",
@@ -95,6 +95,8 @@ constexpr std::array<std::string_view, 25> kOptions{"--help",
                                                     "--thick-style",
                                                     "--mapd",
                                                     "--turn",
+                                                    "--euler",
+                                                    "--rotate",
                                                     "--thin-interval",
                                                     "--thick-interval",
                                                     "--limit-r",
@@ -139,6 +141,22 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return args[++i];
     };
 
+    // n finite numbers after the option, or the one-line reason.
+    auto numbers = [&](std::string_view option, double* out, int n,
+                       const char* usage) -> std::optional<std::string> {
+        for (int m = 0; m < n; ++m) {
+            const auto text = value(option);
+            if (!text)
+                return std::string(option) + " needs " + usage;
+            const auto v = strict_number(*text);
+            if (!v)
+                return std::string(option) + ": '" + std::string(*text) +
+                       "' is not a finite number";
+            out[m] = *v;
+        }
+        return std::nullopt;
+    };
+    bool indices_or_turn = false; // --hkl or --turn given: the view is set by them
     bool paper_given = false, centre_given = false;
     for (; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -183,7 +201,24 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             centre_given = true;
             continue;
         }
+        if (a == "--euler") {
+            double angles[3];
+            if (const auto problem = numbers(a, angles, 3, "three angles: --euler PHI1 PHI PHI2"))
+                return fail(*problem);
+            o.euler = EulerAngles{angles[0], angles[1], angles[2]};
+            continue;
+        }
+        if (a == "--rotate") {
+            double t[4];
+            if (const auto problem = numbers(a, t, 4, "four numbers: --rotate U V W DEG"))
+                return fail(*problem);
+            if (t[0] == 0 && t[1] == 0 && t[2] == 0)
+                return fail("--rotate 0 0 0 gives no axis");
+            o.rotations.push_back({t[0], t[1], t[2], t[3]});
+            continue;
+        }
         if (a == "--hkl") {
+            indices_or_turn = true;
             double hkl[3];
             for (double& x : hkl) {
                 const auto text = value(a);
@@ -287,6 +322,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                     return fail("--mapd must be at least 1e-100 (cm)");
                 o.mapd = *diameter;
             } else if (a == "--turn") {
+                indices_or_turn = true;
                 o.turn_degrees = *n;
             } else if (a == "--thin-interval" || a == "--thick-interval") {
                 if (!is_whole(*n) || *n < 1 || *n > 1000)
@@ -303,6 +339,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             }
         }
     }
+    if (o.euler && indices_or_turn)
+        return fail("--euler sets the whole view: give it without --hkl and --turn");
     if (o.thin_interval >= o.thick_interval)
         return fail("the thin interval must be smaller than the thick interval");
     if (o.pdf_path.empty() && o.svg_path.empty()) {
@@ -366,6 +404,16 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.alphat = o.lattice_alpha;
     st.betat = o.lattice_beta;
     st.gammat = o.lattice_gamma;
+    if (!o.euler && o.rotations.empty())
+        return;
+    const UnitCell cell = make_unit_cell(lattice_in_force(st));
+    std::optional<Matrix3> g = o.euler ? euler_matrix(*o.euler) : view_orientation(st, cell);
+    for (const RenderOptions::Turn& t : o.rotations) {
+        if (g)
+            g = turned_about_direction(*g, cell, t.u, t.v, t.w, t.degrees);
+    }
+    if (g)
+        set_view_orientation(st, cell, *g);
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
@@ -388,6 +436,7 @@ otherwise), as the Tamsel window draws it, and writes it out.
 
 Outputs (at least one; together they describe the same drawing):
   --json FILE          the report as JSON ('-' for standard output): hkl, MapD, Coss, Sins,
+                       the orientation (Bunge angles "euler" and the matrix g, rows first),
                        the plane-pole and zone-axis tables (projection units, primitive
                        circle of radius 100), the zone circles with their forms, and every
                        drawing call in order (twips, angles in radians)
@@ -416,6 +465,15 @@ Projection:
   --projection P       stereographic (default; Wulff net) or equal-area (Lambert;
                        Schmidt net): a direction at angle θ from the centre lies at
                        R·tan(θ/2) or at R·√2·sin(θ/2), R the primitive circle's radius
+  --euler PHI1 PHI PHI2
+                       the orientation as Bunge Euler angles in degrees, instead of --hkl
+                       and --turn: passive, crystal = g . screen with
+                       g = Rz(PHI2) Rx(PHI) Rz(PHI1); the screen's X points right, Y up,
+                       Z toward the viewer; the crystal's a lies along x, b in the xy
+                       plane. 0 0 0 on the cube puts [0 0 1] at the centre, [1 0 0] right
+  --rotate U V W DEG   then turn the crystal by DEG about its direction [U V W],
+                       counterclockwise as seen from the tip of [U V W]; may be repeated,
+                       applied in order
   --lattice A B C ALPHA BETA GAMMA
                        the crystal: lengths in any one unit, angles in degrees (default
                        1 1 1 90 90 90, the cube). A hexagonal cell (a = b, 90 90 120) is

@@ -2,6 +2,7 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
+#include "geometry/orientation.h"
 #include "panels/printing.h"
 #include "state/projection_state.h"
 
@@ -48,6 +49,14 @@ struct RenderOptions {
     };
     std::vector<Point> probes; ///< --probe X Y, in the order given
     std::optional<Point> pick; ///< --pick X Y: a free pick made before the probes are read
+
+    // The orientation (crystal = g · screen, Bunge angles in degrees).
+    std::optional<EulerAngles> euler; ///< --euler: the view instead of h k l and the turn
+    struct Turn {
+        double u = 0, v = 0, w = 1; ///< a direction of the crystal
+        double degrees = 0;         ///< right-handed as seen from its tip
+    };
+    std::vector<Turn> rotations; ///< --rotate U V W DEG, applied in order after the view is set
 };
 
 struct ParsedOptions {

@@ -73,6 +73,14 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
         {"--mapd", "-3", "--json", "-"},
         {"--mapd", "1e-101", "--json", "-"},
         {"--turn", "nan", "--json", "-"},
+        {"--euler", "10", "20", "--json", "-"},
+        {"--euler", "10", "20", "inf", "--json", "-"},
+        {"--euler", "10", "20", "30", "--hkl", "1", "1", "1", "--json", "-"},
+        {"--hkl", "1", "1", "1", "--euler", "10", "20", "30", "--json", "-"},
+        {"--turn", "5", "--euler", "10", "20", "30", "--json", "-"},
+        {"--rotate", "0", "0", "0", "30", "--json", "-"},
+        {"--rotate", "1", "0", "0", "--json", "-"},
+        {"--rotate", "1", "0", "0", "nan", "--json", "-"},
         {"--thin-interval", "0", "--json", "-"},
         {"--thin-interval", "2.5", "--json", "-"},
         {"--thin-interval", "10", "--json", "-"},
@@ -319,6 +327,34 @@ TEST(RenderOptions, VersionNeedsNothingElseAndWinsOverBadOptions) {
         EXPECT_FALSE(p.options->help);
     }
     EXPECT_NE(render_usage().find("--version"), std::string::npos);
+}
+
+// --euler sets the view; --rotate turns it afterwards, in order, about crystal directions.
+TEST(RenderOptions, EulerAndRotationsSetTheView) {
+    const auto p = parse({"--euler", "0", "0", "0", "--rotate", "0", "0", "1", "90", "--rotate",
+                          "1", "0", "0", "-90", "--json", "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    const RenderOptions& o = *p.options;
+    ASSERT_TRUE(o.euler);
+    ASSERT_EQ(o.rotations.size(), 2u);
+    EXPECT_EQ(o.rotations[1].degrees, -90);
+
+    auto st = std::make_unique<ProjectionState>();
+    apply_render_options(*st, o);
+    // [0 0 1] at the centre, [1 0 0] right; +90° about [0 0 1] brings [1 0 0] to the top and
+    // [0 1 0] to the left; −90° about [1 0 0] (now up) then turns [0 0 1] to the left and
+    // [0 -1 0] to the centre.
+    EXPECT_NEAR(st->ht, 0, 1e-15);
+    EXPECT_NEAR(st->kt, -1, 1e-15);
+    EXPECT_NEAR(st->lt, 0, 1e-15);
+
+    // Without --euler the rotations start from --hkl and --turn.
+    const auto q = parse({"--hkl", "0", "0", "1", "--rotate", "1", "0", "0", "90", "--json", "-"});
+    ASSERT_TRUE(q.options) << q.error;
+    apply_render_options(*st, *q.options);
+    EXPECT_NEAR(st->ht, 0, 1e-15);
+    EXPECT_NEAR(st->kt, 1, 1e-15);
+    EXPECT_NEAR(st->lt, 0, 1e-15);
 }
 
 } // namespace

@@ -117,6 +117,84 @@ TEST(TamselRender, TurnMovesTheRightHandPoleToTheTop) {
     EXPECT_EQ(turned["Sins"].toDouble(), 1);
 }
 
+// The numbers of two display lists, call by call, within `tolerance` twips.
+void expect_same_display(const QJsonArray& a, const QJsonArray& b, double tolerance) {
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QJsonObject x = a[i].toObject(), y = b[i].toObject();
+        ASSERT_EQ(x.keys(), y.keys()) << "call " << i;
+        for (const QString& key : x.keys()) {
+            if (x[key].isDouble())
+                ASSERT_NEAR(x[key].toDouble(), y[key].toDouble(), tolerance)
+                    << "call " << i << " " << key.toStdString();
+            else
+                ASSERT_EQ(x[key], y[key]) << "call " << i << " " << key.toStdString();
+        }
+    }
+}
+
+TEST(TamselRender, EulerAnglesDrawTheSameViewAsIndicesAndTurn) {
+    struct Case {
+        QStringList euler, indices;
+        double tolerance; // twips
+    } cases[] = {
+        // Exactly: (0, 0, 0) is 0 0 1 with no turn.
+        {{"--euler", "0", "0", "0"}, {"--hkl", "0", "0", "1"}, 0},
+        {{"--euler", "0", "45", "0"}, {"--hkl", "0", "1", "1", "--turn", "-90"}, 1e-9},
+        {{"--euler", "90", "90", "45", "--net"}, {"--hkl", "1", "1", "0", "--net"}, 1e-9},
+        // --rotate about the direction at the centre is the in-plane turn.
+        {{"--hkl", "1", "2", "3", "--rotate", "1", "2", "3", "30"},
+         {"--hkl", "1", "2", "3", "--turn", "30"},
+         1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.euler.join(' ') + " / " + c.indices.join(' ')).toStdString());
+        const QJsonObject by_euler = report(c.euler);
+        const QJsonObject by_indices = report(c.indices);
+        expect_same_display(by_euler["display"].toArray(), by_indices["display"].toArray(),
+                            c.tolerance);
+        // Both report the same orientation.
+        const QJsonArray ga = by_euler["orientation"].toObject()["matrix"].toArray();
+        const QJsonArray gb = by_indices["orientation"].toObject()["matrix"].toArray();
+        ASSERT_EQ(ga.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(ga[i].toArray()[j].toDouble(), gb[i].toArray()[j].toDouble(), 1e-14);
+    }
+}
+
+TEST(TamselRender, EulerWithIndicesOrTurnIsRefused) {
+    for (const QStringList& args : {QStringList{"--euler", "1", "2", "3", "--hkl", "1", "1", "1"},
+                                    QStringList{"--turn", "10", "--euler", "1", "2", "3"}}) {
+        const RunResult r = render(args + QStringList{"--json", "-"});
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST(TamselRender, OrientationReadsBackTheAngles) {
+    const QJsonObject o = report({"--euler", "30", "54.7356", "45"});
+    const QJsonObject orientation = o["orientation"].toObject();
+    const QJsonArray euler = orientation["euler"].toArray();
+    ASSERT_EQ(euler.size(), 3);
+    EXPECT_NEAR(euler[0].toDouble(), 30, 1e-9);
+    EXPECT_NEAR(euler[1].toDouble(), 54.7356, 1e-9);
+    EXPECT_NEAR(euler[2].toDouble(), 45, 1e-9);
+    // (1 1 1) at the centre: g's third column, and the indices.
+    const QJsonArray g = orientation["matrix"].toArray();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(g[i].toArray()[2].toDouble(), 1 / std::sqrt(3.0), 1e-6);
+        EXPECT_NEAR(o["hkl"].toArray()[i].toDouble(), 1, 1e-6);
+    }
+    // The start-up view: [1 0 0] at the centre, [0 0 1] right.
+    const QJsonObject start = report({});
+    const QJsonArray e0 = start["orientation"].toObject()["euler"].toArray();
+    EXPECT_NEAR(e0[0].toDouble(), 90, 1e-12);
+    EXPECT_NEAR(e0[1].toDouble(), 90, 1e-12);
+    EXPECT_NEAR(e0[2].toDouble(), 90, 1e-12);
+}
+
 TEST(TamselRender, PngIsThePictureBox) {
     QTemporaryDir dir;
     const QString png = dir.filePath("out.png");

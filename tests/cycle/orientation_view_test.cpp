@@ -1,0 +1,117 @@
+// The orientation set on the view is the one the cycle draws.
+#include "cycle/cycle.h"
+#include "geometry/orientation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace tamsel {
+namespace {
+
+std::unique_ptr<ProjectionState> state_on(const LatticeConstants& lattice) {
+    auto st = std::make_unique<ProjectionState>();
+    st->at = lattice.a, st->bt = lattice.b, st->ct = lattice.c;
+    st->alphat = lattice.alpha, st->betat = lattice.beta, st->gammat = lattice.gamma;
+    return st;
+}
+
+// The cycle's direct axes in the screen's frame: right is the view frame's third component,
+// up its second, toward the viewer minus its first.
+Matrix3 drawn_axes(const ProjectionState& st) {
+    return {{{st.z_zatt, st.z_yatt, -st.z_xatt},
+             {st.z_zbtt, st.z_ybtt, -st.z_xbtt},
+             {st.z_zctt, st.z_yctt, -st.z_xctt}}};
+}
+
+TEST(OrientationView, TheCycleDrawsTheOrientationSet) {
+    const LatticeConstants cells[] = {{}, {1, 2, 3, 80, 70, 100}, {2.95, 2.95, 4.68, 90, 90, 120}};
+    const EulerAngles angles[] = {{0, 0, 0}, {30, 54.7356, 45}, {250, 120, 10}, {90, 180, 0}};
+    for (const LatticeConstants& lattice : cells) {
+        for (const EulerAngles& e : angles) {
+            SCOPED_TRACE(testing::Message() << lattice.a << " " << lattice.b << " " << lattice.c
+                                            << ": " << e.phi1 << " " << e.Phi << " " << e.phi2);
+            auto st = state_on(lattice);
+            const UnitCell cell = make_unit_cell(lattice);
+            const Matrix3 g = euler_matrix(e);
+            ASSERT_TRUE(set_view_orientation(*st, cell, g));
+            ASSERT_TRUE(calc_stereo(*st));
+            // g's rows are the crystal's axes in screen coordinates: each direct axis, as the
+            // cycle turned it, is g's row times the axis.
+            const Matrix3 drawn = drawn_axes(*st);
+            for (int axis = 0; axis < 3; ++axis)
+                for (int i = 0; i < 3; ++i) {
+                    double expected = 0;
+                    for (int j = 0; j < 3; ++j)
+                        expected += g[j][i] * cell.direct[axis][j];
+                    EXPECT_NEAR(drawn[axis][i], expected, 1e-13) << "axis " << axis << " " << i;
+                }
+        }
+    }
+}
+
+TEST(OrientationView, AtZeroAnglesTheCubeShowsOneZeroZeroToTheRight) {
+    auto st = state_on({});
+    ASSERT_TRUE(set_view_orientation(*st, make_unit_cell({}), euler_matrix({0, 0, 0})));
+    ASSERT_TRUE(calc_stereo(*st));
+    bool found_100 = false, found_010 = false;
+    for (int i = 0; i < st->n_poles; ++i) {
+        if (st->pole_h[i] == 1 && st->pole_k[i] == 0 && st->pole_l[i] == 0) {
+            found_100 = true;
+            EXPECT_NEAR(st->pole_x[i], 100, 1e-12);
+            EXPECT_NEAR(st->pole_y[i], 0, 1e-12);
+        }
+        if (st->pole_h[i] == 0 && st->pole_k[i] == 1 && st->pole_l[i] == 0) {
+            found_010 = true;
+            EXPECT_NEAR(st->pole_x[i], 0, 1e-12);
+            EXPECT_NEAR(st->pole_y[i], 100, 1e-12);
+        }
+    }
+    EXPECT_TRUE(found_100 && found_010);
+}
+
+TEST(OrientationView, AFullTurnAboutAnyAxisReturnsEveryPole) {
+    const LatticeConstants lattice{1, 2, 3, 80, 70, 100};
+    const UnitCell cell = make_unit_cell(lattice);
+    auto before = state_on(lattice);
+    before->ht = 1, before->kt = 2, before->lt = 3;
+    before->Coss = std::cos(0.5), before->Sins = std::sin(0.5);
+    ASSERT_TRUE(calc_stereo(*before));
+    ASSERT_GT(before->n_poles, 5);
+    ASSERT_GT(before->n_axes, 5);
+
+    struct Turn {
+        double u, v, w;
+        int steps; // 360° in this many equal steps
+    } turns[] = {{1, -2, 5, 1}, {0, 0, 1, 1}, {3, 1, -1, 7}, {1, 2, 3, 36}};
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(testing::Message()
+                     << "[" << t.u << " " << t.v << " " << t.w << "] in " << t.steps << " steps");
+        auto g = view_orientation(*before, cell);
+        ASSERT_TRUE(g);
+        for (int i = 0; i < t.steps; ++i) {
+            g = turned_about_direction(*g, cell, t.u, t.v, t.w, 360.0 / t.steps);
+            ASSERT_TRUE(g);
+        }
+        auto after = state_on(lattice);
+        ASSERT_TRUE(set_view_orientation(*after, cell, *g));
+        ASSERT_TRUE(calc_stereo(*after));
+        ASSERT_EQ(after->n_poles, before->n_poles);
+        for (int i = 0; i < before->n_poles; ++i) {
+            ASSERT_EQ(after->pole_h[i], before->pole_h[i]);
+            ASSERT_EQ(after->pole_k[i], before->pole_k[i]);
+            ASSERT_EQ(after->pole_l[i], before->pole_l[i]);
+            EXPECT_NEAR(after->pole_x[i], before->pole_x[i], 1e-12);
+            EXPECT_NEAR(after->pole_y[i], before->pole_y[i], 1e-12);
+        }
+        ASSERT_EQ(after->n_axes, before->n_axes);
+        for (int i = 0; i < before->n_axes; ++i) {
+            EXPECT_NEAR(after->axis_x[i], before->axis_x[i], 1e-12);
+            EXPECT_NEAR(after->axis_y[i], before->axis_y[i], 1e-12);
+        }
+    }
+}
+
+} // namespace
+} // namespace tamsel
