@@ -74,33 +74,20 @@ ParsedOptions fail(const std::string& message) {
     return {std::nullopt, one_line(message)};
 }
 
-constexpr std::array<std::string_view, 27> kOptions{"--help",
-                                                    "-h",
-                                                    "--version",
-                                                    "--net",
-                                                    "--crop",
-                                                    "--page-centre",
-                                                    "--hkl",
-                                                    "--lattice",
-                                                    "--probe",
-                                                    "--pick",
-                                                    "--json",
-                                                    "--png",
-                                                    "--pdf",
-                                                    "--svg",
-                                                    "--paper",
-                                                    "--thin-color",
-                                                    "--thick-color",
-                                                    "--thin-style",
-                                                    "--thick-style",
-                                                    "--mapd",
-                                                    "--turn",
-                                                    "--euler",
-                                                    "--rotate",
-                                                    "--thin-interval",
-                                                    "--thick-interval",
-                                                    "--limit-r",
-                                                    "--scale"};
+constexpr std::array<std::string_view, 28> kOptions{"--help",          "-h",
+                                                    "--version",       "--net",
+                                                    "--crop",          "--page-centre",
+                                                    "--hkl",           "--lattice",
+                                                    "--probe",         "--pick",
+                                                    "--json",          "--png",
+                                                    "--pdf",           "--svg",
+                                                    "--paper",         "--thin-color",
+                                                    "--thick-color",   "--thin-style",
+                                                    "--thick-style",   "--mapd",
+                                                    "--turn",          "--euler",
+                                                    "--rotate",        "--projection",
+                                                    "--thin-interval", "--thick-interval",
+                                                    "--limit-r",       "--scale"};
 
 bool known_option(std::string_view name) {
     return std::find(kOptions.begin(), kOptions.end(), name) != kOptions.end();

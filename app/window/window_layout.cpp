@@ -124,7 +124,7 @@ constexpr ControlRow kRows[] = {
     // The projection: stereographic or equal area, in the free strip between 印刷設定 and the
     // top of the picture box, right of 回転指定Frame.
     {"投影法Label", K::Label, W, "投影法", 7920, 1110, 615, 300, -1, S::AfterSplash, true},
-    {"投影法", K::List, W, "", 8535, 1095, 1200, 330, 76, S::AfterSplash},
+    {"投影法", K::List, W, "", 8535, 1095, 1200, 330, 77, S::AfterSplash},
 
     // The splash picture: over everything while it shows.
     {"Image1", K::Image, W, "", 0, 0, 8595, 4500, -1, S::Splash},

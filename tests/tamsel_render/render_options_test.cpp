@@ -60,6 +60,24 @@ TEST(RenderOptions, ReadsEveryOption) {
     EXPECT_EQ(st.MapD, 12.5);
 }
 
+// --projection names the kind; the stereographic one is the default.
+TEST(RenderOptions, ProjectionKind) {
+    const struct {
+        std::vector<const char*> args;
+        ProjectionKind kind;
+    } cases[] = {
+        {{"--json", "-"}, ProjectionKind::Stereographic},
+        {{"--projection", "stereographic", "--json", "-"}, ProjectionKind::Stereographic},
+        {{"--projection", "equal-area", "--json", "-"}, ProjectionKind::EqualArea},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> v(c.args.begin(), c.args.end());
+        const ParsedOptions parsed = parse_render_options(v);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(parsed.options->projection, c.kind);
+    }
+}
+
 TEST(RenderOptions, RefusesBadValuesWithOneLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"--hkl", "0", "0", "0", "--json", "-"},
@@ -73,6 +91,8 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
         {"--mapd", "-3", "--json", "-"},
         {"--mapd", "1e-101", "--json", "-"},
         {"--turn", "nan", "--json", "-"},
+        {"--projection", "wulff", "--json", "-"},
+        {"--projection", "--json", "-"},
         {"--euler", "10", "20", "--json", "-"},
         {"--euler", "10", "20", "inf", "--json", "-"},
         {"--euler", "10", "20", "30", "--hkl", "1", "1", "1", "--json", "-"},
