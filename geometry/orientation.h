@@ -68,8 +68,7 @@ std::optional<Matrix3> turned_about_direction(const Matrix3& g, const UnitCell& 
 /// The orientation after the crystal is turned by `degrees` about the screen direction `axis`
 /// (screen frame, any length), right-handed as seen from the axis's tip. Nothing when the axis
 /// gives no direction or the angle is not finite.
-std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& axis,
-                                                double degrees);
+std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& axis, double degrees);
 
 /// The orientation after the crystal is turned about the screen axis normal to `from` and `to`
 /// (screen frame, any length) by the angle between them, so that the crystal direction seen at

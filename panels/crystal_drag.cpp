@@ -10,8 +10,7 @@
 
 namespace tamsel {
 
-std::optional<Vec3> screen_direction_at(const ProjectionState& st, double x_twips,
-                                        double y_twips) {
+std::optional<Vec3> screen_direction_at(const ProjectionState& st, double x_twips, double y_twips) {
     if (!(st.picture_MapD > 0) || !std::isfinite(x_twips) || !std::isfinite(y_twips))
         return std::nullopt;
     const auto [x, y] = picture_point(st, x_twips, y_twips);

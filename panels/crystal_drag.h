@@ -21,8 +21,7 @@ struct CrystalDrag {
 /// The screen direction (X right, Y up, Z toward the viewer) under (x, y) twips of the picture
 /// as it stands; nothing where the projection has no point (beyond the whole sphere of the
 /// equal-area projection) or the picture no scale.
-std::optional<Vec3> screen_direction_at(const ProjectionState& st, double x_twips,
-                                        double y_twips);
+std::optional<Vec3> screen_direction_at(const ProjectionState& st, double x_twips, double y_twips);
 
 /// A drag that begins at (x, y) twips of the picture; nothing before the first projection or
 /// where the picture shows no direction.

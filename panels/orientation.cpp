@@ -174,7 +174,8 @@ bool arrow_turn(ProjectionState& st, Arrow arrow, double degrees) {
 OrientationEntry enter_arrow_step(ProjectionState& st, std::string_view text) {
     const auto step = read_whole_number(text);
     if (!step || *step < kArrowStepLow || *step > kArrowStepHigh)
-        return {false, "矢印の刻み" + quoted(text) + "は 0.1° から 90° までの数にしてください。刻みは " +
+        return {false, "矢印の刻み" + quoted(text) +
+                           "は 0.1° から 90° までの数にしてください。刻みは " +
                            box_text(st.arrow_degrees) + "° のままです。"};
     st.arrow_degrees = *step;
     return {true, {}};
@@ -205,9 +206,10 @@ OrientationEntry enter_matrix_texts(ProjectionState& st, const std::array<std::s
         m[i / 3][i % 3] = *n;
     }
     if (!checked_rotation(m))
-        return {false, std::string("この行列は回転を表していません（各行が互いに直交する単位ベクトルで、"
-                                   "行列式が +1、誤差 1e-6 まで）。") +
-                           kKept};
+        return {false,
+                std::string("この行列は回転を表していません（各行が互いに直交する単位ベクトルで、"
+                            "行列式が +1、誤差 1e-6 まで）。") +
+                    kKept};
     if (!set_orientation_matrix(st, m))
         return {false, std::string("この方位では投影を描けません。") + kKept};
     return {true, {}};
@@ -235,8 +237,9 @@ OrientationEntry enter_turn(ProjectionState& st, TurnAxis axis, std::string_view
     }
     case TurnAxis::Pick:
         if (!st.pick)
-            return {false, std::string("回転軸にする方向を、先に図の上でクリックして選んでください。") +
-                               kKept};
+            return {false,
+                    std::string("回転軸にする方向を、先に図の上でクリックして選んでください。") +
+                        kKept};
         if (!turn_about_pick(st, *degrees))
             return {false, std::string("選んだ点は方向を表していません。") + kKept};
         return {true, {}};

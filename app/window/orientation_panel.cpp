@@ -107,8 +107,8 @@ bool OrientationPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::array<double, 11> OrientationPanel::view_key() const {
-    return {st_.ht,     st_.kt,     st_.lt,     st_.Coss,  st_.Sins,  st_.at,
-            st_.bt,     st_.ct,     st_.alphat, st_.betat, st_.gammat};
+    return {st_.ht, st_.kt, st_.lt,     st_.Coss,  st_.Sins,  st_.at,
+            st_.bt, st_.ct, st_.alphat, st_.betat, st_.gammat};
 }
 
 void OrientationPanel::view_may_have_changed() {

@@ -71,8 +71,8 @@ bool PictureDrag::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
         // The menu the platform asks for on the press (or the release) of the right button
         // waits for the release and opens only when the button did not drag.
-        if (!sending_menu_ && static_cast<QContextMenuEvent*>(event)->reason() ==
-                                  QContextMenuEvent::Mouse) {
+        if (!sending_menu_ &&
+            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
             event->accept();
             return true;
         }

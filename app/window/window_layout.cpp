@@ -151,8 +151,7 @@ constexpr ControlRow kRows[] = {
     {"方位g31", K::Box, kOrientation, "", 435, 1260, 1095, 270, 89, S::WithFrame},
     {"方位g32", K::Box, kOrientation, "", 1935, 1260, 1095, 270, 90, S::WithFrame},
     {"方位g33", K::Box, kOrientation, "", 3435, 1260, 1095, 270, 91, S::WithFrame},
-    {"方位刻みLabel", K::Label, kOrientation, "矢印の刻み", 120, 1620, 975, 270, -1,
-     S::WithFrame},
+    {"方位刻みLabel", K::Label, kOrientation, "矢印の刻み", 120, 1620, 975, 270, -1, S::WithFrame},
     {"方位刻み", K::Box, kOrientation, "", 1095, 1620, 615, 270, 92, S::WithFrame},
     {"方位刻み単位", K::Label, kOrientation, "°", 1740, 1620, 255, 270, -1, S::WithFrame},
     {"方位OK", K::Button, kOrientation, "OK", 2640, 1560, 855, 375, 93, S::WithFrame},
@@ -168,8 +167,8 @@ constexpr ControlRow kRows[] = {
      S::WithFrame},
     {"方位軸中心", K::Option, kOrientation, "中心", 1935, 2880, 855, 255, 101, S::WithFrame},
     {"方位回す", K::Button, kOrientation, "回す", 3675, 2040, 855, 375, 102, S::WithFrame},
-    {"方位コピーLabel", K::Label, kOrientation, "Ctrl+Shift+C：角度と行列をコピー", 120, 3180,
-     4440, 255, -1, S::WithFrame},
+    {"方位コピーLabel", K::Label, kOrientation, "Ctrl+Shift+C：角度と行列をコピー", 120, 3180, 4440,
+     255, -1, S::WithFrame},
 
     // The splash picture: over everything while it shows.
     {"Image1", K::Image, W, "", 0, 0, 8595, 4500, -1, S::Splash},

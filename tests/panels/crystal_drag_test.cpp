@@ -11,8 +11,8 @@
 
 #include <cmath>
 #include <memory>
-#include <utility>
 #include <numbers>
+#include <utility>
 
 namespace tamsel {
 namespace {
@@ -40,8 +40,8 @@ TEST_F(CrystalDragTest, ThePointUnderThePointerFollowsIt) {
         const Vec3 held = crystal_at(st, x0, y0);
         const auto drag = begin_crystal_drag(st, x0, y0);
         ASSERT_TRUE(drag);
-        for (const auto& [x, y] : {std::pair{5600.0, 3000.0}, {2000.0, 6500.0}, {8600.0, 1000.0},
-                                   {4500.0, 4050.0}}) {
+        for (const auto& [x, y] :
+             {std::pair{5600.0, 3000.0}, {2000.0, 6500.0}, {8600.0, 1000.0}, {4500.0, 4050.0}}) {
             ASSERT_TRUE(drag_crystal(st, *drag, x, y));
             const Vec3 now = crystal_at(st, x, y);
             for (int i = 0; i < 3; ++i)

@@ -87,7 +87,6 @@ TEST_F(OrientationPanel, TurnAboutTheCentreIsTheInPlaneTurn) {
     EXPECT_NEAR(st.Sins, 1, 1e-16);
 }
 
-
 Matrix3 transposed_for_test(const Matrix3& g) {
     Matrix3 t{};
     for (int i = 0; i < 3; ++i)
@@ -118,8 +117,8 @@ TEST_F(OrientationPanel, ArrowsTurnByTheStepSet) {
         Vec3 stays;       ///< the screen direction that keeps its place
     };
     const Case cases[] = {
-        {Arrow::Left, 10, {-1, 0, 1}, {0, 1, 0}},  {Arrow::Right, 0.1, {1, 0, 1}, {0, 1, 0}},
-        {Arrow::Up, 90, {0, 1, 1}, {1, 0, 0}},     {Arrow::Down, 33.3, {0, -1, 1}, {1, 0, 0}},
+        {Arrow::Left, 10, {-1, 0, 1}, {0, 1, 0}},        {Arrow::Right, 0.1, {1, 0, 1}, {0, 1, 0}},
+        {Arrow::Up, 90, {0, 1, 1}, {1, 0, 0}},           {Arrow::Down, 33.3, {0, -1, 1}, {1, 0, 0}},
         {Arrow::Left, 5.0000001, {-1, 0, 1}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -160,10 +159,10 @@ TEST_F(OrientationPanel, StepOutsideItsRangeIsRefused) {
         const char* text;
         bool accepted;
         double step;
-    } cases[] = {{"0.1", true, 0.1},   {"90", true, 90},     {"７．５", true, 7.5},
-                 {"2.5°", true, 2.5},  {"0.09", false, 5},   {"90.01", false, 5},
-                 {"-5", false, 5},     {"abc", false, 5},    {"", false, 5},
-                 {"5 度", false, 5},   {"1e400", false, 5},  {"nan", false, 5}};
+    } cases[] = {{"0.1", true, 0.1},  {"90", true, 90},    {"７．５", true, 7.5},
+                 {"2.5°", true, 2.5}, {"0.09", false, 5},  {"90.01", false, 5},
+                 {"-5", false, 5},    {"abc", false, 5},   {"", false, 5},
+                 {"5 度", false, 5},  {"1e400", false, 5}, {"nan", false, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         st.arrow_degrees = kArrowStepDegrees;
