@@ -1,7 +1,9 @@
-# The pure libraries (state, geometry, poles, render, panels, and the option parser of
+# The pure libraries (state, crystal, geometry, poles, render, panels, and the option parser of
 # tamsel-render) are plain C++: they never link Qt, and a Qt include in their sources stops the
 # configure step. The floors below app/ also never reach up into it: an include of app/ from
-# state/, geometry/, poles/, render/ or panels/ stops the configure step as well.
+# state/, crystal/, geometry/, poles/, render/ or panels/ stops the configure step as well. A
+# library may name further rooms it must not include (FORBID): crystal/ stands on the standard
+# library and gemmi alone.
 
 # tamsel_forbid_qt(<folder> [<files...>]): every source of the folder, or only the files given.
 function(tamsel_forbid_qt dir)
@@ -31,9 +33,27 @@ function(tamsel_forbid_app_includes dir)
     endforeach()
 endfunction()
 
-# tamsel_pure_library(<name> <sources...> [DEPS <libs...>])
+# tamsel_forbid_room_includes(<folder> <rooms...>): no source of the folder includes a header of
+# one of the rooms named.
+function(tamsel_forbid_room_includes dir)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+         "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp" "${dir}/*.cc")
+    file(RELATIVE_PATH _room "${PROJECT_SOURCE_DIR}" "${dir}")
+    foreach(_f IN LISTS _sources)
+        foreach(_other IN LISTS ARGN)
+            file(STRINGS "${_f}" _hits
+                 REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${_other}/")
+            if(_hits)
+                message(FATAL_ERROR "${_f} includes ${_other}/; ${_room}/ may not use it:\n"
+                                    "${_hits}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# tamsel_pure_library(<name> <sources...> [DEPS <libs...>] [FORBID <rooms...>])
 function(tamsel_pure_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;FORBID" ${ARGN})
     file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     if(_rel MATCHES "^app(/|$)")
         # A plain library beside a Qt program (tamsel-render's parser): its own sources and
@@ -51,6 +71,9 @@ function(tamsel_pure_library name)
     else()
         tamsel_forbid_qt("${CMAKE_CURRENT_SOURCE_DIR}")
         tamsel_forbid_app_includes("${CMAKE_CURRENT_SOURCE_DIR}")
+        if(ARG_FORBID)
+            tamsel_forbid_room_includes("${CMAKE_CURRENT_SOURCE_DIR}" ${ARG_FORBID})
+        endif()
     endif()
     add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
