@@ -86,7 +86,8 @@ FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, 
         std::vector<Miller> representatives;
         for (const auto& orbit : orbits)
             representatives.push_back(orbit.front());
-        multiples = bridge::first_allowed_multiples(symmetry, representatives);
+        multiples = bridge::first_allowed_multiples(symmetry.operations(), symmetry.centring(),
+                                                    representatives);
     }
     for (std::size_t f = 0; f < orbits.size(); ++f) {
         Family family;

@@ -4,8 +4,6 @@
 // before gemmi sees it.
 #include "crystal/gemmi_bridge.h"
 
-#include "crystal/symmetry_access.h"
-
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
 #include <gemmi/symmetry.hpp>
@@ -39,7 +37,7 @@ std::string point_group_name(gemmi::PointGroup pg) {
     return gemmi::point_group_hm(pg);
 }
 
-Symmetry make_symmetry(const gemmi::GroupOps& group, const gemmi::SpaceGroup* sg) {
+SymmetryParts make_parts(const gemmi::GroupOps& group, const gemmi::SpaceGroup* sg) {
     SymmetryParts parts;
     for (const gemmi::Op& op : group.sym_ops)
         parts.ops.push_back({to_matrix(op.rot), op.tran});
@@ -63,7 +61,7 @@ Symmetry make_symmetry(const gemmi::GroupOps& group, const gemmi::SpaceGroup* sg
         parts.laue_class = laue_of_point_group(parts.point_group);
         parts.system = system_of_point_group(parts.point_group);
     }
-    return SymmetryAccess::make(std::move(parts));
+    return parts;
 }
 
 /// A rotation part that a crystallographic operation can have in a sensible cell: whole
@@ -151,14 +149,19 @@ std::optional<gemmi::GroupOps> generated_group(const std::vector<gemmi::Op>& ope
     return group;
 }
 
-std::optional<Symmetry> symmetry_of_group(const gemmi::GroupOps& group) {
+/// The group the operations generate: a tabulated setting when gemmi knows it, else as given.
+std::optional<SymmetryParts> symmetry_generated_by(const std::vector<gemmi::Op>& operations) {
+    const auto generated = generated_group(operations);
+    if (!generated)
+        return std::nullopt;
+    const gemmi::GroupOps& group = *generated;
     const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_ops(group);
     if (sg != nullptr)
-        return make_symmetry(sg->operations(), sg);
-    Symmetry symmetry = make_symmetry(group, nullptr);
-    if (symmetry.point_group().empty())
+        return make_parts(sg->operations(), sg);
+    SymmetryParts parts = make_parts(group, nullptr);
+    if (parts.point_group.empty())
         return std::nullopt;
-    return symmetry;
+    return parts;
 }
 
 /// Text that gemmi may read as operations or a Hall symbol without its integer arithmetic
@@ -269,7 +272,7 @@ std::vector<std::string> column_of(gemmi::cif::Block& block,
 
 } // namespace
 
-std::optional<Symmetry> group_by_hm(const std::string& symbol, double alpha, double gamma) {
+std::optional<SymmetryParts> group_by_hm(const std::string& symbol, double alpha, double gamma) {
     try {
         if (symbol.empty() || symbol.size() > 64)
             return std::nullopt;
@@ -277,13 +280,13 @@ std::optional<Symmetry> group_by_hm(const std::string& symbol, double alpha, dou
         // A bare number is not a symbol here (gemmi's lookup would take it as one).
         if (sg == nullptr || std::isdigit(static_cast<unsigned char>(symbol.front())))
             return std::nullopt;
-        return make_symmetry(sg->operations(), sg);
+        return make_parts(sg->operations(), sg);
     } catch (...) {
         return std::nullopt;
     }
 }
 
-std::optional<Symmetry> group_by_hall(const std::string& hall) {
+std::optional<SymmetryParts> group_by_hall(const std::string& hall) {
     try {
         if (!plain_short_text(hall, 64))
             return std::nullopt;
@@ -291,28 +294,25 @@ std::optional<Symmetry> group_by_hall(const std::string& hall) {
         std::vector<gemmi::Op> operations = generators.sym_ops;
         for (const gemmi::Op::Tran& t : generators.cen_ops)
             operations.push_back({gemmi::Op::identity().rot, t});
-        const auto group = generated_group(operations);
-        if (!group)
-            return std::nullopt;
-        return symmetry_of_group(*group);
+        return symmetry_generated_by(operations);
     } catch (...) {
         return std::nullopt;
     }
 }
 
-std::optional<Symmetry> group_by_number(int number, double alpha, double gamma) {
+std::optional<SymmetryParts> group_by_number(int number, double alpha, double gamma) {
     try {
         if (number < 1 || number > 230)
             return std::nullopt;
         const gemmi::SpaceGroup* sg = rhombohedral_if_axes_say(
             &gemmi::get_spacegroup_reference_setting(number), alpha, gamma);
-        return make_symmetry(sg->operations(), sg);
+        return make_parts(sg->operations(), sg);
     } catch (...) {
         return std::nullopt;
     }
 }
 
-std::optional<Symmetry> group_by_operations(const std::vector<std::string>& texts) {
+std::optional<SymmetryParts> group_by_operations(const std::vector<std::string>& texts) {
     try {
         if (texts.empty() || texts.size() > 1000)
             return std::nullopt;
@@ -322,22 +322,18 @@ std::optional<Symmetry> group_by_operations(const std::vector<std::string>& text
                 return std::nullopt;
             operations.push_back(gemmi::parse_triplet(text));
         }
-        const auto group = generated_group(operations);
-        if (!group)
-            return std::nullopt;
-        return symmetry_of_group(*group);
+        return symmetry_generated_by(operations);
     } catch (...) {
         return std::nullopt;
     }
 }
 
-std::vector<int> first_allowed_multiples(const Symmetry& symmetry,
+std::vector<int> first_allowed_multiples(const std::vector<SymOp>& operations,
+                                         const std::vector<std::array<int, 3>>& centring,
                                          const std::vector<Miller>& planes) {
     std::vector<int> multiples(planes.size(), 1);
-    if (!symmetry.has_space_group())
-        return multiples;
     gemmi::GroupOps group;
-    for (const SymOp& op : symmetry.operations()) {
+    for (const SymOp& op : operations) {
         gemmi::Op g;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
@@ -345,7 +341,7 @@ std::vector<int> first_allowed_multiples(const Symmetry& symmetry,
         g.tran = op.tran;
         group.sym_ops.push_back(g);
     }
-    group.cen_ops.assign(symmetry.centring().begin(), symmetry.centring().end());
+    group.cen_ops.assign(centring.begin(), centring.end());
     for (std::size_t i = 0; i < planes.size(); ++i) {
         // Every translation is a multiple of 1/24: 24·(h k l) is never absent.
         for (int n = 1; n <= kDen; ++n) {

@@ -1,8 +1,10 @@
 // Inside the crystal room: what it asks of gemmi. gemmi_bridge.cpp is the one source file that
-// includes gemmi; nothing here throws.
+// includes gemmi (as C++17, see symmetry_types.h); nothing here throws.
 #pragma once
 
-#include "crystal/symmetry.h"
+#include "crystal/symmetry_types.h"
+
+#include <array>
 
 #include <optional>
 #include <string>
@@ -11,14 +13,15 @@
 
 namespace tamsel::crystal::bridge {
 
-std::optional<Symmetry> group_by_hm(const std::string& symbol, double alpha, double gamma);
-std::optional<Symmetry> group_by_hall(const std::string& hall);
-std::optional<Symmetry> group_by_number(int number, double alpha, double gamma);
-std::optional<Symmetry> group_by_operations(const std::vector<std::string>& operations);
+std::optional<SymmetryParts> group_by_hm(const std::string& symbol, double alpha, double gamma);
+std::optional<SymmetryParts> group_by_hall(const std::string& hall);
+std::optional<SymmetryParts> group_by_number(int number, double alpha, double gamma);
+std::optional<SymmetryParts> group_by_operations(const std::vector<std::string>& operations);
 
 /// For each plane, the least n ≥ 1 for which n·(h k l) is not systematically absent in the
-/// space group (1 for a symmetry without a space group).
-std::vector<int> first_allowed_multiples(const Symmetry& symmetry,
+/// space group of these operations and centring translations.
+std::vector<int> first_allowed_multiples(const std::vector<SymOp>& operations,
+                                         const std::vector<std::array<int, 3>>& centring,
                                          const std::vector<Miller>& planes);
 
 /// The Hermann–Mauguin symbol of the point group whose rotations (direct basis) these are, found

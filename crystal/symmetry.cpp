@@ -89,6 +89,12 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
         s.replace(at, from.size(), to);
 }
 
+std::optional<Symmetry> made(std::optional<SymmetryParts> parts) {
+    if (!parts)
+        return std::nullopt;
+    return SymmetryAccess::make(std::move(*parts));
+}
+
 } // namespace
 
 Symmetry SymmetryAccess::make(SymmetryParts parts) {
@@ -123,18 +129,15 @@ Symmetry SymmetryAccess::make(SymmetryParts parts) {
 }
 
 Symmetry::Symmetry() {
-    SymmetryParts p1;
-    p1.number = 1;
-    p1.hm = "P 1";
-    p1.point_group = "1";
-    p1.laue_class = "-1";
-    p1.system = "triclinic";
-    IntMatrix id{};
-    for (int i = 0; i < 3; ++i)
-        id[i][i] = kOpDenominator;
-    p1.ops.push_back({id, {0, 0, 0}});
-    p1.centring.push_back({0, 0, 0});
-    *this = SymmetryAccess::make(std::move(p1));
+    constexpr int d = kOpDenominator;
+    *this = SymmetryAccess::make({.number = 1,
+                                  .hm = std::string("P 1", 3),
+                                  .point_group = std::string(1, '1'),
+                                  .laue_class = std::string("-1", 2),
+                                  .system = std::string("triclinic", 9),
+                                  .from_metric = false,
+                                  .ops = {SymOp{{{{d, 0, 0}, {0, d, 0}, {0, 0, d}}}, {0, 0, 0}}},
+                                  .centring = {{0, 0, 0}}});
 }
 
 const std::vector<IntMatrix>& Symmetry::rotations(IndexKind kind) const {
@@ -184,9 +187,9 @@ std::optional<Symmetry> fitted_to_cell(const Symmetry& symmetry, const Cell& cel
     const std::string& hm = symmetry.hm();
     if (hm.size() > 2 && (hm.ends_with(":H") || hm.ends_with(":R"))) {
         const std::string other = hm.substr(0, hm.size() - 1) + (hm.back() == 'H' ? "R" : "H");
-        const auto turned = bridge::group_by_hm(other, cell.alpha, cell.gamma);
-        if (turned && lattice_fits(*turned, cell))
-            return turned;
+        if (const auto turned = made(bridge::group_by_hm(other, cell.alpha, cell.gamma)))
+            if (lattice_fits(*turned, cell))
+                return turned;
     }
     return std::nullopt;
 }
@@ -202,7 +205,7 @@ std::string normalise_hm(std::string_view symbol) {
         for (std::size_t at = s.find(bar); at != std::string::npos; at = s.find(bar)) {
             s.erase(at, std::string_view(bar).size());
             if (at > 0 && std::isdigit(static_cast<unsigned char>(s[at - 1])))
-                s.insert(at - 1, "-");
+                s.insert(at - 1, 1, '-');
         }
     // Screw axes written with an underscore or parentheses: 6_3, 6(3).
     replace_all(s, "_", "");
@@ -283,24 +286,24 @@ std::string normalise_hm(std::string_view symbol) {
 
 std::optional<Symmetry> symmetry_from_hm(std::string_view symbol, double alpha, double gamma) {
     const std::string plain(trimmed(symbol));
-    if (auto found = bridge::group_by_hm(plain, alpha, gamma))
+    if (auto found = made(bridge::group_by_hm(plain, alpha, gamma)))
         return found;
     const std::string normal = normalise_hm(plain);
     if (normal != plain)
-        return bridge::group_by_hm(normal, alpha, gamma);
+        return made(bridge::group_by_hm(normal, alpha, gamma));
     return std::nullopt;
 }
 
 std::optional<Symmetry> symmetry_from_hall(std::string_view hall) {
-    return bridge::group_by_hall(std::string(trimmed(hall)));
+    return made(bridge::group_by_hall(std::string(trimmed(hall))));
 }
 
 std::optional<Symmetry> symmetry_from_number(int number, double alpha, double gamma) {
-    return bridge::group_by_number(number, alpha, gamma);
+    return made(bridge::group_by_number(number, alpha, gamma));
 }
 
 std::optional<Symmetry> symmetry_from_operations(const std::vector<std::string>& operations) {
-    return bridge::group_by_operations(operations);
+    return made(bridge::group_by_operations(operations));
 }
 
 std::variant<Symmetry, Message> symmetry_for_cell(std::string_view text, const Cell& cell) {

@@ -11,6 +11,7 @@
 
 #include "crystal/cell.h"
 #include "crystal/message.h"
+#include "crystal/symmetry_types.h"
 
 #include <array>
 #include <optional>
@@ -21,22 +22,7 @@
 
 namespace tamsel::crystal {
 
-/// Three integer indices: (h k l) of a plane or [u v w] of a direction.
-using Miller = std::array<int, 3>;
-/// A 3 × 3 integer matrix, rows first.
-using IntMatrix = std::array<std::array<int, 3>, 3>;
-
 enum class IndexKind { Planes, Directions };
-
-/// The denominator of the operations' matrices and translations (gemmi's Op::DEN).
-inline constexpr int kOpDenominator = 24;
-
-/// One operation as gemmi keeps it: x' = (rot x + tran) / 24.
-struct SymOp {
-    IntMatrix rot{};
-    std::array<int, 3> tran{};
-    bool operator==(const SymOp&) const = default;
-};
 
 /// How far a rotation may change the cell's metric and still count as keeping it, relative to
 /// the metric's entries (G'_ij − G_ij against the tolerance times √(G_ii G_jj)): a length may

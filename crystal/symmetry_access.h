@@ -2,20 +2,11 @@
 #pragma once
 
 #include "crystal/symmetry.h"
+#include "crystal/symmetry_types.h"
 
 namespace tamsel::crystal {
 
-struct SymmetryParts {
-    int number = 0;
-    std::string hm, point_group, laue_class, system;
-    bool from_metric = false;
-    /// One operation per rotation, identity first; centring translations, zero first.
-    std::vector<SymOp> ops;
-    std::vector<std::array<int, 3>> centring;
-};
-
 struct SymmetryAccess {
-    /// The parts must form a group (as gemmi's tables and the metric's search give).
     static Symmetry make(SymmetryParts parts);
 };
 

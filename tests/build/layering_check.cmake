@@ -1,7 +1,8 @@
 # Configures small projects that use cmake/PureLibrary.cmake and checks the answer of each: pure
 # libraries with plain includes configure (a plain library inside app/ may include app/, and a Qt
-# program may stand beside it); a pure library that includes Qt, and one below app/ that includes
-# app/, stop the configure step with a message naming the file.
+# program may stand beside it); a pure library that includes Qt, one below app/ that includes
+# app/, and one that includes a room it forbids (crystal/ and geometry/), stop the configure step
+# with a message naming the file.
 #
 #   cmake -DSOURCE_DIR=<project root> -DWORK_DIR=<scratch folder> -P layering_check.cmake
 
@@ -52,3 +53,32 @@ configure_case(app_window "#include \"app/window/form1stereo.h\"" "" FALSE
                "geometry/g.cpp includes app/")
 configure_case(app_angle "  #  include <app/qt/fonts.h>" "" FALSE "geometry/g.cpp includes app/")
 configure_case(cli_qt "" "#include <QString>" FALSE "tamsel_render/c.cpp includes Qt")
+
+# A library that forbids rooms (as crystal/ forbids geometry/, poles/, render/ and panels/).
+function(forbid_case name include_line expect_ok)
+    set(dir "${WORK_DIR}/${name}")
+    file(REMOVE_RECURSE "${dir}")
+    file(MAKE_DIRECTORY "${dir}/src/crystal")
+    file(WRITE "${dir}/src/CMakeLists.txt"
+         "cmake_minimum_required(VERSION 3.25)\n"
+         "project(layering LANGUAGES CXX)\n"
+         "list(APPEND CMAKE_MODULE_PATH \"${SOURCE_DIR}/cmake\")\n"
+         "include(PureLibrary)\n"
+         "add_library(tamsel_warnings INTERFACE)\n"
+         "add_subdirectory(crystal)\n")
+    file(WRITE "${dir}/src/crystal/CMakeLists.txt"
+         "tamsel_pure_library(lib_crystal k.cpp FORBID geometry poles)\n")
+    file(WRITE "${dir}/src/crystal/k.cpp" "${include_line}\nint k() { return 0; }\n")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -S "${dir}/src" -B "${dir}/build"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(REGEX REPLACE "[ \n]+" " " flat "${err}")
+    if(expect_ok AND NOT rc EQUAL 0)
+        message(FATAL_ERROR "${name}: the configure step failed:\n${err}")
+    elseif(NOT expect_ok AND (rc EQUAL 0 OR NOT flat MATCHES "crystal/k.cpp includes geometry/"))
+        message(FATAL_ERROR "${name}: expected a refusal of crystal/k.cpp:\n${err}")
+    endif()
+    message(STATUS "${name}: as expected")
+endfunction()
+
+forbid_case(forbid_plain "#include \"crystal/cell.h\"" TRUE)
+forbid_case(forbid_room "#include \"geometry/axes.h\"" FALSE)
