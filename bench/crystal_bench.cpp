@@ -20,7 +20,9 @@ void run_families(benchmark::State& state, const Symmetry& symmetry, int bound, 
     std::size_t members = 0;
     for (auto _ : state) {
         const FamilyTable table = index_families(symmetry, bound, kind, absences);
-        members = table.index.size();
+        members = 0;
+        for (const Family& f : table.families)
+            members += f.members.size();
         benchmark::DoNotOptimize(table.families.data());
     }
     state.counters["members"] = static_cast<double>(members);

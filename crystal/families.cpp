@@ -32,12 +32,24 @@ int index_sum(const Miller& m) {
 } // namespace
 
 std::optional<FamilyTable::Place> FamilyTable::find(const Miller& reduced) const {
-    const auto at =
-        std::lower_bound(index.begin(), index.end(), reduced,
-                         [](const auto& entry, const Miller& m) { return entry.first < m; });
-    if (at == index.end() || at->first != reduced)
-        return std::nullopt;
-    return at->second;
+    const int n = bound, side = 2 * n + 1;
+    if (largest_index(reduced) <= n && box.size() == std::size_t(side * side * side)) {
+        const int at = box[std::size_t(((reduced[0] + n) * side + (reduced[1] + n)) * side +
+                                       (reduced[2] + n))];
+        if (at < 0)
+            return std::nullopt;
+        return Place{std::size_t(at / 256), std::size_t(at % 256)};
+    }
+    for (std::size_t f = 0; f < families.size(); ++f) {
+        const Family& family = families[f];
+        for (std::size_t m = 0; m < family.members.size(); ++m) {
+            const Miller& shown = family.members[m];
+            if (shown == Miller{reduced[0] * family.multiple, reduced[1] * family.multiple,
+                                reduced[2] * family.multiple})
+                return Place{f, m};
+        }
+    }
+    return std::nullopt;
 }
 
 FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, bool absences) {
@@ -89,20 +101,20 @@ FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, 
         multiples = bridge::first_allowed_multiples(symmetry.operations(), symmetry.centring(),
                                                     representatives);
     }
+    table.box.assign(met.size(), -1);
     for (std::size_t f = 0; f < orbits.size(); ++f) {
         Family family;
         family.multiple = multiples[f];
         for (std::size_t m = 0; m < orbits[f].size(); ++m) {
             const Miller& r = orbits[f][m];
-            table.index.push_back({r, {f, m}});
+            if (char* s = slot(r))
+                table.box[std::size_t(s - met.data())] = int(f * 256 + m);
             family.members.push_back(
                 {r[0] * family.multiple, r[1] * family.multiple, r[2] * family.multiple});
         }
         family.representative = family.members.front();
         table.families.push_back(std::move(family));
     }
-    std::sort(table.index.begin(), table.index.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     return table;
 }
 

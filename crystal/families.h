@@ -5,6 +5,7 @@
 #include "crystal/symmetry.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -34,15 +35,16 @@ struct FamilyTable {
     std::vector<Family> families;
 
     /// The family and the member that a reduced index triple (gcd 1) belongs to, when the table
-    /// holds it.
+    /// holds it (quick within the bound, a search beyond it).
     struct Place {
         std::size_t family;
         std::size_t member;
     };
     std::optional<Place> find(const Miller& reduced) const;
 
-    /// Sorted reduced triples with their places (for find).
-    std::vector<std::pair<Miller, Place>> index;
+    /// For each triple of the box −bound … bound (h, then k, then l): family × 256 + member,
+    /// or −1.
+    std::vector<int> box;
 };
 
 /// Every reduced triple with each index within −bound … bound (bound clamped to 1 … 6), grouped

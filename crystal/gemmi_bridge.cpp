@@ -149,13 +149,30 @@ std::optional<gemmi::GroupOps> generated_group(const std::vector<gemmi::Op>& ope
     return group;
 }
 
+/// gemmi's find_spacegroup_by_ops, with the operations of every tabulated setting made once.
+const gemmi::SpaceGroup* tabulated_group(const gemmi::GroupOps& group) {
+    static const auto table = [] {
+        std::vector<std::pair<const gemmi::SpaceGroup*, gemmi::GroupOps>> t;
+        for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main)
+            t.emplace_back(&sg, sg.operations());
+        return t;
+    }();
+    const char centring = group.find_centering();
+    for (const auto& [sg, ops] : table)
+        if ((centring == sg->hall[0] || centring == sg->hall[1]) &&
+            ops.sym_ops.size() == group.sym_ops.size() &&
+            ops.cen_ops.size() == group.cen_ops.size() && group.is_same_as(ops))
+            return sg;
+    return nullptr;
+}
+
 /// The group the operations generate: a tabulated setting when gemmi knows it, else as given.
 std::optional<SymmetryParts> symmetry_generated_by(const std::vector<gemmi::Op>& operations) {
     const auto generated = generated_group(operations);
     if (!generated)
         return std::nullopt;
     const gemmi::GroupOps& group = *generated;
-    const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_ops(group);
+    const gemmi::SpaceGroup* sg = tabulated_group(group);
     if (sg != nullptr)
         return make_parts(sg->operations(), sg);
     SymmetryParts parts = make_parts(group, nullptr);

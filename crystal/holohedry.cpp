@@ -80,11 +80,29 @@ std::vector<IntMatrix> metric_rotations(const Metric& g, double tolerance) {
     return found;
 }
 
+/// A matrix of entries −1, 0, 1 as a number below 3⁹; −1 for any other.
+int key_of(const IntMatrix& m) {
+    int key = 0;
+    for (const auto& row : m)
+        for (int x : row) {
+            if (x < -1 || x > 1)
+                return -1;
+            key = 3 * key + (x + 1);
+        }
+    return key;
+}
+
 bool is_group(const std::vector<IntMatrix>& set) {
+    std::vector<int> keys;
+    for (const IntMatrix& m : set)
+        keys.push_back(key_of(m));
+    std::sort(keys.begin(), keys.end());
     for (const IntMatrix& a : set)
-        for (const IntMatrix& b : set)
-            if (std::find(set.begin(), set.end(), multiplied(a, b)) == set.end())
+        for (const IntMatrix& b : set) {
+            const int key = key_of(multiplied(a, b));
+            if (key < 0 || !std::binary_search(keys.begin(), keys.end(), key))
                 return false;
+        }
     return true;
 }
 

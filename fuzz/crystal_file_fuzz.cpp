@@ -2,9 +2,10 @@
 //
 // The reader either refuses the text with a message, or gives a crystal whose cell is real and
 // whose symmetry fits it; the families of planes and directions of that symmetry (bound 1 or 2,
-// absences on or off) are closed and hold every reduced triple of the box. The crystal's cell then
-// goes through the lattice panel and, when it takes it, the cycle draws: no drawing call with a
-// non-finite number.
+// absences on or off) are closed and hold every reduced triple of the box. For one input in eight
+// (the window's state is large to set up; lattice_fuzz covers the cycle itself) the crystal's
+// cell then goes through the lattice panel and, when it takes it, the cycle draws: no drawing
+// call with a non-finite number.
 #include "crystal/crystal_file.h"
 #include "crystal/families.h"
 #include "finite_ops.h"
@@ -31,7 +32,6 @@ void check_families(const tamsel::crystal::Symmetry& symmetry, int bound,
                     tamsel::crystal::IndexKind kind, bool absences) {
     using namespace tamsel::crystal;
     const FamilyTable table = index_families(symmetry, bound, kind, absences);
-    std::size_t members = 0;
     for (const Family& f : table.families) {
         if (f.multiple < 1 || f.multiple > kOpDenominator)
             fault("a multiple out of range");
@@ -42,10 +42,14 @@ void check_families(const tamsel::crystal::Symmetry& symmetry, int bound,
             for (const IntMatrix& op : symmetry.laue_rotations(kind))
                 if (!set.count(apply(op, m)))
                     fault("a family not closed under the Laue class");
-        members += f.members.size();
     }
-    if (members != table.index.size())
-        fault("the index does not hold every member");
+    for (std::size_t f = 0; f < table.families.size(); ++f)
+        for (std::size_t m = 0; m < table.families[f].members.size(); ++m) {
+            const auto place = table.find(table.families[f].members[m]);
+            if (table.families[f].multiple == 1 &&
+                (!place || place->family != f || place->member != m))
+                fault("a member not found where it is");
+        }
     if (!table.find({1, 0, 0}) || !table.find({0, 0, -1}) || !table.find({1, 1, 1}))
         fault("a triple of the box in no family");
 }
@@ -76,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_families(crystal.symmetry, bound, IndexKind::Planes, (knobs & 2) != 0);
     check_families(crystal.symmetry, bound, IndexKind::Directions, (knobs & 2) != 0);
 
+    if ((knobs & 0x70) != 0x70)
+        return 0;
     auto st = std::make_unique<tamsel::ProjectionState>();
     tamsel::DisplayList picture, window;
     st->picture = &picture;
