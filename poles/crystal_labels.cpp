@@ -45,9 +45,12 @@ bool is_start_up_lattice(const ProjectionState& st) {
 }
 
 bool is_hexagonal(const ProjectionState& st) {
-    return std::isfinite(st.at) && st.at > 0 &&
-           std::fabs(st.bt - st.at) <= kLengthTolerance * st.at && near_angle(st.alphat, 90) &&
-           near_angle(st.betat, 90) && near_angle(st.gammat, 120);
+    return is_hexagonal(lattice_in_force(st));
+}
+
+bool is_hexagonal(const LatticeConstants& c) {
+    return std::isfinite(c.a) && c.a > 0 && std::fabs(c.b - c.a) <= kLengthTolerance * c.a &&
+           near_angle(c.alpha, 90) && near_angle(c.beta, 90) && near_angle(c.gamma, 120);
 }
 
 std::array<long long, 4> plane_hkil(int h, int k, int l) {

@@ -1,5 +1,6 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "crystal/families.h"
 #include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "render/output_mapping.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <system_error>
+#include <variant>
 
 namespace tamsel {
 
@@ -92,6 +94,10 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.crop = true;
             continue;
         }
+        if (a == "--absences") {
+            o.absences = true;
+            continue;
+        }
         if (a == "--page-centre") {
             double xy[2];
             const char* axis[2] = {"X", "Y"};
@@ -173,6 +179,20 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             return fail(opt + " needs a value (see --help)");
         const std::string shown(*text);
 
+        if (a == "--space-group") {
+            if (text->empty())
+                return fail("--space-group needs a symbol or a number 1 to 230");
+            o.space_group_text = shown;
+            continue;
+        }
+        if (a == "--index-bound") {
+            const auto n = strict_number(*text);
+            if (!n || !is_whole(*n) || *n < crystal::kSmallestIndexBound ||
+                *n > crystal::kLargestIndexBound)
+                return fail("--index-bound must be a whole number from 1 to 6");
+            o.index_bound = static_cast<int>(*n);
+            continue;
+        }
         if (a == "--json" || a == "--png") {
             if (text->empty())
                 return fail(opt + " needs a file name");
@@ -230,6 +250,14 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return fail("the thin interval must be smaller than the thick interval");
     if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
         return fail("nothing to write: give --json, --png, --pdf and/or --svg FILE (see --help)");
+    if (!o.space_group_text.empty()) {
+        const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
+                                 o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
+        auto found = crystal::symmetry_for_cell(o.space_group_text, cell);
+        if (const auto* why = std::get_if<crystal::Message>(&found))
+            return fail("--space-group: " + why->en);
+        o.space_group = std::get<crystal::Symmetry>(std::move(found));
+    }
     return {o, {}};
 }
 
@@ -257,6 +285,9 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.alphat = o.lattice_alpha;
     st.betat = o.lattice_beta;
     st.gammat = o.lattice_gamma;
+    st.space_group = o.space_group;
+    st.index_bound = o.index_bound;
+    st.absences = o.absences;
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
@@ -303,6 +334,19 @@ Projection:
                        labelled with four indices, (h k i l) and [u v t w]; h k l stay the
                        three Miller indices. Titanium, basal plane at the centre:
                          --lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1
+
+The crystal's symmetry and the poles shown:
+  --space-group S      the space group: a Hermann-Mauguin symbol (P63/mmc, "F m -3 m",
+                       R-3c, R-3c:R), a number 1 to 230 or a Hall symbol; its lattice must
+                       fit the cell. Without it, the highest point group the cell's metric
+                       allows (m-3m, 6/mmm, -3m, 4/mmm, mmm, 2/m or -1, lengths and cosines
+                       to 1e-4)
+  --index-bound N      the poles and zone axes drawn are the whole families, closed under
+                       the Laue class, of every index triple within -N ... N; 1 to 6
+                       (default 1). The JSON gives each pole its family's representative
+  --absences           with --space-group: a plane whose reflection is systematically
+                       absent is drawn as its first allowed multiple ((200) for (100) in an
+                       F lattice, (0002) for (0001) in P63/mmc)
 
 Wulff net:
   --net                lay the Wulff net under the projection

@@ -16,6 +16,7 @@
 #include "app/window/print_job.h"
 #include "panels/number_text.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
@@ -289,7 +291,7 @@ void Form1Stereo::build_controls() {
     格子定数_ = b.button(w, "格子定数", "格子定数", 3600, 720, 1095, 495, 66);
     格子定数_->hide();
     QGroupBox* lattice = 格子定数設定_ =
-        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 2160, 67);
+        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 3420, 67);
     lattice->hide();
     lattice->setAttribute(Qt::WA_NoMousePropagation);
     for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
@@ -303,12 +305,22 @@ void Form1Stereo::build_controls() {
     }
     b.label(lattice, "格子単位", "長さは任意の単位、角は度", 120, 1380, 3240, 255, -1);
     格子選択_ = b.place(new QComboBox(lattice), "格子選択", 120, 1680, 2280, 330, 74);
-    格子選択_->addItem(qs("立方晶 (a = b = c, 90°)"));
-    格子選択_->addItem(qs("六方晶 (理想の c/a = 1.633)"));
+    格子選択_->addItem(qs("立方晶 Pm-3m (a = b = c, 90°)"));
+    格子選択_->addItem(qs("六方晶 P6/mmm (理想の c/a = 1.633)"));
     格子選択_->addItem(qs("前回の格子定数"));
     格子選択_->setPlaceholderText(qs("格子の例"));
     格子選択_->setCurrentIndex(-1);
     格子OK_ = b.button(lattice, "格子OK", "OK", 2520, 1680, 855, 375, 75);
+    // The crystal's symmetry and the families drawn, under the named cells.
+    b.label(lattice, "空間群Label", "空間群", 120, 2220, 600, 270, -1);
+    空間群_ = b.box(lattice, "空間群", "", 780, 2220, 2595, 270, 76);
+    空間群_->setPlaceholderText(qs("空欄: 格子定数から"));
+    空間群既定_ = b.label(lattice, "空間群既定", "", 120, 2520, 3255, 255, -1);
+    b.label(lattice, "最大指数Label", "最大指数", 120, 2880, 900, 270, -1);
+    最大指数_ = b.place(new QSpinBox(lattice), "最大指数", 1080, 2850, 720, 330, 77);
+    最大指数_->setRange(crystal::kSmallestIndexBound, crystal::kLargestIndexBound);
+    最大指数_->setValue(crystal::kSmallestIndexBound);
+    消滅則_ = b.place(new QCheckBox(qs("消滅則"), lattice), "消滅則", 2040, 2880, 1335, 300, 78);
 
     // The splash picture: over everything while it shows (Form_Load raises it).
     Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
@@ -565,8 +577,11 @@ void Form1Stereo::connect_handlers() {
     connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
     connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
     // Enter in any of the six boxes is the OK of the panel.
-    for (QLineEdit* box : lattice_boxes_)
+    for (QLineEdit* box : lattice_boxes_) {
         connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
+        connect(box, &QLineEdit::textChanged, this, &Form1Stereo::show_metric_symmetry);
+    }
+    connect(空間群_, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
 
     connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
     // ウルフネット印刷 is never shown; were it, it would print the net alone.
@@ -776,8 +791,32 @@ void Form1Stereo::show_lattice(const LatticeConstants& cell) {
         lattice_boxes_[i]->setText(qs(box_text(values[i])));
 }
 
+void Form1Stereo::show_crystal_choice() {
+    const CrystalChoice choice = crystal_choice(*state_);
+    空間群_->setText(qs(choice.space_group));
+    最大指数_->setValue(choice.index_bound);
+    消滅則_->setChecked(choice.absences);
+    show_metric_symmetry();
+}
+
+void Form1Stereo::show_metric_symmetry() {
+    // What an empty 空間群 box stands for: the symmetry of the cell in the boxes.
+    std::array<double, kLatticeBoxes> v{};
+    bool read = true;
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
+        const auto n = read_box_number(lattice_boxes_[i]->text().toStdString());
+        read = read && n.has_value();
+        v[i] = n.value_or(0);
+    }
+    const LatticeConstants cell{v[0], v[1], v[2], v[3], v[4], v[5]};
+    空間群既定_->setText(read && !lattice_problem(cell)
+                             ? qs("空欄のとき: " + metric_symmetry_text(cell))
+                             : QString());
+}
+
 void Form1Stereo::格子定数_Click() {
     show_lattice(lattice_in_force(*state_));
+    show_crystal_choice();
     格子定数設定_->show();
     格子定数設定_->raise();
 }
@@ -786,12 +825,14 @@ void Form1Stereo::格子選択_Activated(int index) {
     switch (index) {
     case 0:
         show_lattice(cubic_cell());
+        空間群_->setText(qs(kCubicCellGroup));
         break;
     case 1: {
         // The a of the box when it reads as a length, else the a in force.
         const auto a = read_box_number(lattice_boxes_[0]->text().toStdString());
         const bool usable = a && *a > 0 && !lattice_problem(ideal_hexagonal_cell(*a));
         show_lattice(ideal_hexagonal_cell(usable ? *a : state_->at));
+        空間群_->setText(qs(kHexagonalCellGroup));
         break;
     }
     case 2:
@@ -807,8 +848,12 @@ void Form1Stereo::格子OK_Click() {
     for (std::size_t i = 0; i < kLatticeBoxes; ++i)
         texts[i] = lattice_boxes_[i]->text().toStdString();
     const LatticeConstants before = lattice_in_force(*state_);
-    const LatticeOutcome outcome =
-        enter_lattice(*state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
+    CrystalChoice choice;
+    choice.space_group = 空間群_->text().toStdString();
+    choice.index_bound = 最大指数_->value();
+    choice.absences = 消滅則_->isChecked();
+    const LatticeOutcome outcome = enter_crystal(
+        *state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, choice);
     if (!outcome.accepted) {
         // The panel stays open with what was typed, for the user to correct.
         notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
@@ -817,6 +862,7 @@ void Form1Stereo::格子OK_Click() {
     if (!(before == lattice_in_force(*state_)))
         previous_lattice_ = before;
     show_lattice(lattice_in_force(*state_));
+    show_crystal_choice();
     格子定数設定_->hide();
     refresh_drawings();
 }

@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -27,6 +28,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTimer;
 
 namespace tamsel {
@@ -112,6 +114,10 @@ class Form1Stereo : public QWidget {
     void 格子選択_Activated(int index);
     /// The six boxes of the lattice panel show `cell`.
     void show_lattice(const LatticeConstants& cell);
+    /// 空間群, 最大指数 and 消滅則 show the choice in force.
+    void show_crystal_choice();
+    /// The line under 空間群 names the symmetry an empty box gives for the cell in the boxes.
+    void show_metric_symmetry();
 
     QPlainTextEdit* index_box(IndexBox box) const;
     /// The boxes h, k, l show the indices in force.
@@ -182,6 +188,10 @@ class Form1Stereo : public QWidget {
     std::array<QLineEdit*, kLatticeBoxes> lattice_boxes_{};
     QComboBox* 格子選択_ = nullptr;
     QPushButton* 格子OK_ = nullptr;
+    QLineEdit* 空間群_ = nullptr;
+    QLabel* 空間群既定_ = nullptr;
+    QSpinBox* 最大指数_ = nullptr;
+    QCheckBox* 消滅則_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).
     LatticeConstants previous_lattice_{};
 
