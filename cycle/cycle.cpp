@@ -56,6 +56,7 @@ bool calc_stereo(ProjectionState& st) {
         return false;
 
     st.fincalc = 1;
+    st.pick.reset();           // the redraw takes the pick's mark away
     set_view_matrix(st, cell); // cannot refuse: the same axes passed the test above
     set_view_axes(st, cell);
     const TablesOutcome outcome = compute_tables(st, cell);

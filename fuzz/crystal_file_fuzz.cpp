@@ -3,9 +3,9 @@
 // The reader either refuses the text with a message, or gives a crystal whose cell is real and
 // whose symmetry fits it; the families of planes and directions of that symmetry (bound 1 or 2,
 // absences on or off) are closed and hold every reduced triple of the box. For one input in eight
-// (the window's state is large to set up; lattice_fuzz covers the cycle itself) the crystal's
-// cell then goes through the lattice panel and, when it takes it, the cycle draws: no drawing
-// call with a non-finite number.
+// (the window's state is large to set up; lattice_fuzz covers the cycle itself) the
+// crystal is opened as the window opens a file (its cell and group, then the cycle draws): no
+// drawing call with a non-finite number.
 #include "crystal/crystal_file.h"
 #include "crystal/families.h"
 #include "cycle/cycle.h"
@@ -90,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st->ht = 1 + (knobs >> 2 & 1);
     st->kt = (knobs >> 3) & 1;
     st->lt = (knobs >> 4) & 1;
-    const tamsel::LatticeConstants cell{crystal.cell.a,     crystal.cell.b,    crystal.cell.c,
-                                        crystal.cell.alpha, crystal.cell.beta, crystal.cell.gamma};
-    if (tamsel::apply_lattice(*st, cell).accepted) {
-        tamsel::calc_stereo(*st);
+    st->index_bound = 1 + (knobs & 1);
+    st->absences = (knobs & 2) != 0;
+    // The crystal as the window opens it: its cell and group, drawn at once.
+    if (tamsel::open_crystal(*st, crystal).accepted) {
         if (picture.refused() != 0)
             fault("a refused drawing call");
         for (const tamsel::DrawOp& op : picture.ops())

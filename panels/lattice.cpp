@@ -114,6 +114,10 @@ LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
     st.betat = cell.beta;
     st.gammat = cell.gamma;
     st.space_group = std::move(group);
+    // A cell typed into the panel is no longer the crystal of a file.
+    st.crystal_name.clear();
+    st.crystal_file.clear();
+    st.crystal_block.clear();
     st.index_bound = bound;
     st.absences = absences;
     const bool redrawn = st.fincalc == 1 && calc_stereo(st);
@@ -169,6 +173,25 @@ LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
         }
     }
     return take_over(st, cell, std::move(group), choice.index_bound, choice.absences);
+}
+
+LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
+    const LatticeConstants cell{c.cell.a,     c.cell.b,    c.cell.c,
+                                c.cell.alpha, c.cell.beta, c.cell.gamma};
+    if (auto problem = lattice_problem(cell))
+        return {false, false, c.file + ": " + *problem};
+    std::optional<crystal::Symmetry> group;
+    if (c.symmetry.has_space_group())
+        group = c.symmetry;
+    const int fincalc = st.fincalc;
+    st.fincalc = 0; // drawn below, whether a projection stood or not
+    LatticeOutcome outcome = take_over(st, cell, std::move(group), st.index_bound, st.absences);
+    st.fincalc = fincalc;
+    st.crystal_name = c.name;
+    st.crystal_file = c.file;
+    st.crystal_block = c.block;
+    outcome.redrawn = calc_stereo(st);
+    return outcome;
 }
 
 std::string metric_symmetry_text(const LatticeConstants& cell) {

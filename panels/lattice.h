@@ -2,6 +2,7 @@
 // (degrees), the test that they form a cell this program can draw, and their taking over.
 #pragma once
 
+#include "crystal/crystal_file.h"
 #include "crystal/families.h"
 #include "geometry/cell.h"
 #include "state/projection_state.h"
@@ -69,6 +70,12 @@ CrystalChoice crystal_choice(const ProjectionState& st);
 /// (the reason in Japanese): nothing changes.
 LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
                              const CrystalChoice& choice);
+
+/// The crystal of a file takes effect as the panel's OK would (its cell and space group, or the
+/// metric's symmetry when the file gave none that fits; the index bound and absences stay),
+/// is named (st.crystal_name …), and the projection is drawn at once along the direction in
+/// force. A cell that cannot be drawn is refused (the reason in Japanese): nothing changes.
+LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& crystal);
 
 /// What the 空間群 box of the panel says of the symmetry in force when it is left empty, e.g.
 /// "m-3m（立方晶系、格子定数から）".

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
@@ -92,6 +93,22 @@ std::string zone_indices_text(const ProjectionState& st, int u, int v, int w) {
 }
 
 std::string lattice_caption(const ProjectionState& st) {
+    if (!st.crystal_name.empty()) {
+        // A crystal read from a file: its name, its space group and its cell to six significant
+        // digits.
+        const auto six = [](double v) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.6g", v);
+            return std::string(buffer);
+        };
+        std::string text = st.crystal_name + "  ";
+        if (st.space_group)
+            text += (st.space_group->number() > 0 ? st.space_group->hm()
+                                                  : st.space_group->point_group()) +
+                    "  ";
+        return text + "a " + six(st.at) + "  b " + six(st.bt) + "  c " + six(st.ct) + "  α " +
+               six(st.alphat) + "°  β " + six(st.betat) + "°  γ " + six(st.gammat) + "°";
+    }
     return "a " + number_text(st.at) + "  b " + number_text(st.bt) + "  c " + number_text(st.ct) +
            "  α " + number_text(st.alphat) + "°  β " + number_text(st.betat) + "°  γ " +
            number_text(st.gammat) + "°";

@@ -222,6 +222,20 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         w.out += "},";
     }
 
+    if (!st.crystal_name.empty()) {
+        // The crystal read from a file.
+        w.key("crystal");
+        w.out += '{';
+        w.key("name"), w.string(st.crystal_name), w.out += ',';
+        w.key("space_group");
+        w.out += '{';
+        w.key("number"), w.integer(st.space_group ? st.space_group->number() : 0), w.out += ',';
+        w.key("hm"), w.string(st.space_group ? st.space_group->hm() : std::string());
+        w.out += "},";
+        w.key("file"), w.string(st.crystal_file), w.out += ',';
+        w.key("block"), w.string(st.crystal_block);
+        w.out += "},";
+    }
     // The symmetry the families were made with: the space group, or the point group of the
     // cell's metric.
     if (st.families) {

@@ -1,7 +1,9 @@
 // tamsel-render: draws the standard projection without a window and writes JSON, PNG, and the
 // printed page (or the projection alone) as PDF and SVG.
+#include "app/qt/display_painter.h"
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
+#include "app/qt/png_file.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
@@ -10,14 +12,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSaveFile>
+
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr int kPictureWidthPx = 617;  // 9255 twips
+constexpr int kPictureHeightPx = 553; // 8295 twips
+constexpr double kTwipsPerPixel = 15;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
@@ -35,6 +46,61 @@ std::string unwritable(const std::string& path) {
     if (!folder.isWritable() || (info.exists() && !info.isWritable()))
         return path + " cannot be written";
     return {};
+}
+
+/// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
+/// fresh memory costs a page fault every 4 KiB, and on a virtual machine a fault can take ten
+/// microseconds: the 1.3 MB of a 617 × 553 picture cost more that way than painting it.
+void* populated(std::size_t bytes) {
+    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                             : MAP_FAILED;
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+/// A white picture in populated memory.
+QImage white_picture(int width, int height) {
+    QImage image;
+    const qsizetype bytes_per_line = qsizetype(width) * 4;
+    const auto bytes = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height);
+    if (void* memory = populated(bytes)) {
+        struct Mapping {
+            void* at;
+            std::size_t bytes;
+        };
+        image = QImage(
+            static_cast<uchar*>(memory), width, height, bytes_per_line, QImage::Format_RGB32,
+            [](void* info) {
+                const auto* m = static_cast<Mapping*>(info);
+                munmap(m->at, m->bytes);
+                delete m;
+            },
+            new Mapping{memory, bytes});
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
+    }
+    image.fill(Qt::white);
+    return image;
+}
+
+/// The projection state (600 kB of tables) in populated memory, for the same reason.
+struct StateRelease {
+    bool mapped = false;
+    void operator()(tamsel::ProjectionState* st) const {
+        if (!mapped) {
+            delete st;
+            return;
+        }
+        st->~ProjectionState();
+        munmap(st, sizeof(tamsel::ProjectionState));
+    }
+};
+using StatePointer = std::unique_ptr<tamsel::ProjectionState, StateRelease>;
+
+StatePointer new_state() {
+    if (void* memory = populated(sizeof(tamsel::ProjectionState)))
+        return StatePointer(new (memory) tamsel::ProjectionState, StateRelease{true});
+    return StatePointer(new tamsel::ProjectionState, StateRelease{false});
 }
 
 bool save(const std::string& path, const QByteArray& bytes) {
@@ -77,7 +143,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tamsel::install_font_substitutions();
 
-    tamsel::ProjectionState st;
+    const StatePointer state = new_state();
+    tamsel::ProjectionState& st = *state;
     const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture(metrics);
     tamsel::DisplayList window(metrics);
@@ -104,8 +171,14 @@ int main(int argc, char** argv) {
 
     // The picture box as the window saves it (the figure writer of Ctrl+S).
     if (!o.png_path.empty()) {
-        const QByteArray png = tamsel::picture_png(picture, o.scale);
-        if (png.isEmpty() || !save(o.png_path, png))
+        QImage image =
+            white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
+        {
+            QPainter painter(&image);
+            tamsel::paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
+        }
+        const QByteArray bytes = tamsel::png_bytes(image);
+        if (bytes.isEmpty() || !save(o.png_path, bytes))
             return refuse("could not write " + o.png_path);
     }
     if (!pdf.isEmpty() && !save(o.pdf_path, pdf))

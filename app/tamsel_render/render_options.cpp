@@ -1,5 +1,6 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "crystal/crystal_file.h"
 #include "crystal/families.h"
 #include "panels/lattice.h"
 #include "panels/rotation.h"
@@ -155,6 +156,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 return fail("--lattice: " + *problem);
             o.lattice_a = cell[0], o.lattice_b = cell[1], o.lattice_c = cell[2];
             o.lattice_alpha = cell[3], o.lattice_beta = cell[4], o.lattice_gamma = cell[5];
+            o.lattice_given = true;
             continue;
         }
         if (a == "--probe" || a == "--pick") {
@@ -183,6 +185,12 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             if (text->empty())
                 return fail("--space-group needs a symbol or a number 1 to 230");
             o.space_group_text = shown;
+            continue;
+        }
+        if (a == "--cif" || a == "--block") {
+            if (text->empty())
+                return fail(opt + (a == "--cif" ? " needs a file name" : " needs a block name"));
+            (a == "--cif" ? o.cif_path : o.cif_block) = shown;
             continue;
         }
         if (a == "--index-bound") {
@@ -250,6 +258,28 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return fail("the thin interval must be smaller than the thick interval");
     if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
         return fail("nothing to write: give --json, --png, --pdf and/or --svg FILE (see --help)");
+    if (!o.cif_block.empty() && o.cif_path.empty())
+        return fail("--block needs --cif FILE");
+    if (!o.cif_path.empty()) {
+        if (o.lattice_given || !o.space_group_text.empty())
+            return fail("--cif gives the cell and the space group: leave out --lattice and "
+                        "--space-group");
+        const crystal::CrystalReading reading = crystal::read_crystal_file(o.cif_path, o.cif_block);
+        if (const auto* error = std::get_if<crystal::CrystalError>(&reading))
+            return fail("--cif: " + error->message.en);
+        const crystal::Crystal& c = std::get<crystal::Crystal>(reading);
+        const LatticeConstants constants{c.cell.a,     c.cell.b,    c.cell.c,
+                                         c.cell.alpha, c.cell.beta, c.cell.gamma};
+        if (const auto problem = lattice_problem(constants))
+            return fail("--cif: " + o.cif_path + ": the cell cannot be drawn");
+        o.lattice_a = c.cell.a, o.lattice_b = c.cell.b, o.lattice_c = c.cell.c;
+        o.lattice_alpha = c.cell.alpha, o.lattice_beta = c.cell.beta;
+        o.lattice_gamma = c.cell.gamma;
+        if (c.symmetry.has_space_group())
+            o.space_group = c.symmetry;
+        o.crystal_name = c.name;
+        o.crystal_block = c.block;
+    }
     if (!o.space_group_text.empty()) {
         const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
                                  o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
@@ -286,6 +316,9 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.betat = o.lattice_beta;
     st.gammat = o.lattice_gamma;
     st.space_group = o.space_group;
+    st.crystal_name = o.crystal_name;
+    st.crystal_file = o.crystal_name.empty() ? std::string() : o.cif_path;
+    st.crystal_block = o.crystal_block;
     st.index_bound = o.index_bound;
     st.absences = o.absences;
 }
@@ -299,6 +332,7 @@ void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
     st.fMouseDown = 1;
     st.pointedPx = o.pick->x;
     st.pointedPy = o.pick->y;
+    st.pick = Pick{o.pick->x, o.pick->y, false};
 }
 
 std::string render_usage() {
@@ -334,6 +368,14 @@ Projection:
                        labelled with four indices, (h k i l) and [u v t w]; h k l stay the
                        three Miller indices. Titanium, basal plane at the centre:
                          --lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1
+
+A crystal file:
+  --cif FILE           the crystal of a CIF file: its cell, its space group (from the
+                       Hermann-Mauguin symbol, else the Hall symbol, the number or the
+                       symmetry operations; else the cell's metric) and its name. Not with
+                       --lattice or --space-group. The JSON adds "crystal" {"name",
+                       "space_group": {"number", "hm"}, "file", "block"}
+  --block NAME         with --cif: the data block to read (default: the first with a cell)
 
 The crystal's symmetry and the poles shown:
   --space-group S      the space group: a Hermann-Mauguin symbol (P63/mmc, "F m -3 m",

@@ -44,6 +44,10 @@ struct RenderOptions {
     /// names, checked against the cell.
     std::string space_group_text;
     std::optional<crystal::Symmetry> space_group;
+    bool lattice_given = false; ///< --lattice was given
+    /// --cif FILE [--block NAME]: the crystal read from the file (its cell, group and name).
+    std::string cif_path, cif_block;
+    std::string crystal_name, crystal_block;
     int index_bound = 1;   ///< --index-bound, 1 … 6
     bool absences = false; ///< --absences
 

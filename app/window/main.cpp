@@ -5,6 +5,7 @@
 #include "app/window/form1stereo.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     if (const auto exit_code = tamsel::answer_command_line(argc, argv))
@@ -19,5 +20,10 @@ int main(int argc, char* argv[]) {
 
     tamsel::Form1Stereo window;
     window.show();
+    // A crystal file on the command line opens once the splash has given way to the layout.
+    const QString file = tamsel::crystal_file_argument(QCoreApplication::arguments());
+    if (!file.isEmpty())
+        QTimer::singleShot(tamsel::Form1Stereo::kSplashMilliseconds + 100, &window,
+                           [&window, file] { window.open_crystal_file(file); });
     return QApplication::exec();
 }
