@@ -16,7 +16,9 @@ if ! [[ "$repetitions" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev python3
+# python3-matplotlib: the peer that tamsel-render's process is measured against
+# (bench/peer_wulff.py, run with Debian's /usr/bin/python3).
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev python3 python3-matplotlib
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BUILD_BENCH=ON \
     -DTAMSEL_BUILD_TESTS=OFF "${CMAKE_LAUNCHER_ARGS[@]}" >/dev/null
@@ -49,6 +51,7 @@ def time_text(us):
 
 
 rows = []
+peers = []
 load = None
 for path in sys.argv[1:]:
     with open(path) as f:
@@ -67,6 +70,10 @@ for path in sys.argv[1:]:
                          "yes" if value < target else "NO"))
             continue
         us = b["real_time"] * UNIT_US[b.get("time_unit", "ns")]
+        if b.get("peer_ms"):
+            cpu = f", {b['times_peer_cpu']:.1f}× in processor time" if "times_peer_cpu" in b else ""
+            peers.append(f"{name}: {b['peer_ms'] * 1000 / us:.1f}× the peer's wall-clock time "
+                         f"({time_text(b['peer_ms'] * 1000)}){cpu}")
         if "target_us" in b:
             target = b["target_us"]
             rows.append((name, time_text(us), time_text(target), "yes" if us < target else "NO"))
@@ -82,6 +89,8 @@ print(line.format(*header))
 print(line.format(*("-" * w for w in widths)))
 for r in rows:
     print(line.format(*r))
+for p in peers:
+    print(p)
 missed = sum(1 for r in rows if r[3] == "NO")
 print(f"\n{missed} target(s) missed." if missed else "\nEvery target met.")
 PY

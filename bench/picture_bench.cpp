@@ -117,8 +117,10 @@ double thread_seconds() {
 
 // A repaint after a change of the net's settings (two thin-line colours in turn): the picture's
 // image is made anew in one replay (the net's own image waits until the box is idle). Budget: the
-// replay in one go of the same two pictures (the box's repaint before it kept images), measured
-// just before, plus 10 %. Both are timed on the thread's processor clock.
+// new net in the frame the user changed it in, 8 ms at ratio 2, 3 ms at ratio 1 (as the replay
+// with the net at ratio 1); full_replay_us is the replay in one go of the same two pictures (the
+// box's repaint before it kept images), measured just before. Both are timed on the thread's
+// processor clock.
 void BM_RepaintNetChanged(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
     Projection a(true), b(true);
@@ -145,7 +147,7 @@ void BM_RepaintNetChanged(benchmark::State& state) {
         first = !first;
     }
     state.counters["full_replay_us"] = full_us[5];
-    state.counters["target_us"] = 1.1 * full_us[5];
+    state.counters["target_us"] = ratio == 1 ? 3000 : 8000;
 }
 BENCHMARK(BM_RepaintNetChanged)
     ->ArgName("ratio")

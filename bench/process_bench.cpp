@@ -1,7 +1,8 @@
 // Whole processes, as a user starts them.
 //
-//  - tamsel-render --hkl 1 1 1 --net --png out.png, spawned and waited for; likewise --pdf and
-//    --svg (the printed page as a vector file) and --svg --crop.
+//  - tamsel-render --hkl 1 1 1 --net --png out.png, spawned and waited for, against a matplotlib
+//    program drawing the same figure in the same run (the budget: 15 times faster); likewise
+//    --pdf and --svg (the printed page as a vector file) and --svg --crop.
 //  - The window program's start-up: a child of this benchmark (this program again, started with
 //    --window-probe) does what app/main.cpp does (QApplication on the offscreen platform,
 //    Form1Stereo, show) and processes events until the splash picture has been painted; the
@@ -30,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +198,26 @@ std::string self_path() {
 }
 
 #ifdef TAMSEL_RENDER_PATH
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+#ifdef TAMSEL_PEER_SCRIPT
+constexpr const char* kPeerPython = "/usr/bin/python3"; // Debian's, with python3-matplotlib
+constexpr int kPeerRuns = 3;                            // per repetition
+constexpr double kTimesThePeer = 15;                    // the budget: this many times faster
+#endif
+
+// tamsel-render --hkl 1 1 1 --net --png out.png, against its peer in the same run: a short
+// matplotlib program (bench/peer_wulff.py) that draws the same projection and net into a PNG of
+// the same size, run kPeerRuns times before the iterations of every repetition. The budget is
+// the peer's median wall-clock time over kTimesThePeer; peer_ms and peer_cpu_ms are its median
+// times, times_peer_cpu the ratio of the processor times (which load on the machine stretches
+// less than the wall clock).
 void BM_RenderProcess(benchmark::State& state) {
     char folder[] = "/tmp/tamsel-bench-XXXXXX";
     if (!mkdtemp(folder)) {
@@ -203,7 +225,21 @@ void BM_RenderProcess(benchmark::State& state) {
         return;
     }
     const std::string png = std::string(folder) + "/out.png";
-    double cpu_ms = 0;
+#ifdef TAMSEL_PEER_SCRIPT
+    std::vector<double> peer_wall, peer_cpu;
+    for (int i = 0; i < kPeerRuns; ++i) {
+        const std::string peer_png = std::string(folder) + "/peer.png";
+        const Finished f = run({kPeerPython, TAMSEL_PEER_SCRIPT, peer_png});
+        if (!f.ok) {
+            std::filesystem::remove_all(folder);
+            state.SkipWithError("the matplotlib peer failed (is python3-matplotlib installed?)");
+            return;
+        }
+        peer_wall.push_back(f.wall_ms);
+        peer_cpu.push_back(f.cpu_ms);
+    }
+#endif
+    std::vector<double> cpu;
     for (auto _ : state) {
         const Finished f = run({TAMSEL_RENDER_PATH, "--hkl", "1", "1", "1", "--net", "--png", png});
         if (!f.ok) {
@@ -211,11 +247,19 @@ void BM_RenderProcess(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(f.wall_ms / 1e3);
-        cpu_ms += f.cpu_ms;
+        cpu.push_back(f.cpu_ms);
     }
     std::filesystem::remove_all(folder);
-    state.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = median(cpu);
+#ifdef TAMSEL_PEER_SCRIPT
+    state.counters["peer_ms"] = median(peer_wall);
+    state.counters["peer_cpu_ms"] = median(peer_cpu);
+    if (median(cpu) > 0)
+        state.counters["times_peer_cpu"] = median(peer_cpu) / median(cpu);
+    state.counters["target_us"] = median(peer_wall) * 1e3 / kTimesThePeer;
+#else
     state.counters["target_us"] = 100000;
+#endif
 }
 BENCHMARK(BM_RenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -56,6 +56,7 @@ bool calc_stereo(ProjectionState& st) {
     }
 
     st.fincalc = 1;
+    st.pick.reset(); // the redraw takes the pick's mark away
     if (st.picture != nullptr) {
         st.picture->clear();
         // A crystal other than the unit cube is named in the top-left corner, where the

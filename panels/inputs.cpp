@@ -17,7 +17,7 @@ bool no_direction(const ProjectionState& st) {
     return st.ht == 0 && st.kt == 0 && st.lt == 0;
 }
 
-std::int16_t& last_position(ProjectionState& st, IndexBox box) {
+template <class State> auto& last_position(State& st, IndexBox box) {
     switch (box) {
     case IndexBox::H:
         return st.LastVs1;
@@ -82,6 +82,10 @@ bool calculate(ProjectionState& st) {
     if (no_direction(st))
         return false;
     return calc_stereo(st);
+}
+
+std::int16_t index_spin_position(const ProjectionState& st, IndexBox box) {
+    return last_position(st, box);
 }
 
 } // namespace tamsel

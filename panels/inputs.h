@@ -35,4 +35,7 @@ bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position);
 /// changed) when they give no direction.
 bool calculate(ProjectionState& st);
 
+/// The position of the index's spin bar as the state last saw it (LastVs1 … LastVs3).
+std::int16_t index_spin_position(const ProjectionState& st, IndexBox box);
+
 } // namespace tamsel

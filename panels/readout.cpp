@@ -132,10 +132,6 @@ Vec3 scaled_to_largest(const Vec3& v) {
 }
 
 PointReading read_point(const ProjectionState& st, double x, double y) {
-    return read_point(st, x, y, true);
-}
-
-PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands) {
     PointReading r;
     r.x = x;
     r.y = y;
@@ -156,8 +152,8 @@ PointReading read_point(const ProjectionState& st, double x, double y, bool pick
     r.angle_from_centre = angle_between(*d, {-1, 0, 0});
     r.nearest = nearest_pole(st, *d);
 
-    if (pick_stands && st.fMouseDown == 1) {
-        if (const auto p = direction_at(st.pointedPx, st.pointedPy)) {
+    if (st.pick) {
+        if (const auto p = direction_at(st.pick->x, st.pick->y)) {
             r.pick = *p;
             r.angle_from_pick = angle_between(*p, *d);
             const Vec3 n = cross(*p, *d);

@@ -65,11 +65,8 @@ struct PointReading {
 };
 
 /// Reads the point (x, y) of the projection in force (after calc_stereo), with the pick while
-/// fMouseDown is 1.
+/// one stands on the picture (st.pick).
 PointReading read_point(const ProjectionState& st, double x, double y);
-/// The same, with the pick only when `pick_stands` (and fMouseDown is 1): the window knows
-/// when a redraw has taken the pick's mark off the picture.
-PointReading read_point(const ProjectionState& st, double x, double y, bool pick_stands);
 
 /// The point the window reads for a pointer at (x, y) twips on the picture box, in projection
 /// units: the stored point of a labelled (low-index) plane pole whose mark lies within

@@ -245,25 +245,34 @@ bool pick(ProjectionState& st, PickMode mode, double x, double y) {
         st.fMouseDown = 1;
         st.pointedPx = st.axis_x[j];
         st.pointedPy = st.axis_y[j];
-        if (st.picture)
-            st.picture->circle(座標変換x(st, st.pointedPx), 座標変換y(st, st.pointedPy),
-                               kPickMarkRadius);
-        return true;
+        st.pick = Pick{st.pointedPx, st.pointedPy, true};
+    } else {
+        st.fMouseDown = 1;
+        st.pointedPx = 逆座標変換x(st, x);
+        st.pointedPy = 逆座標変換y(st, y);
+        st.pick = Pick{st.pointedPx, st.pointedPy, false};
     }
-
-    st.fMouseDown = 1;
-    st.pointedPx = 逆座標変換x(st, x);
-    st.pointedPy = 逆座標変換y(st, y);
-    const double r = std::hypot(st.pointedPx, st.pointedPy);
-    // A click at the very centre gives no direction: nothing to draw.
-    if (r > 0 && st.picture) {
-        st.picture->set_pen_style(kDottedStyle);
-        st.picture->line(座標変換x(st, 100 * (st.pointedPx / r)),
-                         座標変換y(st, 100 * (st.pointedPy / r)), 座標変換x(st, 0),
-                         座標変換y(st, 0));
-        st.picture->set_pen_style(kSolidStyle);
-    }
+    if (st.picture)
+        draw_pick_mark(st, *st.picture);
     return true;
+}
+
+void draw_pick_mark(const ProjectionState& st, Surface& target) {
+    if (!st.pick)
+        return;
+    const Pick& p = *st.pick;
+    if (p.zone_axis) {
+        target.circle(座標変換x(st, p.x), 座標変換y(st, p.y), kPickMarkRadius);
+        return;
+    }
+    const double r = std::hypot(p.x, p.y);
+    // A click at the very centre gives no direction: nothing to draw.
+    if (!(r > 0))
+        return;
+    target.set_pen_style(kDottedStyle);
+    target.line(座標変換x(st, 100 * (p.x / r)), 座標変換y(st, 100 * (p.y / r)), 座標変換x(st, 0),
+                座標変換y(st, 0));
+    target.set_pen_style(kSolidStyle);
 }
 
 bool turn_to_top(ProjectionState& st) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "state/projection_state.h"
+#include "state/surface.h"
 
 namespace tamsel {
 
@@ -15,9 +16,15 @@ double round_hundredths(double x);
 /// cycle. False and nothing changed before the first projection.
 bool arrow_step(ProjectionState& st, Arrow arrow);
 
-/// MouseDown on the picture at (x, y) twips: redraws first if a mark stands, then records the
-/// picked point and draws its mark. False when nothing was picked (before the first projection).
+/// MouseDown on the picture at (x, y) twips: redraws first if a pick was made since the last ▲,
+/// then records the picked point (pointedPx, pointedPy and the standing pick) and draws its mark
+/// on the picture. False when nothing was picked (before the first projection).
 bool pick(ProjectionState& st, PickMode mode, double x, double y);
+
+/// Draws the mark of the standing pick, if any, on `target` (the picture's twips): a ring of
+/// 30 twips round a picked zone axis, or a dotted line from the primitive circle through a
+/// picked point to the centre (nothing for the centre itself).
+void draw_pick_mark(const ProjectionState& st, Surface& target);
 
 /// "▲": turns the recorded point to the top of the circle and redraws. False and nothing
 /// changed before the first projection or when the recorded point is the centre.

@@ -36,7 +36,7 @@ template <class State> auto& setting_field(State& st, NetSetting setting) {
     return st.thin_style;
 }
 
-std::int16_t& last_position(ProjectionState& st, NetSetting setting) {
+template <class State> auto& last_position(State& st, NetSetting setting) {
     switch (setting) {
     case NetSetting::ThickInterval:
         return st.LastVs4;
@@ -162,6 +162,10 @@ void apply_wulff_settings(ProjectionState& st) {
 
 const char* wulff_button_caption(const ProjectionState& st) {
     return st.wulff_shown == 1 ? "ウルフネット表示" : "ウルフネット非表示";
+}
+
+std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting) {
+    return last_position(st, setting);
 }
 
 } // namespace tamsel

@@ -36,4 +36,7 @@ void apply_wulff_settings(ProjectionState& st);
 /// Caption of the ウルフネット button for the present state.
 const char* wulff_button_caption(const ProjectionState& st);
 
+/// The position of the setting's spin bar as the state last saw it (LastVs4 … LastVs11).
+std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting);
+
 } // namespace tamsel

@@ -27,7 +27,8 @@ ensure_packages() {
 # gemmi-dev (header-only) knows the space groups and reads CIF files; its CIF parser needs
 # tao-pegtl-dev.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
-                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n gemmi-dev tao-pegtl-dev)
+                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n zlib1g-dev gemmi-dev
+                tao-pegtl-dev)
 # What package.sh needs besides: dpkg-shlibdeps works out the package's dependencies, and CPack
 # finds the programs to give it with file.
 PACKAGE_PACKAGES=(dpkg-dev file)

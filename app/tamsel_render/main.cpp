@@ -3,6 +3,7 @@
 #include "app/qt/display_painter.h"
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
+#include "app/qt/png_file.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
@@ -12,12 +13,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,6 @@ namespace {
 constexpr int kPictureWidthPx = 617;  // 9255 twips
 constexpr int kPictureHeightPx = 553; // 8295 twips
 constexpr double kTwipsPerPixel = 15;
-/// Qt's PNG writer turns a quality q into the zlib level (100 − q)·9/91: 85 gives level 1.
-constexpr int kPngQuality = 85;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tamsel-render: %s\n", message.c_str());
@@ -47,13 +48,59 @@ std::string unwritable(const std::string& path) {
     return {};
 }
 
-/// Writes `image` as PNG with zlib's fastest level. Qt's default level takes about three times
-/// as long to compress a picture of thin lines on white, and its file comes out larger, not
-/// smaller; the pixels are the same either way.
-bool write_png(const QImage& image, QIODevice& device) {
-    QImageWriter writer(&device, "png");
-    writer.setQuality(kPngQuality);
-    return writer.write(image);
+/// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
+/// fresh memory costs a page fault every 4 KiB, and on a virtual machine a fault can take ten
+/// microseconds: the 1.3 MB of a 617 × 553 picture cost more that way than painting it.
+void* populated(std::size_t bytes) {
+    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                             : MAP_FAILED;
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+/// A white picture in populated memory.
+QImage white_picture(int width, int height) {
+    QImage image;
+    const qsizetype bytes_per_line = qsizetype(width) * 4;
+    const auto bytes = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height);
+    if (void* memory = populated(bytes)) {
+        struct Mapping {
+            void* at;
+            std::size_t bytes;
+        };
+        image = QImage(
+            static_cast<uchar*>(memory), width, height, bytes_per_line, QImage::Format_RGB32,
+            [](void* info) {
+                const auto* m = static_cast<Mapping*>(info);
+                munmap(m->at, m->bytes);
+                delete m;
+            },
+            new Mapping{memory, bytes});
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
+    }
+    image.fill(Qt::white);
+    return image;
+}
+
+/// The projection state (600 kB of tables) in populated memory, for the same reason.
+struct StateRelease {
+    bool mapped = false;
+    void operator()(tamsel::ProjectionState* st) const {
+        if (!mapped) {
+            delete st;
+            return;
+        }
+        st->~ProjectionState();
+        munmap(st, sizeof(tamsel::ProjectionState));
+    }
+};
+using StatePointer = std::unique_ptr<tamsel::ProjectionState, StateRelease>;
+
+StatePointer new_state() {
+    if (void* memory = populated(sizeof(tamsel::ProjectionState)))
+        return StatePointer(new (memory) tamsel::ProjectionState, StateRelease{true});
+    return StatePointer(new tamsel::ProjectionState, StateRelease{false});
 }
 
 bool save(const std::string& path, const QByteArray& bytes) {
@@ -96,7 +143,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tamsel::install_font_substitutions();
 
-    tamsel::ProjectionState st;
+    const StatePointer state = new_state();
+    tamsel::ProjectionState& st = *state;
     const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture(metrics);
     tamsel::DisplayList window(metrics);
@@ -123,15 +171,14 @@ int main(int argc, char** argv) {
 
     QByteArray png;
     if (!o.png_path.empty()) {
-        QImage image(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale),
-                     QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image =
+            white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
         {
             QPainter painter(&image);
             tamsel::paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
         }
-        QSaveFile file(QString::fromStdString(o.png_path));
-        if (!file.open(QIODevice::WriteOnly) || !write_png(image, file) || !file.commit())
+        const QByteArray bytes = tamsel::png_bytes(image);
+        if (bytes.isEmpty() || !save(o.png_path, bytes))
             return refuse("could not write " + o.png_path);
     }
     if (!pdf.isEmpty() && !save(o.pdf_path, pdf))

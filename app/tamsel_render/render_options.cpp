@@ -267,6 +267,7 @@ void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
     st.fMouseDown = 1;
     st.pointedPx = o.pick->x;
     st.pointedPy = o.pick->y;
+    st.pick = Pick{o.pick->x, o.pick->y, false};
 }
 
 std::string render_usage() {

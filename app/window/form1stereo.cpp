@@ -6,15 +6,17 @@
 #include "app/qt/display_painter.h"
 #include "app/qt/first_line_box.h"
 #include "app/qt/fonts.h"
+#include "app/qt/frame_follower.h"
 #include "app/qt/notice.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
-#include "app/qt/window_property_watch.h"
 #include "app/window/figure_export.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
+#include "app/window/window_layout.h"
 #include "panels/number_text.h"
+#include "panels/printer_settings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -83,85 +85,100 @@ const char* index_name(IndexBox box) {
     return "h";
 }
 
-// Builds the controls of the layout: each is named, placed in twips and given its tab place.
-class LayoutBuilder {
-  public:
-    explicit LayoutBuilder(std::vector<std::pair<int, QWidget*>>& tab_order)
-        : tab_order_(tab_order) {}
+// The spin bars of the Wulff net panel and the boxes that show their settings.
+struct NetControl {
+    NetSetting setting;
+    const char* bar;
+    const char* box;
+};
+constexpr NetControl kNetControls[] = {
+    {NetSetting::ThickInterval, "VScroll4", "太線間隔"},
+    {NetSetting::ThinInterval, "VScroll5", "細線間隔"},
+    {NetSetting::ThickColor, "VScroll6", "太線色"},
+    {NetSetting::ThinColor, "VScroll7", "細線色"},
+    {NetSetting::ThickWidth, "VScroll8", "太線太さ"},
+    {NetSetting::ThinWidth, "VScroll9", "細線太さ"},
+    {NetSetting::ThickStyle, "VScroll10", "太線タイプ"},
+    {NetSetting::ThinStyle, "VScroll11", "細線タイプ"},
+};
 
-    template <class W>
-    W* place(W* widget, const char* name, int left, int top, int width, int height, int tab) {
-        widget->setObjectName(qs(name));
-        widget->setGeometry(Form1Stereo::pixels(left), Form1Stereo::pixels(top),
-                            Form1Stereo::pixels(width), Form1Stereo::pixels(height));
-        if (tab >= 0)
-            tab_order_.emplace_back(tab, widget);
-        return widget;
-    }
+// The scroll bars of the printer panel and the boxes that show their settings.
+struct PrinterControl {
+    PrinterSetting setting;
+    const char* bar;
+    const char* box;
+};
+constexpr PrinterControl kPrinterControls[] = {
+    {PrinterSetting::LimitR, "Limit_r_HScroll1", "Limit_rText1"},
+    {PrinterSetting::CentreX, "pr_cnt_xHScroll1", "pr_cnt_xText1"},
+    {PrinterSetting::CentreY, "pr_cnt_yVScroll12", "pr_cnt_yText1"},
+};
 
-    QPushButton* button(QWidget* in, const char* name, const char* caption, int left, int top,
-                        int width, int height, int tab) {
-        return place(new CaptionButton(qs(caption), in), name, left, top, width, height, tab);
-    }
-
-    QLabel* label(QWidget* in, const char* name, const char* caption, int left, int top, int width,
-                  int height, int tab) {
-        auto* l = new QLabel(qs(caption), in);
+// A control of the layout table, made as its kind asks.
+QWidget* make_control(const ControlRow& row, QWidget* in) {
+    const QString caption = qs(row.caption);
+    switch (row.kind) {
+    case ControlKind::Button:
+        return new CaptionButton(caption, in);
+    case ControlKind::Label: {
+        auto* l = new QLabel(caption, in);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return place(l, name, left, top, width, height, tab);
+        return l;
     }
-
-    QLineEdit* box(QWidget* in, const char* name, const char* text, int left, int top, int width,
-                   int height, int tab) {
+    case ControlKind::Box: {
         auto* e = new QLineEdit(in);
         e->setTextMargins(0, 0, 0, 0);
-        write_box(e, qs(text));
-        return place(e, name, left, top, width, height, tab);
+        write_box(e, caption);
+        return e;
     }
-
-    QPlainTextEdit* multi_line_box(QWidget* in, const char* name, const char* text, int left,
-                                   int top, int width, int height, int tab) {
-        auto* e = new FirstLineBox(qs(text), in);
+    case ControlKind::MultiLineBox: {
+        auto* e = new FirstLineBox(caption, in);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
         e->setTabChangesFocus(true);
         e->document()->setDocumentMargin(1);
-        return place(e, name, left, top, width, height, tab);
+        return e;
     }
-
-    RangeScrollBar* bar(QWidget* in, const char* name, Qt::Orientation orientation, int min_end,
-                        int max_end, int left, int top, int width, int height, int tab) {
-        auto* b = new RangeScrollBar(orientation, min_end, max_end, in);
+    case ControlKind::SpinBar:
+    case ControlKind::VerticalBar:
+    case ControlKind::HorizontalBar: {
+        const bool spin = row.kind == ControlKind::SpinBar;
+        auto* b = new RangeScrollBar(
+            row.kind == ControlKind::HorizontalBar ? Qt::Horizontal : Qt::Vertical,
+            spin ? kSpinTop : row.first_end, spin ? kSpinBottom : row.last_end, in);
         b->setFocusPolicy(Qt::TabFocus);
-        return place(b, name, left, top, width, height, tab);
+        return b;
     }
-
-    RangeScrollBar* spin(QWidget* in, const char* name, int left, int top, int width, int height,
-                         int tab) {
-        return bar(in, name, Qt::Vertical, kSpinTop, kSpinBottom, left, top, width, height, tab);
+    case ControlKind::Frame:
+        return new CaptionFrame(caption, in);
+    case ControlKind::Option:
+        return new QRadioButton(caption, in);
+    case ControlKind::Picture:
+        return new PictureBox(in);
+    case ControlKind::Image: {
+        auto* image = new QLabel(in);
+        image->setPixmap(QPixmap::fromImage(splash_image()));
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setScaledContents(false);
+        return image;
     }
-
-    QGroupBox* frame(QWidget* in, const char* name, const char* caption, int left, int top,
-                     int width, int height, int tab) {
-        auto* g = new CaptionFrame(qs(caption), in);
-        return place(g, name, left, top, width, height, tab);
+    case ControlKind::List:
+        return new QComboBox(in);
+    case ControlKind::Notice:
+        return new Notice(in);
     }
-
-    QRadioButton* option(QWidget* in, const char* name, int left, int top, int width, int height,
-                         int tab) {
-        return place(new QRadioButton(QStringLiteral("Option1"), in), name, left, top, width,
-                     height, tab);
-    }
-
-  private:
-    std::vector<std::pair<int, QWidget*>>& tab_order_;
-};
+    return new QWidget(in);
+}
 
 } // namespace
 
 int Form1Stereo::pixels(int twips) {
     return (twips + (twips >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel;
+}
+
+QSize Form1Stereo::pixels(QSize twips) {
+    return {pixels(twips.width()), pixels(twips.height())};
 }
 
 Form1Stereo::Form1Stereo(QWidget* parent)
@@ -177,271 +194,147 @@ Form1Stereo::Form1Stereo(QWidget* parent)
     state_->window_surface = &window_list_;
     state_->draw_target = &picture_list_;
 
+    frame_follower_ = new FrameFollower(this);
     build_controls();
     Form_Load();
     connect_handlers();
-    // A window manager announces the frame it gives the window in a property of the window.
-    new WindowPropertyWatch(this, [this] { follow_frame(); });
 }
 
 Form1Stereo::~Form1Stereo() = default;
 
+template <class T> T* Form1Stereo::control(const char* name) const {
+    const auto it = controls_.find(std::string_view(name));
+    T* widget = it == controls_.end() ? nullptr : qobject_cast<T*>(it->second);
+    Q_ASSERT_X(widget, "Form1Stereo::control", name);
+    return widget;
+}
+
 void Form1Stereo::build_controls() {
-    std::vector<std::pair<int, QWidget*>> tabs;
-    LayoutBuilder b(tabs);
-    QWidget* w = this;
     const QFont mincho = layout_font(kProportionalMincho, 9);
-
-    // Controls are made in their tab order, which is also the order of Qt's focus chain.
-
-    // Top row: the projection direction, the map diameter and the main buttons.
-    計算_ = b.button(w, "計算", "計算", 7560, 240, 615, 375, 0);
-    印刷_ = b.button(w, "印刷", "印刷", 8280, 240, 615, 375, 1);
-    PictureStereo_ = b.place(new PictureBox(w), "PictureStereo", 480, 1440, 9255, 8295, 2);
-    PictureStereo_->set_list(&picture_list_);
-    h_ = b.multi_line_box(w, "h", "1\n", 1320, 240, 615, 375, 3);
-    k_ = b.multi_line_box(w, "k", "0\n", 2880, 240, 615, 375, 4);
-    l_ = b.multi_line_box(w, "l", "0\n", 4440, 240, 615, 375, 5);
-    投影方位h_ = b.label(w, "投影方位h", "h", 1080, 240, 255, 375, 6);
-    投影方位k_ = b.label(w, "投影方位k", "k", 2640, 240, 255, 375, 7);
-    投影方位l_ = b.label(w, "投影方位l", "ｌ", 4200, 240, 255, 375, 8);
-    投影方位_ = b.label(w, "投影方位", "投影方位", 120, 240, 975, 375, 9);
-    Label1_ = b.label(w, "Label1", "Map径(cm)", 5880, 240, 975, 375, 10);
-    Map径_ = b.multi_line_box(w, "Map径", "20\n", 6840, 240, 495, 270, 11);
-    Command1_ = b.button(w, "Command1", "終了", 9000, 240, 735, 375, 12);
-    VScroll1_ = b.spin(w, "VScroll1", 2040, 240, 375, 375, 13);
-    VScroll2_ = b.spin(w, "VScroll2", 3600, 240, 375, 375, 14);
-    VScroll3_ = b.spin(w, "VScroll3", 5160, 240, 375, 375, 15);
-    for (QWidget* c : std::initializer_list<QWidget*>{計算_, 印刷_, 投影方位h_, 投影方位k_,
-                                                      投影方位l_, 投影方位_, Label1_})
-        c->setFont(mincho);
-
-    // Rotation.
-    Command2_ = b.button(w, "Command2", "▲", 4800, 720, 615, 300, 16);
-    左回転_ = b.button(w, "左回転", "←", 120, 5400, 375, 255, 17);
-    右回転_ = b.button(w, "右回転", "→", 9720, 5400, 375, 255, 18);
-    上回転_ = b.button(w, "上回転", "↑", 4920, 1080, 375, 375, 19);
-    下回転_ = b.button(w, "下回転", "↓", 4920, 9720, 375, 375, 20);
-    回転指定Frame_ = b.frame(w, "回転指定Frame", "回転指定", 5520, 720, 2295, 615, 21);
-    b.label(回転指定Frame_, "方位指定", "方位指定", 120, 240, 855, 255, 22);
-    b.label(回転指定Frame_, "自由回転", "自由回転", 1080, 240, 735, 255, 23);
-    方位指定Option_ = b.option(回転指定Frame_, "方位指定Option", 840, 240, 255, 180, 24);
-    自由回転Option_ = b.option(回転指定Frame_, "自由回転Option", 1920, 240, 255, 180, 25);
-    方位指定Option_->setChecked(true);
-
-    // Wulff net switch and its settings panel.
-    ウルフネット_ = b.button(w, "ウルフネット", "ウルフネット非表示", 240, 720, 1095, 495, 26);
-    ウルフネット印刷_ =
-        b.button(w, "ウルフネット印刷", "ウルフネット印刷", 1320, 720, 1095, 495, 27);
-    QGroupBox* net = ウルフネット制御_ =
-        b.frame(w, "ウルフネット制御", "ウルフネット制御", 0, 2160, 10215, 1215, 28);
-    b.label(net, "Label2", "太線", 120, 240, 375, 255, 29);
-    b.label(net, "Label3", "細線", 5040, 240, 375, 255, 30);
-    b.label(net, "Label4", "太さ", 2760, 240, 375, 255, 31);
-    b.label(net, "Label5", "太さ", 7800, 240, 375, 255, 32);
-    b.label(net, "Label6", "間隔", 6720, 240, 375, 255, 33);
-    b.label(net, "Label7", "間隔", 1800, 240, 375, 255, 34);
-    using S = NetSetting;
-    auto at = [](S s) { return static_cast<std::size_t>(s); };
-    net_boxes_[at(S::ThickInterval)] = b.box(net, "太線間隔", "", 2160, 240, 375, 270, 35);
-    net_bars_[at(S::ThickInterval)] = b.spin(net, "VScroll4", 2520, 240, 255, 375, 36);
-    net_boxes_[at(S::ThinInterval)] = b.box(net, "細線間隔", "", 7080, 240, 375, 270, 37);
-    net_bars_[at(S::ThinInterval)] = b.spin(net, "VScroll5", 7440, 240, 255, 375, 38);
-    net_bars_[at(S::ThickColor)] = b.spin(net, "VScroll6", 1440, 240, 255, 375, 39);
-    net_boxes_[at(S::ThickColor)] = b.box(net, "太線色", "黒", 600, 240, 855, 270, 40);
-    net_bars_[at(S::ThinColor)] = b.spin(net, "VScroll7", 6480, 240, 255, 375, 41);
-    net_boxes_[at(S::ThinColor)] = b.box(net, "細線色", "黒", 5520, 240, 975, 270, 42);
-    net_bars_[at(S::ThickWidth)] = b.spin(net, "VScroll8", 3480, 240, 255, 375, 43);
-    net_boxes_[at(S::ThickWidth)] = b.box(net, "太線太さ", "3", 3120, 240, 375, 270, 44);
-    net_bars_[at(S::ThinWidth)] = b.spin(net, "VScroll9", 8640, 240, 255, 375, 45);
-    net_boxes_[at(S::ThinWidth)] = b.box(net, "細線太さ", "1", 8160, 240, 495, 375, 46);
-    net_bars_[at(S::ThickStyle)] = b.spin(net, "VScroll10", 4680, 240, 255, 375, 47);
-    net_boxes_[at(S::ThickStyle)] = b.box(net, "太線タイプ", "実線", 3720, 240, 975, 270, 48);
-    net_bars_[at(S::ThinStyle)] = b.spin(net, "VScroll11", 9840, 240, 255, 375, 49);
-    net_boxes_[at(S::ThinStyle)] = b.box(net, "細線タイプ", "実線", 8880, 240, 975, 270, 50);
-    ウルフネット設定_ =
-        b.button(w, "ウルフネット設定", "ウルフネット設定", 2400, 720, 1095, 495, 51);
-    印刷設定_ = b.button(w, "印刷設定", "印刷設定", 8280, 720, 1095, 375, 52);
-    ウルフOK_ = b.button(net, "ウルフOK", "OK", 4800, 720, 855, 375, 53);
-
-    // Printer panel, inside the picture box.
-    QGroupBox* printer = プリンター設定_ =
-        b.frame(PictureStereo_, "プリンター設定", "プリンター設定", 0, 1560, 3855, 2775, 54);
-    // A click on the panel is not a pick on the picture under it.
-    printer->setAttribute(Qt::WA_NoMousePropagation);
-    プリンターOK_ = b.button(printer, "プリンターOK", "OK", 1440, 2280, 855, 375, 55);
-    Limit_r_HScroll1_ =
-        b.bar(printer, "Limit_r_HScroll1", Qt::Horizontal, 0, 32767, 240, 480, 2535, 255, 56);
-    pr_cnt_xHScroll1_ =
-        b.bar(printer, "pr_cnt_xHScroll1", Qt::Horizontal, 0, 10000, 240, 1320, 2775, 255, 57);
-    pr_cnt_yVScroll12_ =
-        b.bar(printer, "pr_cnt_yVScroll12", Qt::Vertical, 0, 30000, 3240, 480, 375, 1575, 58);
-    b.label(printer, "Label8", "プリンター定数", 240, 240, 1335, 255, 59);
-    Limit_rText1_ = b.box(printer, "Limit_rText1", "", 1680, 240, 1095, 270, 60);
-    b.label(printer, "Label9", "ステレオ投影図の中心", 360, 960, 1935, 255, 61);
-    b.label(printer, "Label10", "X", 960, 1680, 255, 255, 62);
-    b.label(printer, "Label11", "Y", 2520, 2280, 255, 255, 63);
-    pr_cnt_xText1_ = b.box(printer, "pr_cnt_xText1", "", 1560, 1680, 1215, 270, 64);
-    pr_cnt_yText1_ = b.box(printer, "pr_cnt_yText1", "", 2760, 2280, 975, 270, 65);
-
-    // Lattice constants: a button in the free space between ウルフネット設定 and ▲, and its
-    // panel over the right half of the picture, below the place of ウルフネット制御 and right
-    // of the printer panel, so that it covers no other control. Both wait for the reveal.
-    格子定数_ = b.button(w, "格子定数", "格子定数", 3600, 720, 1095, 495, 66);
-    格子定数_->hide();
-    QGroupBox* lattice = 格子定数設定_ =
-        b.frame(w, "格子定数設定", "格子定数", 5400, 3480, 3480, 2160, 67);
-    lattice->hide();
-    lattice->setAttribute(Qt::WA_NoMousePropagation);
-    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
-        const auto box = static_cast<LatticeBox>(i);
-        const int left = i < 3 ? 120 : 1800;
-        const int top = 300 + 360 * static_cast<int>(i % 3);
-        const std::string name = std::string("格子") + lattice_box_name(box);
-        b.label(lattice, (name + "Label").c_str(), lattice_box_name(box), left, top, 255, 270, -1);
-        lattice_boxes_[i] =
-            b.box(lattice, name.c_str(), "", left + 300, top, 1095, 270, 68 + static_cast<int>(i));
+    std::vector<std::pair<int, QWidget*>> tabs;
+    for (const ControlRow& row : window_layout()) {
+        QWidget* in = row.in ? controls_.at(row.in) : this;
+        QWidget* widget = make_control(row, in);
+        widget->setObjectName(qs(row.name));
+        widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width),
+                            pixels(row.height));
+        if (row.mincho)
+            widget->setFont(mincho);
+        if (row.tab >= 0)
+            tabs.emplace_back(row.tab, widget);
+        controls_.emplace(row.name, widget);
     }
-    b.label(lattice, "格子単位", "長さは任意の単位、角は度", 120, 1380, 3240, 255, -1);
-    格子選択_ = b.place(new QComboBox(lattice), "格子選択", 120, 1680, 2280, 330, 74);
-    格子選択_->addItem(qs("立方晶 (a = b = c, 90°)"));
-    格子選択_->addItem(qs("六方晶 (理想の c/a = 1.633)"));
-    格子選択_->addItem(qs("前回の格子定数"));
-    格子選択_->setPlaceholderText(qs("格子の例"));
-    格子選択_->setCurrentIndex(-1);
-    格子OK_ = b.button(lattice, "格子OK", "OK", 2520, 1680, 855, 375, 75);
-
-    // The splash picture: over everything while it shows (Form_Load raises it).
-    Image1_ = b.place(new QLabel(w), "Image1", 0, 0, 8595, 4500, -1);
-    Image1_->setPixmap(QPixmap::fromImage(splash_image()));
-    Image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1_->setScaledContents(false);
-
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setSingleShot(true);
-    Timer1_->setInterval(0);
-
-    // The status line: the free strip under the picture box, left of 下回転.
-    notice_ = b.place(new Notice(w), "notice", 120, 9750, 4740, 450, -1);
-    readout_ = new PointerReadout(this, PictureStereo_, *state_, picture_list_);
-
+    // Qt's focus chain follows the tab order.
     std::stable_sort(tabs.begin(), tabs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabs.size(); ++i)
         QWidget::setTabOrder(tabs[i - 1].second, tabs[i].second);
 
+    計算_ = control<QPushButton>("計算");
+    印刷_ = control<QPushButton>("印刷");
+    Command1_ = control<QPushButton>("Command1");
+    h_ = control<QPlainTextEdit>("h");
+    k_ = control<QPlainTextEdit>("k");
+    l_ = control<QPlainTextEdit>("l");
+    Map径_ = control<QPlainTextEdit>("Map径");
+    VScroll1_ = control<RangeScrollBar>("VScroll1");
+    VScroll2_ = control<RangeScrollBar>("VScroll2");
+    VScroll3_ = control<RangeScrollBar>("VScroll3");
     for (QPlainTextEdit* box : {h_, k_, l_, Map径_})
         box->installEventFilter(this);
+
+    PictureStereo_ = control<PictureBox>("PictureStereo");
+    PictureStereo_->set_list(&picture_list_);
+    Command2_ = control<QPushButton>("Command2");
+    左回転_ = control<QPushButton>("左回転");
+    右回転_ = control<QPushButton>("右回転");
+    上回転_ = control<QPushButton>("上回転");
+    下回転_ = control<QPushButton>("下回転");
+    方位指定Option_ = control<QRadioButton>("方位指定Option");
+    自由回転Option_ = control<QRadioButton>("自由回転Option");
+    方位指定Option_->setChecked(true);
+
+    ウルフネット_ = control<QPushButton>("ウルフネット");
+    ウルフネット印刷_ = control<QPushButton>("ウルフネット印刷");
+    ウルフネット設定_ = control<QPushButton>("ウルフネット設定");
+    ウルフネット制御_ = control<QGroupBox>("ウルフネット制御");
+    ウルフOK_ = control<QPushButton>("ウルフOK");
+    for (const auto& [setting, bar, box] : kNetControls) {
+        net_bars_[static_cast<std::size_t>(setting)] = control<RangeScrollBar>(bar);
+        net_boxes_[static_cast<std::size_t>(setting)] = control<QLineEdit>(box);
+    }
+
+    印刷設定_ = control<QPushButton>("印刷設定");
+    プリンター設定_ = control<QGroupBox>("プリンター設定");
+    // A click on the panel is not a pick on the picture under it.
+    プリンター設定_->setAttribute(Qt::WA_NoMousePropagation);
+    プリンターOK_ = control<QPushButton>("プリンターOK");
+    for (const auto& [setting, bar, box] : kPrinterControls) {
+        printer_bars_[static_cast<std::size_t>(setting)] = control<RangeScrollBar>(bar);
+        printer_boxes_[static_cast<std::size_t>(setting)] = control<QLineEdit>(box);
+    }
+
+    格子定数_ = control<QPushButton>("格子定数");
+    格子定数設定_ = control<QGroupBox>("格子定数設定");
+    格子定数設定_->setAttribute(Qt::WA_NoMousePropagation);
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
+        const std::string name = std::string("格子") + lattice_box_name(static_cast<LatticeBox>(i));
+        lattice_boxes_[i] = control<QLineEdit>(name.c_str());
+    }
+    格子選択_ = control<QComboBox>("格子選択");
+    格子選択_->addItem(qs("立方晶 (a = b = c, 90°)"));
+    格子選択_->addItem(qs("六方晶 (理想の c/a = 1.633)"));
+    格子選択_->addItem(qs("前回の格子定数"));
+    格子選択_->setPlaceholderText(qs("格子の例"));
+    格子選択_->setCurrentIndex(-1);
+    格子OK_ = control<QPushButton>("格子OK");
+
+    Image1_ = control<QLabel>("Image1");
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setSingleShot(true);
+    Timer1_->setInterval(0);
+
+    notice_ = control<Notice>("notice");
+    readout_ =
+        new PointerReadout(control<QLabel>("readout"), PictureStereo_, *state_, picture_list_);
 }
 
 void Form1Stereo::Form_Load() {
     ProjectionState& st = *state_;
-    // 1. Everything but the splash picture (and 印刷設定, never hidden) goes out of sight.
-    for (QWidget* c : std::initializer_list<QWidget*>{投影方位_,
-                                                      h_,
-                                                      k_,
-                                                      l_,
-                                                      VScroll1_,
-                                                      VScroll2_,
-                                                      VScroll3_,
-                                                      Label1_,
-                                                      Map径_,
-                                                      計算_,
-                                                      印刷_,
-                                                      Command1_,
-                                                      Command2_,
-                                                      上回転_,
-                                                      下回転_,
-                                                      右回転_,
-                                                      左回転_,
-                                                      投影方位h_,
-                                                      投影方位k_,
-                                                      投影方位l_,
-                                                      回転指定Frame_,
-                                                      ウルフネット_,
-                                                      ウルフネット印刷_,
-                                                      ウルフネット制御_,
-                                                      ウルフネット設定_})
-        c->hide();
+    // Everything but the splash picture and the controls never hidden goes out of sight.
+    for (const ControlRow& row : window_layout())
+        if (row.shown == Shown::AfterSplash || row.shown == Shown::Hidden)
+            controls_.at(row.name)->hide();
 
-    // 2. Wulff net defaults: each spin bar's start position, and the values read back from
-    //    the boxes they are written into.
-    auto bar_position = [this](NetSetting s) {
-        return static_cast<std::int16_t>(net_bars_[static_cast<std::size_t>(s)]->position());
-    };
-    auto write_and_read = [this](NetSetting s, const char* text) {
-        QLineEdit* box = net_boxes_[static_cast<std::size_t>(s)];
-        write_box(box, qs(text));
-        return read_box_number(box->text().toStdString()).value_or(0);
-    };
-    st.LastVs4 = bar_position(NetSetting::ThickInterval);
-    st.thick_interval = write_and_read(NetSetting::ThickInterval, "10");
-    st.LastVs6 = bar_position(NetSetting::ThickColor);
-    st.thick_color = 0;
-    st.LastVs8 = bar_position(NetSetting::ThickWidth);
-    st.thick_width = write_and_read(NetSetting::ThickWidth, "3");
-    st.LastVs10 = bar_position(NetSetting::ThickStyle);
-    st.thick_style = 0;
-    st.LastVs5 = bar_position(NetSetting::ThinInterval);
-    st.thin_interval = write_and_read(NetSetting::ThinInterval, "2");
-    st.LastVs7 = bar_position(NetSetting::ThinColor);
-    st.thin_color = 0;
-    st.LastVs9 = bar_position(NetSetting::ThinWidth);
-    st.thin_width = write_and_read(NetSetting::ThinWidth, "1");
-    st.LastVs11 = bar_position(NetSetting::ThinStyle);
-    st.thin_style = 0;
-    st.wulff_shown = 0;
+    // The boxes and the bars show the start-up values of the state.
+    // A multi-line box ends its text in a line break and has the caret at its start.
+    for (const IndexBox box : {IndexBox::H, IndexBox::K, IndexBox::L}) {
+        index_box(box)->setPlainText(qs(box_text(index_field(st, box)) + "\n"));
+        spin_bar(box)->set_position(index_spin_position(st, box));
+    }
+    Map径_->setPlainText(qs(box_text(st.MapD) + "\n"));
+    for (const auto& [setting, bar, box] : kNetControls) {
+        net_bars_[static_cast<std::size_t>(setting)]->set_position(net_spin_position(st, setting));
+        write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(net_setting_text(st, setting)));
+    }
+    for (const auto& [setting, bar, box] : kPrinterControls) {
+        printer_bars_[static_cast<std::size_t>(setting)]->set_position(
+            static_cast<int>(printer_setting(st, setting)));
+        write_box(printer_boxes_[static_cast<std::size_t>(setting)],
+                  qs(printer_setting_text(st, setting)));
+    }
 
-    // 3. The printer panel and the picture box wait too.
-    プリンター設定_->hide();
-    PictureStereo_->hide();
-
-    // 4. A small window with a fixed border: the splash picture alone, cut off at the right
-    //    and at the bottom.
+    // A small window with a fixed border: the splash picture alone, cut off at the right and at
+    // the bottom.
     splash_ = true;
     Image1_->show();
     Image1_->raise();
-    set_outer_size(QSize(kSplashOuterWidth, kSplashOuterHeight), true);
+    frame_follower_->set_outer_size(pixels(QSize(kSplashOuterWidth, kSplashOuterHeight)), true);
 
-    // 5–7. Output mode, projection defaults, spin bars and the in-plane turn.
-    st.out_mode = "ds";
-    st.at = st.bt = st.ct = 1;
-    st.alphat = st.betat = st.gammat = 90;
-    st.ht = 1;
-    st.kt = 0;
-    st.lt = 0;
-    st.MapD = 20;
-    st.skr = 3;
-    st.skr1 = 3;
-    st.fincalc = 0;
-    st.LastVs1 = static_cast<std::int16_t>(VScroll1_->position());
-    st.LastVs2 = static_cast<std::int16_t>(VScroll2_->position());
-    st.LastVs3 = static_cast<std::int16_t>(VScroll3_->position());
-    st.Coss = 1;
-    st.Sins = 0;
-    st.fMouseDown = 0;
-
-    // 8. The splash shows for one second.
+    // The splash shows for one second.
     Timer1_->setInterval(kSplashMilliseconds);
     Timer1_->start();
-
-    // 9. Printer panel defaults, in the fields, the boxes and the bars alike.
-    st.limit_r = 15000;
-    st.pr_cnt_x = 5700;
-    st.pr_cnt_y = 7000;
-    write_box(Limit_rText1_, qs(box_text(st.limit_r)));
-    write_box(pr_cnt_xText1_, qs(box_text(st.pr_cnt_x)));
-    write_box(pr_cnt_yText1_, qs(box_text(st.pr_cnt_y)));
-    Limit_r_HScroll1_->set_position(static_cast<int>(st.limit_r));
-    pr_cnt_xHScroll1_->set_position(static_cast<int>(st.pr_cnt_x));
-    pr_cnt_yVScroll12_->set_position(static_cast<int>(st.pr_cnt_y));
-    st.thick_interval =
-        read_box_number(net_boxes_[std::size_t(NetSetting::ThickInterval)]->text().toStdString())
-            .value_or(0);
-    st.thin_interval =
-        read_box_number(net_boxes_[std::size_t(NetSetting::ThinInterval)]->text().toStdString())
-            .value_or(0);
 }
 
 void Form1Stereo::Timer1_Timer() {
@@ -450,101 +343,23 @@ void Form1Stereo::Timer1_Timer() {
     Timer1_->stop();
     Timer1_->setInterval(0);
     splash_ = false;
-    set_outer_size(QSize(kOuterWidth, kOuterHeight), false);
-    Image1_->hide();
-    for (QWidget* c : std::initializer_list<QWidget*>{投影方位_,
-                                                      h_,
-                                                      k_,
-                                                      l_,
-                                                      VScroll1_,
-                                                      VScroll2_,
-                                                      VScroll3_,
-                                                      Label1_,
-                                                      Map径_,
-                                                      計算_,
-                                                      印刷_,
-                                                      Command1_,
-                                                      Command2_,
-                                                      上回転_,
-                                                      下回転_,
-                                                      右回転_,
-                                                      左回転_,
-                                                      投影方位h_,
-                                                      投影方位k_,
-                                                      投影方位l_,
-                                                      ウルフネット_,
-                                                      回転指定Frame_,
-                                                      PictureStereo_})
-        c->show();
-    格子定数_->show();
+    frame_follower_->set_outer_size(pixels(QSize(kOuterWidth, kOuterHeight)), false);
+    for (const ControlRow& row : window_layout()) {
+        if (row.shown == Shown::Splash)
+            controls_.at(row.name)->hide();
+        else if (row.shown == Shown::AfterSplash)
+            controls_.at(row.name)->show();
+    }
     move(0, 0);
-}
-
-void Form1Stereo::set_outer_size(QSize twips, bool fixed) {
-    outer_twips_ = twips;
-    outer_fixed_ = fixed;
-    const QSize outer(pixels(twips.width()), pixels(twips.height()));
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    sized_for_frame_ = frame;
-    const QSize client(std::max(1, outer.width() - frame.left() - frame.right()),
-                       std::max(1, outer.height() - frame.top() - frame.bottom()));
-    sized_client_ = client;
-    if (fixed) {
-        setFixedSize(client);
-    } else {
-        setMinimumSize(1, 1);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(client);
-    }
-}
-
-void Form1Stereo::follow_frame() {
-    if (!outer_twips_.isValid() || !windowHandle() || !isVisible())
-        return;
-    // A window the user has resized, maximized or minimized keeps the size they gave it.
-    if (size() != sized_client_ ||
-        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        return;
-    if (windowHandle()->frameMargins() != sized_for_frame_)
-        set_outer_size(outer_twips_, outer_fixed_);
-}
-
-void Form1Stereo::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The frame's size is known once the window exists: keep the outer size exact.
-    follow_frame();
-}
-
-bool Form1Stereo::event(QEvent* event) {
-    const bool done = QWidget::event(event);
-    // A window manager frames the window after it is shown, and may frame it anew when it
-    // becomes sizable; it then moves or resizes the window, or activates it. The frame it
-    // reports is known by then.
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-    case QEvent::Expose:
-    case QEvent::UpdateRequest:
-    case QEvent::PlatformSurface:
-        follow_frame();
-        break;
-    default:
-        break;
-    }
-    return done;
 }
 
 void Form1Stereo::connect_handlers() {
     connect(Timer1_, &QTimer::timeout, this, &Form1Stereo::Timer1_Timer);
     connect(Command1_, &QPushButton::clicked, this, &Form1Stereo::Command1_Click);
 
-    connect(VScroll1_, &RangeScrollBar::changed, this,
-            [this](int p) { index_spin(IndexBox::H, p); });
-    connect(VScroll2_, &RangeScrollBar::changed, this,
-            [this](int p) { index_spin(IndexBox::K, p); });
-    connect(VScroll3_, &RangeScrollBar::changed, this,
-            [this](int p) { index_spin(IndexBox::L, p); });
+    for (const IndexBox box : {IndexBox::H, IndexBox::K, IndexBox::L})
+        connect(spin_bar(box), &RangeScrollBar::changed, this,
+                [this, box](int p) { index_spin(box, p); });
     connect(計算_, &QPushButton::clicked, this, &Form1Stereo::計算_Click);
 
     connect(左回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Left); });
@@ -554,11 +369,9 @@ void Form1Stereo::connect_handlers() {
     connect(PictureStereo_, &PictureBox::mouse_down, this, &Form1Stereo::PictureStereo_MouseDown);
     connect(Command2_, &QPushButton::clicked, this, &Form1Stereo::Command2_Click);
 
-    for (std::size_t i = 0; i < net_bars_.size(); ++i) {
-        const auto setting = static_cast<NetSetting>(i);
-        connect(net_bars_[i], &RangeScrollBar::changed, this,
-                [this, setting](int p) { net_spin(setting, p); });
-    }
+    for (const auto& [setting, bar, box] : kNetControls)
+        connect(net_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
+                [this, setting = setting](int p) { net_spin(setting, p); });
     connect(ウルフネット_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット_Click);
     connect(ウルフネット設定_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット設定_Click);
     connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::ウルフOK_Click);
@@ -576,12 +389,9 @@ void Form1Stereo::connect_handlers() {
             [this] { print_with_fallback(this, *state_, PrintWhat::WulffNetOnly); });
     connect(印刷設定_, &QPushButton::clicked, this, &Form1Stereo::印刷設定_Click);
     connect(プリンターOK_, &QPushButton::clicked, this, &Form1Stereo::プリンターOK_Click);
-    connect(Limit_r_HScroll1_, &RangeScrollBar::changed, this,
-            &Form1Stereo::Limit_r_HScroll1_Change);
-    connect(pr_cnt_xHScroll1_, &RangeScrollBar::changed, this,
-            &Form1Stereo::pr_cnt_xHScroll1_Change);
-    connect(pr_cnt_yVScroll12_, &RangeScrollBar::changed, this,
-            &Form1Stereo::pr_cnt_yVScroll12_Change);
+    for (const auto& [setting, bar, box] : kPrinterControls)
+        connect(printer_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
+                [this, setting = setting](int p) { printer_bar_Change(setting, p); });
 
     // Ctrl+S saves the figure; a key of the window, no control of its own.
     auto* save = new QShortcut(QKeySequence::Save, this);
@@ -610,6 +420,18 @@ bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+RangeScrollBar* Form1Stereo::spin_bar(IndexBox box) const {
+    switch (box) {
+    case IndexBox::H:
+        return VScroll1_;
+    case IndexBox::K:
+        return VScroll2_;
+    case IndexBox::L:
+        break;
+    }
+    return VScroll3_;
 }
 
 QPlainTextEdit* Form1Stereo::index_box(IndexBox box) const {
@@ -754,19 +576,9 @@ void Form1Stereo::プリンターOK_Click() {
     プリンター設定_->hide();
 }
 
-void Form1Stereo::Limit_r_HScroll1_Change(int position) {
-    state_->limit_r = position;
-    write_box(Limit_rText1_, qs(box_text(state_->limit_r)));
-}
-
-void Form1Stereo::pr_cnt_xHScroll1_Change(int position) {
-    state_->pr_cnt_x = position;
-    write_box(pr_cnt_xText1_, qs(box_text(state_->pr_cnt_x)));
-}
-
-void Form1Stereo::pr_cnt_yVScroll12_Change(int position) {
-    state_->pr_cnt_y = position;
-    write_box(pr_cnt_yText1_, qs(box_text(state_->pr_cnt_y)));
+void Form1Stereo::printer_bar_Change(PrinterSetting setting, int position) {
+    write_box(printer_boxes_[static_cast<std::size_t>(setting)],
+              qs(set_printer_setting(*state_, setting, position)));
 }
 
 // --- Lattice constants ----------------------------------------------------------------------

@@ -4,12 +4,14 @@
 // its own). Every handler is a few lines: read the control, call the procedure of panels/,
 // write the controls back and let the picture show what the procedure drew.
 //
-// The layout is given in twips; at the reference 96 dpi one pixel is 15 twips, and Qt's
-// device-independent pixels take it from there on screens of any scale.
+// The controls are built from the layout table (window_layout.h), in twips; at the reference
+// 96 dpi one pixel is 15 twips, and Qt's device-independent pixels take it from there on screens
+// of any scale. The start-up values the controls show are those of the state.
 #pragma once
 
 #include "panels/inputs.h"
 #include "panels/lattice.h"
+#include "panels/printer_settings.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
@@ -18,7 +20,9 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <string_view>
 
 class QComboBox;
 class QGroupBox;
@@ -31,6 +35,7 @@ class QTimer;
 
 namespace tamsel {
 
+class FrameFollower;
 class Notice;
 class PictureBox;
 class PointerReadout;
@@ -64,23 +69,20 @@ class Form1Stereo : public QWidget {
 
     /// Twips to pixels, rounded to the nearest pixel.
     static int pixels(int twips);
+    static QSize pixels(QSize twips);
 
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
+    /// Makes every control of the layout table.
     void build_controls();
+    /// The control `name` of the layout table, as the class it was built as.
+    template <class T> T* control(const char* name) const;
     void connect_handlers();
+    /// The Load of the window: the splash, and the controls showing the state's start-up values.
     void Form_Load();
-    /// Resizes the window so that its outer frame is `twips` wide and high; fixed or sizable.
-    /// The size is kept: when a window manager gives the window its frame later, or another
-    /// frame, the client area is sized again so that the outer size stays.
-    void set_outer_size(QSize twips, bool fixed);
-    /// Sizes the window again if its frame is not the one the last size was set for.
-    void follow_frame();
 
     // Projection inputs.
     void index_enter(IndexBox box);
@@ -102,9 +104,8 @@ class Form1Stereo : public QWidget {
     /// Ctrl+S: saves the figure as PNG, SVG or PDF through a save dialog.
     void figure_save_Shortcut();
     void プリンターOK_Click();
-    void Limit_r_HScroll1_Change(int position);
-    void pr_cnt_xHScroll1_Change(int position);
-    void pr_cnt_yVScroll12_Change(int position);
+    /// Change of Limit_r_HScroll1, pr_cnt_xHScroll1 or pr_cnt_yVScroll12.
+    void printer_bar_Change(PrinterSetting setting, int position);
     void Command1_Click();
     // Lattice constants.
     void 格子定数_Click();
@@ -114,6 +115,7 @@ class Form1Stereo : public QWidget {
     void show_lattice(const LatticeConstants& cell);
 
     QPlainTextEdit* index_box(IndexBox box) const;
+    RangeScrollBar* spin_bar(IndexBox box) const;
     /// The boxes h, k, l show the indices in force.
     void show_indices();
     void show_index(IndexBox box);
@@ -126,6 +128,9 @@ class Form1Stereo : public QWidget {
     std::unique_ptr<ProjectionState> state_;
     unsigned long painted_window_revision_ = 0;
 
+    /// Every control of the layout table by its name.
+    std::map<std::string_view, QWidget*> controls_;
+
     // Top row: projection inputs.
     QPushButton* 計算_ = nullptr;
     QPushButton* 印刷_ = nullptr;
@@ -134,11 +139,6 @@ class Form1Stereo : public QWidget {
     QPlainTextEdit* k_ = nullptr;
     QPlainTextEdit* l_ = nullptr;
     QPlainTextEdit* Map径_ = nullptr;
-    QLabel* 投影方位_ = nullptr;
-    QLabel* 投影方位h_ = nullptr;
-    QLabel* 投影方位k_ = nullptr;
-    QLabel* 投影方位l_ = nullptr;
-    QLabel* Label1_ = nullptr;
     RangeScrollBar* VScroll1_ = nullptr;
     RangeScrollBar* VScroll2_ = nullptr;
     RangeScrollBar* VScroll3_ = nullptr;
@@ -150,7 +150,6 @@ class Form1Stereo : public QWidget {
     QPushButton* 右回転_ = nullptr;
     QPushButton* 上回転_ = nullptr;
     QPushButton* 下回転_ = nullptr;
-    QGroupBox* 回転指定Frame_ = nullptr;
     QRadioButton* 方位指定Option_ = nullptr;
     QRadioButton* 自由回転Option_ = nullptr;
 
@@ -168,12 +167,10 @@ class Form1Stereo : public QWidget {
     QPushButton* 印刷設定_ = nullptr;
     QGroupBox* プリンター設定_ = nullptr;
     QPushButton* プリンターOK_ = nullptr;
-    RangeScrollBar* Limit_r_HScroll1_ = nullptr;
-    RangeScrollBar* pr_cnt_xHScroll1_ = nullptr;
-    RangeScrollBar* pr_cnt_yVScroll12_ = nullptr;
-    QLineEdit* Limit_rText1_ = nullptr;
-    QLineEdit* pr_cnt_xText1_ = nullptr;
-    QLineEdit* pr_cnt_yText1_ = nullptr;
+    /// Limit_r_HScroll1, pr_cnt_xHScroll1, pr_cnt_yVScroll12 and their boxes, in the order of
+    /// PrinterSetting.
+    std::array<RangeScrollBar*, 3> printer_bars_{};
+    std::array<QLineEdit*, 3> printer_boxes_{};
 
     // Lattice constants: the button, its panel (a frame over the picture), the six boxes in the
     // order of LatticeBox, the named cells and the OK.
@@ -189,12 +186,8 @@ class Form1Stereo : public QWidget {
     QLabel* Image1_ = nullptr;
     QTimer* Timer1_ = nullptr;
     bool splash_ = true;
-    /// The outer size last set (twips), whether it is fixed, the frame it was set with and
-    /// the client size that gave.
-    QSize outer_twips_;
-    bool outer_fixed_ = true;
-    QMargins sized_for_frame_;
-    QSize sized_client_;
+    /// Keeps the window's outer size while a window manager frames it.
+    FrameFollower* frame_follower_ = nullptr;
 
     Notice* notice_ = nullptr;
 

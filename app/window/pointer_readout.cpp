@@ -34,19 +34,13 @@ constexpr double kZoneWidth = 1.25;
 /// A light blue that reads over black lines on white without hiding them.
 const QColor kOverlayColour(40, 120, 230, 170);
 
-int px(int twips) {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
 } // namespace
 
-PointerReadout::PointerReadout(QWidget* window, PictureBox* picture, const ProjectionState& st,
+PointerReadout::PointerReadout(QLabel* label, PictureBox* picture, const ProjectionState& st,
                                const DisplayList& list)
-    : QObject(window), picture_(picture), st_(st), list_(list) {
+    : QObject(label->window()), label_(label), picture_(picture), st_(st), list_(list) {
     setObjectName(QStringLiteral("PointerReadout"));
-    label_ = new QLabel(window);
-    label_->setObjectName(QStringLiteral("readout"));
-    label_->setGeometry(px(kLeft), px(kTop), px(kWidth), px(kHeight));
+    QWidget* window = label->window();
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(false);
@@ -82,9 +76,6 @@ bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
         pointer_ = static_cast<QMouseEvent*>(event)->position();
         read_at(*pointer_);
         break;
-    case QEvent::MouseButtonPress:
-        press_pending_ = true;
-        break;
     case QEvent::Leave:
     case QEvent::Hide:
         pointer_.reset();
@@ -101,10 +92,6 @@ bool PointerReadout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PointerReadout::picture_changed() {
-    if (press_pending_) {
-        press_pending_ = false;
-        pick_revision_ = list_.revision();
-    }
     if (list_.revision() == read_revision_)
         return;
     if (pointer_)
@@ -121,8 +108,7 @@ void PointerReadout::read_at(QPointF at) {
         clear();
         return;
     }
-    const bool pick_stands = pick_revision_ && *pick_revision_ == list_.revision();
-    const PointReading r = read_point(st_, point->first, point->second, pick_stands);
+    const PointReading r = read_point(st_, point->first, point->second);
     const auto lines = readout_lines(r);
     line_ = QString::fromStdString(readout_line(r));
     const QString shown = lines[1].empty() ? QString::fromStdString(lines[0])
@@ -132,8 +118,9 @@ void PointerReadout::read_at(QPointF at) {
 
     QPolygonF trace;
     std::optional<QPointF> ring;
-    if (r.inside && r.pick) {
-        const auto [x, y] = picture_twips(st_, st_.pointedPx, st_.pointedPy);
+    if (r.inside && r.pick && st_.pick) {
+        // The ring stands round the pick's mark.
+        const auto [x, y] = picture_twips(st_, st_.pick->x, st_.pick->y);
         if (std::isfinite(x) && std::isfinite(y))
             ring = QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel);
         // A pointer inside the ring stands a few pixels from the pick: a zone through two

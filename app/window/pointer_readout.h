@@ -26,12 +26,10 @@ class PictureBox;
 class PointerReadout : public QObject {
     Q_OBJECT
   public:
-    /// Where the readout stands in the window (twips): the bottom strip right of 下回転.
-    static constexpr int kLeft = 5355, kTop = 9750, kWidth = 4680, kHeight = 450;
-
-    /// Makes the label "readout" in `window`, follows the pointer over `picture` (which shows
-    /// `list`, drawn from `st`) and copies the readout on Ctrl+C. All of them outlive it.
-    PointerReadout(QWidget* window, PictureBox* picture, const ProjectionState& st,
+    /// Shows the readout in `label`, follows the pointer over `picture` (which shows `list`,
+    /// drawn from `st`) and copies the readout on Ctrl+C. All of them outlive it; it is a child
+    /// of the label's window.
+    PointerReadout(QLabel* label, PictureBox* picture, const ProjectionState& st,
                    const DisplayList& list);
 
     QLabel* label() const { return label_; }
@@ -64,11 +62,6 @@ class PointerReadout : public QObject {
     const DisplayList& list_;
     std::optional<QPointF> pointer_;  ///< over the box (pixels), while it is there
     unsigned long read_revision_ = 0; ///< the picture's revision the overlay belongs to
-    /// A press on the picture may have picked: the next picture_changed records the picture
-    /// that carries the pick's mark.
-    bool press_pending_ = false;
-    /// The picture's revision with the pick's mark; a later redraw takes the mark away.
-    std::optional<unsigned long> pick_revision_;
     QString line_;
     QPolygonF trace_;
     std::optional<QPointF> ring_;

@@ -5,6 +5,7 @@
 #include "app/window/figure_export.h"
 #include "app/window/form1stereo.h"
 #include "print_test_pdf.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,10 +59,7 @@ class FigureSaveTest : public QObject {
     int asked_ = 0;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
     void type(const char* box, const char* keys) {

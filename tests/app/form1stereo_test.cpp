@@ -3,7 +3,9 @@
 #include "app/qt/artwork.h"
 #include "app/qt/scroll_bar.h"
 #include "app/window/form1stereo.h"
+#include "app/window/window_layout.h"
 #include "scroll_bar_parts.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,120 +32,134 @@ using namespace tamsel;
 
 namespace {
 
-enum class Shown { Yes, No, WithFrame };
-
-struct Control {
+// The places the controls of the window are specified in (twips within their container): the
+// layout table must hold them. Controls the window has beyond these are checked by the
+// invariants below.
+struct Place {
     const char* name;
-    const char* kind; // a class the widget inherits
-    const char* in;   // container; "W" for the window
-    const char* caption;
-    int left, top, width, height; // twips
-    bool mincho;                  // font "ＭＳ Ｐ明朝" 9 pt, else the window's default font
-    int tab;
-    Shown shown;
+    int left, top, width, height;
+};
+const Place kSpecifiedPlaces[] = {
+    {"計算", 7560, 240, 615, 375},
+    {"印刷", 8280, 240, 615, 375},
+    {"PictureStereo", 480, 1440, 9255, 8295},
+    {"h", 1320, 240, 615, 375},
+    {"k", 2880, 240, 615, 375},
+    {"l", 4440, 240, 615, 375},
+    {"投影方位h", 1080, 240, 255, 375},
+    {"投影方位k", 2640, 240, 255, 375},
+    {"投影方位l", 4200, 240, 255, 375},
+    {"投影方位", 120, 240, 975, 375},
+    {"Label1", 5880, 240, 975, 375},
+    {"Map径", 6840, 240, 495, 270},
+    {"Command1", 9000, 240, 735, 375},
+    {"VScroll1", 2040, 240, 375, 375},
+    {"VScroll2", 3600, 240, 375, 375},
+    {"VScroll3", 5160, 240, 375, 375},
+    {"Command2", 4800, 720, 615, 300},
+    {"左回転", 120, 5400, 375, 255},
+    {"右回転", 9720, 5400, 375, 255},
+    {"上回転", 4920, 1080, 375, 375},
+    {"下回転", 4920, 9720, 375, 375},
+    {"回転指定Frame", 5520, 720, 2295, 615},
+    {"方位指定", 120, 240, 855, 255},
+    {"自由回転", 1080, 240, 735, 255},
+    {"方位指定Option", 840, 240, 255, 180},
+    {"自由回転Option", 1920, 240, 255, 180},
+    {"ウルフネット", 240, 720, 1095, 495},
+    {"ウルフネット印刷", 1320, 720, 1095, 495},
+    {"ウルフネット制御", 0, 2160, 10215, 1215},
+    {"Label2", 120, 240, 375, 255},
+    {"Label3", 5040, 240, 375, 255},
+    {"Label4", 2760, 240, 375, 255},
+    {"Label5", 7800, 240, 375, 255},
+    {"Label6", 6720, 240, 375, 255},
+    {"Label7", 1800, 240, 375, 255},
+    {"太線間隔", 2160, 240, 375, 270},
+    {"VScroll4", 2520, 240, 255, 375},
+    {"細線間隔", 7080, 240, 375, 270},
+    {"VScroll5", 7440, 240, 255, 375},
+    {"VScroll6", 1440, 240, 255, 375},
+    {"太線色", 600, 240, 855, 270},
+    {"VScroll7", 6480, 240, 255, 375},
+    {"細線色", 5520, 240, 975, 270},
+    {"VScroll8", 3480, 240, 255, 375},
+    {"太線太さ", 3120, 240, 375, 270},
+    {"VScroll9", 8640, 240, 255, 375},
+    {"細線太さ", 8160, 240, 495, 375},
+    {"VScroll10", 4680, 240, 255, 375},
+    {"太線タイプ", 3720, 240, 975, 270},
+    {"VScroll11", 9840, 240, 255, 375},
+    {"細線タイプ", 8880, 240, 975, 270},
+    {"ウルフOK", 4800, 720, 855, 375},
+    {"ウルフネット設定", 2400, 720, 1095, 495},
+    {"印刷設定", 8280, 720, 1095, 375},
+    {"プリンター設定", 0, 1560, 3855, 2775},
+    {"Label8", 240, 240, 1335, 255},
+    {"Limit_r_HScroll1", 240, 480, 2535, 255},
+    {"Limit_rText1", 1680, 240, 1095, 270},
+    {"Label9", 360, 960, 1935, 255},
+    {"pr_cnt_xHScroll1", 240, 1320, 2775, 255},
+    {"Label10", 960, 1680, 255, 255},
+    {"pr_cnt_xText1", 1560, 1680, 1215, 270},
+    {"pr_cnt_yVScroll12", 3240, 480, 375, 1575},
+    {"Label11", 2520, 2280, 255, 255},
+    {"pr_cnt_yText1", 2760, 2280, 975, 270},
+    {"プリンターOK", 1440, 2280, 855, 375},
+    {"Image1", 0, 0, 8595, 4500},
 };
 
-constexpr const char* W = "W";
-constexpr const char* kButton = "QPushButton";
-constexpr const char* kLabel = "QLabel";
-constexpr const char* kText = "QLineEdit";
-constexpr const char* kMultiLine = "QPlainTextEdit";
-constexpr const char* kBar = "QScrollBar";
-constexpr const char* kFrame = "QGroupBox";
-constexpr const char* kOption = "QRadioButton";
+// The class a control of each kind is built as.
+const char* class_of(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Button:
+        return "QPushButton";
+    case ControlKind::Label:
+    case ControlKind::Image:
+        return "QLabel";
+    case ControlKind::Box:
+        return "QLineEdit";
+    case ControlKind::MultiLineBox:
+        return "QPlainTextEdit";
+    case ControlKind::SpinBar:
+    case ControlKind::VerticalBar:
+    case ControlKind::HorizontalBar:
+        return "QScrollBar";
+    case ControlKind::Frame:
+        return "QGroupBox";
+    case ControlKind::Option:
+        return "QRadioButton";
+    case ControlKind::Picture:
+        return "tamsel::PictureBox";
+    case ControlKind::List:
+        return "QComboBox";
+    case ControlKind::Notice:
+        return "tamsel::Notice";
+    }
+    return "QWidget";
+}
 
-// The layout: positions and sizes in twips within the container.
-const Control kControls[] = {
-    {"計算", kButton, W, "計算", 7560, 240, 615, 375, true, 0, Shown::Yes},
-    {"印刷", kButton, W, "印刷", 8280, 240, 615, 375, true, 1, Shown::Yes},
-    {"PictureStereo", "tamsel::PictureBox", W, "", 480, 1440, 9255, 8295, false, 2, Shown::Yes},
-    {"h", kMultiLine, W, "1\n", 1320, 240, 615, 375, false, 3, Shown::Yes},
-    {"k", kMultiLine, W, "0\n", 2880, 240, 615, 375, false, 4, Shown::Yes},
-    {"l", kMultiLine, W, "0\n", 4440, 240, 615, 375, false, 5, Shown::Yes},
-    {"投影方位h", kLabel, W, "h", 1080, 240, 255, 375, true, 6, Shown::Yes},
-    {"投影方位k", kLabel, W, "k", 2640, 240, 255, 375, true, 7, Shown::Yes},
-    {"投影方位l", kLabel, W, "ｌ", 4200, 240, 255, 375, true, 8, Shown::Yes},
-    {"投影方位", kLabel, W, "投影方位", 120, 240, 975, 375, true, 9, Shown::Yes},
-    {"Label1", kLabel, W, "Map径(cm)", 5880, 240, 975, 375, true, 10, Shown::Yes},
-    {"Map径", kMultiLine, W, "20\n", 6840, 240, 495, 270, false, 11, Shown::Yes},
-    {"Command1", kButton, W, "終了", 9000, 240, 735, 375, false, 12, Shown::Yes},
-    {"VScroll1", kBar, W, "", 2040, 240, 375, 375, false, 13, Shown::Yes},
-    {"VScroll2", kBar, W, "", 3600, 240, 375, 375, false, 14, Shown::Yes},
-    {"VScroll3", kBar, W, "", 5160, 240, 375, 375, false, 15, Shown::Yes},
-    {"Command2", kButton, W, "▲", 4800, 720, 615, 300, false, 16, Shown::Yes},
-    {"左回転", kButton, W, "←", 120, 5400, 375, 255, false, 17, Shown::Yes},
-    {"右回転", kButton, W, "→", 9720, 5400, 375, 255, false, 18, Shown::Yes},
-    {"上回転", kButton, W, "↑", 4920, 1080, 375, 375, false, 19, Shown::Yes},
-    {"下回転", kButton, W, "↓", 4920, 9720, 375, 375, false, 20, Shown::Yes},
-    {"回転指定Frame", kFrame, W, "回転指定", 5520, 720, 2295, 615, false, 21, Shown::Yes},
-    {"方位指定", kLabel, "回転指定Frame", "方位指定", 120, 240, 855, 255, false, 22, Shown::Yes},
-    {"自由回転", kLabel, "回転指定Frame", "自由回転", 1080, 240, 735, 255, false, 23, Shown::Yes},
-    {"方位指定Option", kOption, "回転指定Frame", "Option1", 840, 240, 255, 180, false, 24,
-     Shown::Yes},
-    {"自由回転Option", kOption, "回転指定Frame", "Option1", 1920, 240, 255, 180, false, 25,
-     Shown::Yes},
-    {"ウルフネット", kButton, W, "ウルフネット非表示", 240, 720, 1095, 495, false, 26, Shown::Yes},
-    {"ウルフネット印刷", kButton, W, "ウルフネット印刷", 1320, 720, 1095, 495, false, 27,
-     Shown::No},
-    {"ウルフネット制御", kFrame, W, "ウルフネット制御", 0, 2160, 10215, 1215, false, 28, Shown::No},
-    {"Label2", kLabel, "ウルフネット制御", "太線", 120, 240, 375, 255, false, 29, Shown::WithFrame},
-    {"Label3", kLabel, "ウルフネット制御", "細線", 5040, 240, 375, 255, false, 30,
-     Shown::WithFrame},
-    {"Label4", kLabel, "ウルフネット制御", "太さ", 2760, 240, 375, 255, false, 31,
-     Shown::WithFrame},
-    {"Label5", kLabel, "ウルフネット制御", "太さ", 7800, 240, 375, 255, false, 32,
-     Shown::WithFrame},
-    {"Label6", kLabel, "ウルフネット制御", "間隔", 6720, 240, 375, 255, false, 33,
-     Shown::WithFrame},
-    {"Label7", kLabel, "ウルフネット制御", "間隔", 1800, 240, 375, 255, false, 34,
-     Shown::WithFrame},
-    {"太線間隔", kText, "ウルフネット制御", "10", 2160, 240, 375, 270, false, 35, Shown::WithFrame},
-    {"VScroll4", kBar, "ウルフネット制御", "", 2520, 240, 255, 375, false, 36, Shown::WithFrame},
-    {"細線間隔", kText, "ウルフネット制御", "2", 7080, 240, 375, 270, false, 37, Shown::WithFrame},
-    {"VScroll5", kBar, "ウルフネット制御", "", 7440, 240, 255, 375, false, 38, Shown::WithFrame},
-    {"VScroll6", kBar, "ウルフネット制御", "", 1440, 240, 255, 375, false, 39, Shown::WithFrame},
-    {"太線色", kText, "ウルフネット制御", "黒", 600, 240, 855, 270, false, 40, Shown::WithFrame},
-    {"VScroll7", kBar, "ウルフネット制御", "", 6480, 240, 255, 375, false, 41, Shown::WithFrame},
-    {"細線色", kText, "ウルフネット制御", "黒", 5520, 240, 975, 270, false, 42, Shown::WithFrame},
-    {"VScroll8", kBar, "ウルフネット制御", "", 3480, 240, 255, 375, false, 43, Shown::WithFrame},
-    {"太線太さ", kText, "ウルフネット制御", "3", 3120, 240, 375, 270, false, 44, Shown::WithFrame},
-    {"VScroll9", kBar, "ウルフネット制御", "", 8640, 240, 255, 375, false, 45, Shown::WithFrame},
-    {"細線太さ", kText, "ウルフネット制御", "1", 8160, 240, 495, 375, false, 46, Shown::WithFrame},
-    {"VScroll10", kBar, "ウルフネット制御", "", 4680, 240, 255, 375, false, 47, Shown::WithFrame},
-    {"太線タイプ", kText, "ウルフネット制御", "実線", 3720, 240, 975, 270, false, 48,
-     Shown::WithFrame},
-    {"VScroll11", kBar, "ウルフネット制御", "", 9840, 240, 255, 375, false, 49, Shown::WithFrame},
-    {"細線タイプ", kText, "ウルフネット制御", "実線", 8880, 240, 975, 270, false, 50,
-     Shown::WithFrame},
-    {"ウルフOK", kButton, "ウルフネット制御", "OK", 4800, 720, 855, 375, false, 53,
-     Shown::WithFrame},
-    {"ウルフネット設定", kButton, W, "ウルフネット設定", 2400, 720, 1095, 495, false, 51,
-     Shown::No},
-    {"印刷設定", kButton, W, "印刷設定", 8280, 720, 1095, 375, false, 52, Shown::Yes},
-    {"プリンター設定", kFrame, "PictureStereo", "プリンター設定", 0, 1560, 3855, 2775, false, 54,
-     Shown::No},
-    {"Label8", kLabel, "プリンター設定", "プリンター定数", 240, 240, 1335, 255, false, 59,
-     Shown::WithFrame},
-    {"Limit_r_HScroll1", kBar, "プリンター設定", "", 240, 480, 2535, 255, false, 56,
-     Shown::WithFrame},
-    {"Limit_rText1", kText, "プリンター設定", "15000", 1680, 240, 1095, 270, false, 60,
-     Shown::WithFrame},
-    {"Label9", kLabel, "プリンター設定", "ステレオ投影図の中心", 360, 960, 1935, 255, false, 61,
-     Shown::WithFrame},
-    {"pr_cnt_xHScroll1", kBar, "プリンター設定", "", 240, 1320, 2775, 255, false, 57,
-     Shown::WithFrame},
-    {"Label10", kLabel, "プリンター設定", "X", 960, 1680, 255, 255, false, 62, Shown::WithFrame},
-    {"pr_cnt_xText1", kText, "プリンター設定", "5700", 1560, 1680, 1215, 270, false, 64,
-     Shown::WithFrame},
-    {"pr_cnt_yVScroll12", kBar, "プリンター設定", "", 3240, 480, 375, 1575, false, 58,
-     Shown::WithFrame},
-    {"Label11", kLabel, "プリンター設定", "Y", 2520, 2280, 255, 255, false, 63, Shown::WithFrame},
-    {"pr_cnt_yText1", kText, "プリンター設定", "7000", 2760, 2280, 975, 270, false, 65,
-     Shown::WithFrame},
-    {"プリンターOK", kButton, "プリンター設定", "OK", 1440, 2280, 855, 375, false, 55,
-     Shown::WithFrame},
-    {"Image1", kLabel, W, "", 0, 0, 8595, 4500, false, -1, Shown::No},
-};
+// A row's place in the window, in twips.
+QRect twips_rect(const ControlRow& row) {
+    return {row.left, row.top, row.width, row.height};
+}
+
+// Controls a user types into, clicks or drags; a label may run under its neighbours.
+bool takes_input(const ControlRow& row) {
+    return row.kind != ControlKind::Label && row.kind != ControlKind::Image &&
+           row.kind != ControlKind::Notice && row.kind != ControlKind::Frame;
+}
+
+// Two controls seen together: both in the same container, both seen once the splash is over
+// and that container is open.
+bool seen_together(const ControlRow& a, const ControlRow& b) {
+    const auto open = [](const ControlRow& r) {
+        return r.shown == Shown::AfterSplash || r.shown == Shown::Always ||
+               r.shown == Shown::WithFrame;
+    };
+    return std::string_view(a.in ? a.in : "") == std::string_view(b.in ? b.in : "") && open(a) &&
+           open(b);
+}
 
 // Scroll bars: (top or left end, bottom or right end, start position).
 struct BarRange {
@@ -160,32 +176,8 @@ const BarRange kBars[] = {
     {"pr_cnt_xHScroll1", 0, 10000, 5700}, {"pr_cnt_yVScroll12", 0, 30000, 7000},
 };
 
-QString caption_of(const QWidget* w) {
-    if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
-    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
-        return e->toPlainText();
-    if (auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
-    return {};
-}
-
 QPoint arrow_point(const QScrollBar& bar, QStyle::SubControl part) {
     return scroll_bar_part(bar, part).center();
-}
-
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so
-// each time; that says nothing about the window.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    qt_handler(type, context, message);
 }
 
 } // namespace
@@ -196,13 +188,10 @@ class Form1StereoTest : public QObject {
     std::unique_ptr<Form1Stereo> w_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
-    QString text(const char* box) { return caption_of(find(box)); }
+    QString text(const char* box) { return window_test::caption_of(find(box)); }
 
     void reveal() { w_->Timer1_Timer(); }
 
@@ -241,7 +230,7 @@ class Form1StereoTest : public QObject {
     QString indices() { return text("h") + ' ' + text("k") + ' ' + text("l"); }
 
   private slots:
-    void initTestCase() { qt_handler = qInstallMessageHandler(quiet_handler); }
+    void initTestCase() { window_test::quiet_platform_notes(); }
 
     void init() {
         w_ = std::make_unique<Form1Stereo>();
@@ -253,83 +242,110 @@ class Form1StereoTest : public QObject {
 
     void controls_data() {
         QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(kControls)); ++i)
-            QTest::newRow(kControls[i].name) << i;
+        const auto rows = window_layout();
+        for (int i = 0; i < int(rows.size()); ++i)
+            QTest::newRow(rows[i].name) << i;
     }
+    // Every control of the layout table is built as the table says, and seen when it says.
     void controls() {
         QFETCH(int, row);
-        const Control& c = kControls[row];
+        const ControlRow& c = window_layout()[row];
         QWidget* widget = find(c.name);
-        QVERIFY2(widget->inherits(c.kind), widget->metaObject()->className());
-        QWidget* container = c.in == W ? w_.get() : find(c.in);
+        QVERIFY2(widget->inherits(class_of(c.kind)), widget->metaObject()->className());
+        QWidget* container = c.in ? find(c.in) : w_.get();
         QCOMPARE(widget->parentWidget(), container);
         QCOMPARE(widget->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
-        if (c.kind != kBar && std::string_view(c.name) != "PictureStereo" &&
-            std::string_view(c.name) != "Image1")
-            QCOMPARE(caption_of(widget), QString::fromUtf8(c.caption));
+        if (*c.caption)
+            QCOMPARE(window_test::caption_of(widget), QString::fromUtf8(c.caption));
         if (c.mincho) {
             QCOMPARE(widget->font().family(), QString::fromUtf8("ＭＳ Ｐ明朝"));
             QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("IPAPMincho"));
-        } else {
+            QCOMPARE(widget->font().pointSizeF(), 9.0);
+        } else if (std::string_view(c.name) != "notice" && std::string_view(c.name) != "readout") {
             QCOMPARE(widget->font().family(), w_->font().family());
+            QCOMPARE(widget->font().pointSizeF(), 9.0);
         }
-        QCOMPARE(widget->font().pointSizeF(), 9.0);
 
-        // During the splash only Image1 (and 印刷設定, never hidden) is shown.
-        const bool never_hidden = std::string_view(c.name) == "印刷設定";
-        const bool splash = std::string_view(c.name) == "Image1";
-        QCOMPARE(widget->isVisibleTo(w_.get()), never_hidden || splash);
+        // During the splash only Image1 and the controls never hidden are seen.
+        QCOMPARE(widget->isVisibleTo(w_.get()),
+                 c.shown == Shown::Splash || c.shown == Shown::Always);
 
         reveal();
         switch (c.shown) {
-        case Shown::Yes:
+        case Shown::AfterSplash:
             QVERIFY(widget->isVisibleTo(w_.get()));
             break;
-        case Shown::No:
+        case Shown::Hidden:
+        case Shown::Splash:
             QVERIFY(widget->isHidden());
             break;
         case Shown::WithFrame:
             QVERIFY(!widget->isHidden());
-            QVERIFY(container->isHidden());
+            QCOMPARE(widget->isVisibleTo(w_.get()), container->isVisibleTo(w_.get()));
+            break;
+        case Shown::Always:
+            QVERIFY(!widget->isHidden());
             break;
         }
     }
 
-    void scrollBarRanges_data() {
-        QTest::addColumn<int>("row");
-        for (int i = 0; i < int(std::size(kBars)); ++i)
-            QTest::newRow(kBars[i].name) << i;
-    }
-    void scrollBarRanges() {
-        QFETCH(int, row);
-        const BarRange& r = kBars[row];
-        auto* bar = find<RangeScrollBar>(r.name);
-        QCOMPARE(bar->position(), r.start);
-        QCOMPARE(bar->singleStep(), 1);
-        QCOMPARE(bar->pageStep(), 1);
-        QVERIFY(!bar->hasTracking());
-        bar->set_position(-100000);
-        QCOMPARE(bar->position(), std::min(r.top_end, r.bottom_end));
-        bar->set_position(100000);
-        QCOMPARE(bar->position(), std::max(r.top_end, r.bottom_end));
-        // At its top (left) end the thumb stands against the upper (left) arrow.
-        bar->set_position(r.top_end);
-        QCOMPARE(bar->sliderPosition(), bar->minimum());
+    // The layout table holds every specified control at its specified place, under one name
+    // each.
+    void specifiedPlaces() {
+        std::set<std::string_view> names;
+        for (const ControlRow& row : window_layout())
+            QVERIFY2(names.insert(row.name).second, row.name);
+        for (const Place& p : kSpecifiedPlaces) {
+            const ControlRow* row = layout_row(p.name);
+            QVERIFY2(row, p.name);
+            QCOMPARE(twips_rect(*row), QRect(p.left, p.top, p.width, p.height));
+        }
     }
 
+    // What the window shows together stays inside its container, and no two controls that take
+    // input lie over each other by more than the two-pixel seams of the layout.
+    void controlsDoNotOverlap() {
+        reveal();
+        const QRect window(QPoint(0, 0), w_->size() * 15);
+        const auto rows = window_layout();
+        for (const ControlRow& a : rows) {
+            const QRect in =
+                a.in ? QRect(QPoint(0, 0), twips_rect(*layout_row(a.in)).size()) : window;
+            QVERIFY2(in.contains(twips_rect(a)), a.name);
+            if (!takes_input(a))
+                continue;
+            for (const ControlRow& b : rows) {
+                if (&a == &b || !takes_input(b) || !seen_together(a, b))
+                    continue;
+                const QRect both = twips_rect(a).intersected(twips_rect(b));
+                QVERIFY2(
+                    both.isEmpty() || std::min(both.width(), both.height()) <= 30,
+                    qPrintable(QStringLiteral("%1 over %2")
+                                   .arg(QString::fromUtf8(a.name), QString::fromUtf8(b.name))));
+            }
+        }
+    }
+
+    // Tab goes through the controls in the order of the table's tab places, each place once.
     void tabOrder() {
-        std::vector<const Control*> by_tab;
+        std::vector<const ControlRow*> by_tab;
         std::set<QWidget*> listed;
-        for (const Control& c : kControls)
+        std::set<int> places;
+        for (const ControlRow& c : window_layout())
             if (c.tab >= 0) {
+                QVERIFY2(places.insert(c.tab).second, c.name);
                 by_tab.push_back(&c);
                 listed.insert(find(c.name));
             }
         std::sort(by_tab.begin(), by_tab.end(),
-                  [](const Control* a, const Control* b) { return a->tab < b->tab; });
+                  [](const ControlRow* a, const ControlRow* b) { return a->tab < b->tab; });
         QStringList expected;
-        for (const Control* c : by_tab)
+        for (const ControlRow* c : by_tab)
             expected << QString::fromUtf8(c->name);
+        // The specified controls take the places 0 … 65 in their specified order.
+        QCOMPARE(expected.mid(0, 4), QStringList({"計算", "印刷", "PictureStereo", "h"}));
+        QCOMPARE(layout_row("プリンターOK")->tab, 55);
+        QCOMPARE(layout_row("pr_cnt_yText1")->tab, 65);
 
         QStringList chain;
         QWidget* at = find(by_tab.front()->name);
@@ -339,6 +355,32 @@ class Form1StereoTest : public QObject {
             at = at->nextInFocusChain();
         }
         QCOMPARE(chain, expected);
+    }
+
+    // The boxes show the state's start-up values as text.
+    void startUpTexts() {
+        reveal();
+        const std::pair<const char*, const char*> texts[] = {
+            {"h", "1\n"},
+            {"k", "0\n"},
+            {"l", "0\n"},
+            {"Map径", "20\n"},
+            {"太線間隔", "10"},
+            {"細線間隔", "2"},
+            {"太線太さ", "3"},
+            {"細線太さ", "1"},
+            {"太線色", "黒"},
+            {"細線色", "黒"},
+            {"太線タイプ", "実線"},
+            {"細線タイプ", "実線"},
+            {"Limit_rText1", "15000"},
+            {"pr_cnt_xText1", "5700"},
+            {"pr_cnt_yText1", "7000"},
+        };
+        for (const auto& [box, shown] : texts)
+            QCOMPARE(text(box), QString::fromUtf8(shown));
+        // The caret of a multi-line box stands at its start: what is typed goes before the text.
+        QCOMPARE(find<QPlainTextEdit>("h")->textCursor().position(), 0);
     }
 
     // --- Start-up ----------------------------------------------------------------------------
@@ -663,9 +705,9 @@ class Form1StereoTest : public QObject {
         // The panel covers no other control of the window, not even the panels that open over the
         // picture.
         const QRect area = panel->geometry();
-        for (const Control& c : kControls) {
-            if (c.in != W || std::string_view(c.name) == "PictureStereo" ||
-                std::string_view(c.name) == "Image1")
+        for (const ControlRow& c : window_layout()) {
+            if (c.in || std::string_view(c.name) == "PictureStereo" ||
+                std::string_view(c.name) == "Image1" || std::string_view(c.name) == "格子定数設定")
                 continue;
             QVERIFY2(!area.intersects(find(c.name)->geometry()), c.name);
         }

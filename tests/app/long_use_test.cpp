@@ -3,6 +3,7 @@
 // drawings of earlier cycles), the window owns the same Qt objects at the end as at the start,
 // and the resident memory of the process grows by no more than a generous bound.
 #include "app/window/form1stereo.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -34,14 +35,6 @@ constexpr int kPresses = 10000;
 /// cycle would be about 20 kB, some 400 MB over the session; one Qt object per press a few MB,
 /// which the object counts catch.
 constexpr long kAllowedGrowthKb = 32 * 1024;
-
-QtMessageHandler previous_handler = nullptr;
-
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    previous_handler(type, context, message);
-}
 
 long resident_kb() {
     std::ifstream statm("/proc/self/statm");
@@ -83,7 +76,7 @@ class LongUseTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { previous_handler = qInstallMessageHandler(quiet_handler); }
+    void initTestCase() { window_test::quiet_platform_notes(); }
 
     void tenThousandArrowsAndRecalculations() {
         w_ = std::make_unique<Form1Stereo>();

@@ -10,6 +10,7 @@
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"
 #include "print_test_pdf.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,15 +32,6 @@ using namespace tamsel;
 using namespace print_test;
 
 namespace {
-
-QtMessageHandler previous_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    previous_handler(type, context, message);
-}
 
 /// Runs a command through bash in the source tree (to reach scripts/print_spooler.sh); its
 /// output, or nothing when it fails.
@@ -178,10 +170,7 @@ class OutsideWorldTest : public QObject {
     QString queue_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
     void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
@@ -288,7 +277,7 @@ class OutsideWorldTest : public QObject {
 
   private slots:
     void initTestCase() {
-        previous_handler = qInstallMessageHandler(quiet_handler);
+        window_test::quiet_platform_notes();
         queue_ = qEnvironmentVariable("TAMSEL_PRINT_QUEUE");
     }
 

@@ -6,6 +6,7 @@
 #include "app/window/form1stereo.h"
 #include "image_difference.h"
 #include "scroll_bar_parts.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -23,16 +24,6 @@ using namespace tamsel;
 
 namespace {
 
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so
-// each time; that says nothing about the window.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    qt_handler(type, context, message);
-}
-
 QScreen* screen_with_ratio(double ratio) {
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->devicePixelRatio() == ratio)
@@ -48,10 +39,7 @@ class PictureBoxTest : public QObject {
     std::unique_ptr<Form1Stereo> w_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
     PictureBox* box() { return find<PictureBox>("PictureStereo"); }
 
@@ -111,7 +99,7 @@ class PictureBoxTest : public QObject {
 
   private slots:
     void initTestCase() {
-        qt_handler = qInstallMessageHandler(quiet_handler);
+        window_test::quiet_platform_notes();
         QCOMPARE(QGuiApplication::screens().size(), 3);
     }
 

@@ -6,6 +6,7 @@
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "render/output_mapping.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,15 +27,6 @@ using namespace tamsel;
 namespace {
 
 constexpr double kTwipsPerPixel = 15;
-
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    qt_handler(type, context, message);
-}
 
 // The overlay's light blue, told apart from the picture's black and white and from grey
 // antialiasing.
@@ -71,10 +63,7 @@ class PointerReadoutTest : public QObject {
     std::unique_ptr<Form1Stereo> w_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
     PictureBox* picture() { return find<PictureBox>("PictureStereo"); }
     QString readout() { return find<QLabel>("readout")->text(); }
@@ -113,7 +102,7 @@ class PointerReadoutTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { qt_handler = qInstallMessageHandler(quiet_handler); }
+    void initTestCase() { window_test::quiet_platform_notes(); }
     void init() {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();

@@ -15,14 +15,16 @@
 //
 // Environment:
 //   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure);
-//                            without it the suite replays one fixed stream, and a soak draws
-//                            a new seed each run
+//                            without it the suite replays one fixed stream in full (its
+//                            event count, however long that takes), and a soak draws a new
+//                            seed each run
 //   TAMSEL_ROBUST_EVENTS=n   the number of events (default 3000)
 //   TAMSEL_SOAK_MINUTES=m    a soak: events until m minutes have passed, in streams of a new
 //                            seed and a new window each (two minutes, or a third of
 //                            QTEST_FUNCTION_TIMEOUT when that is lower); Qt Test's watchdog is
 //                            raised to cover the whole soak
 //   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
+//   TAMSEL_SOAK_FIRST_SEED=n the soak's streams replay the seeds n, n + 1, … instead of new ones
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
 #include "app/qt/scroll_bar.h"
 #include "app/window/figure_export.h"
@@ -32,6 +34,7 @@
 #include "panels/number_text.h"
 #include "panels/wulff_settings.h"
 #include "scroll_bar_parts.h"
+#include "window_test_helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,24 +80,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultEvents = 3000;
 // The stream the suite replays when no seed is given.
 constexpr std::uint64_t kSuiteSeed = 20261212;
-/// A run without a soak stops early, with a note, if the machine is this slow.
-constexpr auto kDefaultTimeLimit = std::chrono::seconds(40);
 /// A queue name no spooler has: the system then has no default printer.
 constexpr const char* kNoPrinter = "TamselNoSuchPrinter";
 constexpr std::size_t kLogLength = 40;
 /// Events delivered while the splash picture still shows.
 constexpr int kSplashEvents = 20;
-
-QtMessageHandler previous_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so
-// each time; an event outside a window after a resize is the test's own doing.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")) ||
-        message.contains(QStringLiteral("occurs outside target window")))
-        return;
-    previous_handler(type, context, message);
-}
 
 // What the stream was doing, for the report of a failure or a sanitizer's death.
 std::deque<std::string> event_log;
@@ -309,10 +299,7 @@ class RobustWindowTest : public QObject {
     unsigned long checked_picture_revision_ = ~0ul, checked_window_revision_ = ~0ul;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
     QWindow* window() { return w_->windowHandle(); }
@@ -1155,7 +1142,8 @@ class RobustWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        previous_handler = qInstallMessageHandler(quiet_handler);
+        // An event outside a window after a resize is the test's own doing.
+        window_test::quiet_platform_notes({QStringLiteral("occurs outside target window")});
         QVERIFY(pdf_dir_.isValid());
         QVERIFY(QDir(pdf_dir_.path()).mkdir(QStringLiteral("folder")));
         QVERIFY(figure_dir_.isValid());
@@ -1309,22 +1297,29 @@ class RobustWindowTest : public QObject {
         seed_ = qEnvironmentVariable("TAMSEL_ROBUST_SEED").toULongLong(&seeded);
         if (seeded && stream > 0)
             QSKIP("a given seed replays one stream");
-        if (!seeded && soaking)
+        bool first_seed_given = false;
+        const std::uint64_t first_seed =
+            qEnvironmentVariable("TAMSEL_SOAK_FIRST_SEED").toULongLong(&first_seed_given);
+        if (!seeded && soaking && first_seed_given)
+            seed_ = first_seed + std::uint64_t(stream); // fixed streams, as the suite's own soak
+        else if (!seeded && soaking)
             seed_ = std::random_device{}() ^ (std::uint64_t(std::random_device{}()) << 32);
         else if (!seeded)
             seed_ = kSuiteSeed; // the same stream on every machine and every run
         int events = qEnvironmentVariableIntValue("TAMSEL_ROBUST_EVENTS");
         if (events <= 0)
             events = soaking ? std::numeric_limits<int>::max() : kDefaultEvents;
-        // A soak's stream runs until its share of the soak is used up.
-        Clock::duration limit = std::chrono::duration_cast<Clock::duration>(kDefaultTimeLimit);
+        // The suite replays its stream in full, however long it takes; a soak's stream runs until
+        // its share of the soak is used up.
+        Clock::duration limit = Clock::duration::max();
         if (soaking) {
             const auto left = soak.total - (Clock::now() - soak_started());
             limit = std::clamp(left, Clock::duration(std::chrono::seconds(1)), soak.stream);
         }
         const int prints_before = real_prints_;
         real_print_cap_ =
-            real_prints_ + 2 + int(std::chrono::duration_cast<std::chrono::minutes>(limit).count());
+            real_prints_ + 2 +
+            (soaking ? int(std::chrono::duration_cast<std::chrono::minutes>(limit).count()) : 0);
         std::fprintf(stderr, "random stream: seed %llu (replay with TAMSEL_ROBUST_SEED=%llu)\n",
                      static_cast<unsigned long long>(seed_),
                      static_cast<unsigned long long>(seed_));
@@ -1348,12 +1343,8 @@ class RobustWindowTest : public QObject {
         const auto start = Clock::now();
         int done = 0;
         for (; done < events; ++done) {
-            if (Clock::now() - start > limit) {
-                if (!soaking)
-                    qWarning("stopped after %d of %d events: the time limit was reached", done,
-                             events);
+            if (soaking && Clock::now() - start > limit)
                 break;
-            }
             // The first events meet the splash; then the stream ends it, as its timer would.
             if (done == kSplashEvents)
                 w_->Timer1_Timer();

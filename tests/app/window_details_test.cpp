@@ -6,6 +6,7 @@
 #include "app/qt/notice.h"
 #include "app/qt/translations.h"
 #include "app/window/form1stereo.h"
+#include "window_test_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,16 +30,6 @@ using namespace tamsel;
 
 namespace {
 
-QtMessageHandler qt_handler = nullptr;
-
-// The offscreen platform cannot pass a fixed window size on to a window system and says so
-// each time; that says nothing about the window.
-void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")))
-        return;
-    qt_handler(type, context, message);
-}
-
 QRect twips(int left, int top, int width, int height) {
     return {Form1Stereo::pixels(left), Form1Stereo::pixels(top), Form1Stereo::pixels(width),
             Form1Stereo::pixels(height)};
@@ -52,10 +43,7 @@ class WindowDetailsTest : public QObject {
     std::unique_ptr<Form1Stereo> w_;
 
     template <class T = QWidget> T* find(const char* name) {
-        T* widget = w_->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return window_test::control<T>(w_.get(), name);
     }
 
     Notice* notice() { return find<Notice>("notice"); }
@@ -84,7 +72,7 @@ class WindowDetailsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        qt_handler = qInstallMessageHandler(quiet_handler);
+        window_test::quiet_platform_notes();
         install_qt_translations(*QCoreApplication::instance()); // as main() does
     }
 

@@ -345,6 +345,7 @@ TEST_F(ReadoutTest, EdgesOfThePictureAndOfThePick) {
         st.pointedPx = p.first;
         st.pointedPy = p.second;
         st.fMouseDown = 1;
+        st.pick = Pick{p.first, p.second, false};
         const PointReading q = read_point(st, 30, 40);
         ASSERT_TRUE(q.angle_from_pick);
         EXPECT_TRUE(std::isfinite(*q.angle_from_pick));

@@ -1,0 +1,178 @@
+// PNG files decode to exactly the pixels they were made from, as Qt's own PNG writer's do, and
+// tamsel-render's PNG is the picture it replays, pixel for pixel.
+#include "app/qt/display_painter.h"
+#include "app/qt/fonts.h"
+#include "app/qt/png_file.h"
+#include "app/qt/qt_text_metrics.h"
+#include "app/tamsel_render/render_options.h"
+#include "geometry/cycle.h"
+#include "image_difference.h"
+#include "state/display_list.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tamsel;
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+std::vector<std::string> words(const QStringList& args) {
+    std::vector<std::string> out;
+    for (const QString& a : args)
+        out.push_back(a.toStdString());
+    return out;
+}
+
+// The picture tamsel-render paints for `args`, painted here: white, then the display list of
+// the cycle the options ask for, at their scale.
+QImage painted(const QStringList& args) {
+    // The parser wants an output; nothing is written here.
+    const std::vector<std::string> strings = words(args + QStringList{"--png", "unused.png"});
+    const std::vector<std::string_view> views(strings.begin(), strings.end());
+    const ParsedOptions parsed = parse_render_options(views);
+    if (!parsed.options)
+        return {};
+    const RenderOptions& o = *parsed.options;
+    auto st = std::make_unique<ProjectionState>();
+    const auto metrics = std::make_shared<QtTextMetrics>();
+    DisplayList picture(metrics), window(metrics);
+    st->picture = &picture;
+    st->window_surface = &window;
+    apply_render_options(*st, o);
+    if (!calc_stereo(*st))
+        return {};
+    QImage image(qRound(617 * o.scale), qRound(553 * o.scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint_display_list(painter, picture, o.scale / kTwipsPerPixel);
+    return image;
+}
+
+QImage decoded(const QByteArray& png) {
+    QImage image;
+    if (!image.loadFromData(png, "PNG"))
+        return {};
+    return image;
+}
+
+QByteArray written_by_qt(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// The same pixels, whatever format each image holds them in.
+QString pixel_difference(const QImage& a, const QImage& b) {
+    return image_difference(a.convertToFormat(QImage::Format_ARGB32),
+                            b.convertToFormat(QImage::Format_ARGB32));
+}
+
+} // namespace
+
+class PngFileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { install_font_substitutions(); }
+
+    // Grey pictures, coloured ones, translucent ones, and shapes whose rows cross the encoder's
+    // batches of rows unevenly.
+    void decodesToItsPixels_data() {
+        QTest::addColumn<QImage>("image");
+        QTest::newRow("1 1 1 over the net (grey)") << painted({"--hkl", "1", "1", "1", "--net"});
+        QTest::newRow("coloured net at scale 1.5")
+            << painted({"--hkl", "1", "2", "3", "--net", "--thin-color", "12", "--thick-color", "9",
+                        "--scale", "1.5"});
+
+        QImage translucent(97, 61, QImage::Format_ARGB32);
+        translucent.fill(Qt::transparent);
+        {
+            QPainter p(&translucent);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(200, 30, 40, 120), 3));
+            p.drawEllipse(QRectF(5, 5, 80, 50));
+        }
+        QTest::newRow("translucent") << translucent;
+
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(QColor(17, 17, 17));
+        QTest::newRow("one grey pixel") << one;
+
+        // A row longer than the encoder's batch (32 KiB), rows one at a time.
+        QImage wide(12000, 3, QImage::Format_RGB32);
+        for (int y = 0; y < wide.height(); ++y)
+            for (int x = 0; x < wide.width(); ++x)
+                wide.setPixel(x, y, qRgb(x % 256, (x / 256) % 256, y * 80));
+        QTest::newRow("wide and coloured") << wide;
+
+        QImage tall(3, 5000, QImage::Format_RGB32);
+        for (int y = 0; y < tall.height(); ++y)
+            for (int x = 0; x < tall.width(); ++x)
+                tall.setPixel(x, y, qRgb(y % 256, y % 256, y % 256));
+        QTest::newRow("tall and grey") << tall;
+    }
+
+    void decodesToItsPixels() {
+        QFETCH(QImage, image);
+        QVERIFY(!image.isNull());
+        image.setDotsPerMeterX(5906); // 150 dots per inch
+        image.setDotsPerMeterY(3780);
+        const QByteArray png = png_bytes(image);
+        const QImage back = decoded(png);
+        QVERIFY2(!back.isNull(), "the file does not decode");
+        QCOMPARE(pixel_difference(back, image), QString());
+        QCOMPARE(back.dotsPerMeterX(), 5906);
+        QCOMPARE(back.dotsPerMeterY(), 3780);
+        // What Qt's writer made of the same picture decodes to the same pixels.
+        QCOMPARE(pixel_difference(back, decoded(written_by_qt(image))), QString());
+    }
+
+    void nullImageGivesNoFile() { QVERIFY(png_bytes(QImage()).isEmpty()); }
+
+#ifdef TAMSEL_RENDER_PATH
+    // The file tamsel-render writes holds the picture painted here from the same options.
+    void renderWritesThePicture_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("1 1 1 over the net") << QStringList{"--hkl", "1", "1", "1", "--net"};
+        QTest::newRow("coloured net, scale 2")
+            << QStringList{"--hkl", "1", "2", "3", "--net", "--thin-color", "12", "--scale", "2"};
+        QTest::newRow("no net, scale 0.25")
+            << QStringList{"--hkl", "1", "1", "0", "--scale", "0.25"};
+    }
+
+    void renderWritesThePicture() {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.png"));
+        QProcess render;
+        render.start(QStringLiteral(TAMSEL_RENDER_PATH), args + QStringList{"--png", path});
+        QVERIFY(render.waitForFinished(60000));
+        QCOMPARE(render.exitCode(), 0);
+        const QImage file(path);
+        QVERIFY(!file.isNull());
+        QCOMPARE(pixel_difference(file, painted(args)), QString());
+    }
+#endif
+};
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    PngFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "png_file_test.moc"
