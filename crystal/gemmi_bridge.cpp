@@ -197,6 +197,41 @@ bool plain_short_text(const std::string& text, std::size_t longest) {
     return true;
 }
 
+/// gemmi's Hall parser takes a screw subscript (a digit after the axis' order) along the
+/// principal axis alone: one on a diagonal axis, or on a later axis without x, y or z, would index
+/// out of range. No tabulated Hall symbol has one.
+bool screws_on_principal_axes(const std::string& hall) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (char c : hall.substr(0, hall.find('('))) {
+        if (c == ' ' || c == '\t' || c == '_') {
+            if (!token.empty())
+                tokens.push_back(token);
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    if (!token.empty())
+        tokens.push_back(token);
+    if (!tokens.empty() && tokens.front() == "-")
+        tokens.erase(tokens.begin());
+    // The lattice symbol first (with its "-"), then the rotations.
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        const std::size_t digit = t.find_first_of("123456");
+        const bool screw = digit != std::string::npos &&
+                           t.find_first_of("0123456789", digit + 1) != std::string::npos;
+        if (!screw)
+            continue;
+        if (t.find_first_of("'\"*") != std::string::npos)
+            return false;
+        if (i > 1 && t.find_first_of("xyz") == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 const gemmi::SpaceGroup* rhombohedral_if_axes_say(const gemmi::SpaceGroup* sg, double alpha,
                                                   double gamma) {
     // gemmi's own rule: the R setting follows the H one in its table.
@@ -305,7 +340,7 @@ std::optional<SymmetryParts> group_by_hm(const std::string& symbol, double alpha
 
 std::optional<SymmetryParts> group_by_hall(const std::string& hall) {
     try {
-        if (!plain_short_text(hall, 64))
+        if (!plain_short_text(hall, 64) || !screws_on_principal_axes(hall))
             return std::nullopt;
         const gemmi::GroupOps generators = gemmi::generators_from_hall(hall.c_str());
         std::vector<gemmi::Op> operations = generators.sym_ops;

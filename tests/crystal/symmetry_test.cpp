@@ -100,6 +100,12 @@ TEST(Symmetry, HallSymbolsNumbersAndOperations) {
     const auto hcp_hall = symmetry_from_hall("-P 6c 2c");
     ASSERT_TRUE(hcp_hall);
     EXPECT_EQ(hcp_hall->number(), 194);
+    // A screw on a diagonal or secondary axis without its direction: refused (gemmi's parser
+    // would index out of range).
+    EXPECT_FALSE(symmetry_from_hall("-H 3*1n"));
+    EXPECT_FALSE(symmetry_from_hall("P 2 21"));
+    EXPECT_FALSE(symmetry_from_hall("P 3*1"));
+    EXPECT_EQ(symmetry_from_hall("P 61 2 (0 0 -1)")->number(), 178);
 
     // A number takes the standard setting; an R group goes on the axes the angles say.
     for (const auto& [number, cell, hm] :
