@@ -3,6 +3,7 @@
 // index bound grows; the cycle and the arrow step again on a triclinic crystal, with the cube's
 // budgets. A benchmark with a time budget reports it as the counter target_us.
 #include "cycle/cycle.h"
+#include "large_cif.h"
 #include "panels/lattice.h"
 #include "panels/rotation.h"
 #include "poles/tables.h"
@@ -10,7 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -148,6 +152,26 @@ void BM_TablesBoundSixOrder48(benchmark::State& state) {
     state.counters["target_us"] = 300;
 }
 BENCHMARK(BM_TablesBoundSixOrder48)->Unit(benchmark::kMicrosecond);
+
+// A 1 MB CIF file opened from the disk as the window opens it: read, taken over and drawn.
+void BM_OpenOneMegabyteCifAndDraw(benchmark::State& state) {
+    const std::string path = "/tmp/tamsel_bench_large.cif";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << large_cif();
+    }
+    Window w;
+    for (auto _ : state) {
+        const tamsel::crystal::CrystalReading r = tamsel::crystal::read_crystal_file(path);
+        const auto* c = std::get_if<tamsel::crystal::Crystal>(&r);
+        if (!c || !tamsel::open_crystal(w.st, *c).redrawn)
+            state.SkipWithError("the file was refused");
+        benchmark::DoNotOptimize(w.picture.ops().data());
+    }
+    std::remove(path.c_str());
+    state.counters["target_us"] = 50000;
+}
+BENCHMARK(BM_OpenOneMegabyteCifAndDraw)->Unit(benchmark::kMillisecond);
 
 void BM_TablesCubeBoundOne(benchmark::State& state) {
     Window w;
