@@ -86,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tamsel::DisplayList picture, window;
     st->picture = &picture;
     st->window_surface = &window;
-    st->draw_target = &picture;
     st->ht = 1 + (knobs >> 2 & 1);
     st->kt = (knobs >> 3) & 1;
     st->lt = (knobs >> 4) & 1;
