@@ -5,7 +5,7 @@
 #include "app/qt/png_file.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/render_options.h"
-#include "geometry/cycle.h"
+#include "cycle/cycle.h"
 #include "image_difference.h"
 #include "state/display_list.h"
 
