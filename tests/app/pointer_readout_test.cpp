@@ -26,8 +26,6 @@ using namespace tamsel;
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
 // The overlay's light blue, told apart from the picture's black and white and from grey
 // antialiasing.
 bool overlay_blue(QRgb c) {
