@@ -143,7 +143,7 @@ constexpr ControlRow kRows[] = {
     // as Bunge angles and as the matrix g, takes either over on OK (or Enter), sets the arrows'
     // step and turns the crystal about a direction [u v w], the picked direction or the centre.
     {"方位", K::Button, W, "方位", 7830, 720, 435, 375, 82, S::AfterSplash},
-    {kOrientation, K::Frame, W, "方位（Bunge オイラー角、受動）", 600, 6120, 4680, 3480, 79,
+    {kOrientation, K::Frame, W, "方位（Bunge オイラー角、受動）", 600, 6120, 4680, 3480, 83,
      S::Hidden},
     {"方位φ1Label", K::Label, kOrientation, "φ1", 120, 300, 300, 270, -1, S::WithFrame},
     {"方位φ1", K::Box, kOrientation, "", 435, 300, 1095, 270, 84, S::WithFrame},
@@ -173,7 +173,7 @@ constexpr ControlRow kRows[] = {
     {"方位u", K::Box, kOrientation, "0", 1275, 2520, 615, 270, 101, S::WithFrame},
     {"方位v", K::Box, kOrientation, "0", 1950, 2520, 615, 270, 102, S::WithFrame},
     {"方位w", K::Box, kOrientation, "1", 2625, 2520, 615, 270, 103, S::WithFrame},
-    {"方位軸ピック", K::Option, kOrientation, "ピックした方向", 120, 2880, 1695, 255, 100,
+    {"方位軸ピック", K::Option, kOrientation, "ピックした方向", 120, 2880, 1695, 255, 104,
      S::WithFrame},
     {"方位軸中心", K::Option, kOrientation, "中心", 1935, 2880, 855, 255, 105, S::WithFrame},
     {"方位回す", K::Button, kOrientation, "回す", 3675, 2040, 855, 375, 106, S::WithFrame},
