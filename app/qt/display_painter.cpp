@@ -5,12 +5,14 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QString>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -255,18 +257,27 @@ void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& te
         // at the halo's reach: glyphs come from the glyph cache, so every replay of a picture
         // gives the same pixels (a wide stroke goes through a rasteriser whose rounding
         // depends on the memory it has grown to, and two replays then differ by a grey level).
-        painter.setFont(font);
+        // The label is shaped once; its glyphs are then laid at every offset.
+        QTextLayout layout(text, font, painter.device());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QPointF origin = baseline - QPointF(0, line.ascent());
         painter.setPen(QPen(ground));
+        const auto lay = [&](QPointF offset) {
+            for (const QGlyphRun& run : runs)
+                painter.drawGlyphRun(origin + offset, run);
+        };
         constexpr int kSteps = 16;
         for (int i = 0; i < kSteps; ++i) {
             const double a = 2 * std::numbers::pi * i / kSteps;
-            painter.drawText(baseline + QPointF(halo * std::cos(a), halo * std::sin(a)), text);
+            lay(QPointF(halo * std::cos(a), halo * std::sin(a)));
         }
         if (halo > 1.5)
             for (int i = 0; i < kSteps / 2; ++i) {
                 const double a = 2 * std::numbers::pi * (i + 0.5) / (kSteps / 2);
-                painter.drawText(baseline + QPointF(halo / 2 * std::cos(a), halo / 2 * std::sin(a)),
-                                 text);
+                lay(QPointF(halo / 2 * std::cos(a), halo / 2 * std::sin(a)));
             }
     } else if (halo > 0) {
         // A path takes the font's size at the default resolution; the text is drawn at the
