@@ -77,13 +77,7 @@ class ProjectionChoiceTest : public QObject {
         QCOMPARE(list->currentText(), QString::fromUtf8(item));
     }
 
-    int pole_row(int h, int k, int l) {
-        const ProjectionState& st = w_->state();
-        for (int i = 0; i < st.n_poles; ++i)
-            if (st.pole_h[i] == h && st.pole_k[i] == k && st.pole_l[i] == l)
-                return i;
-        qFatal("no pole %d %d %d", h, k, l);
-    }
+    int pole_row(int h, int k, int l) { return window_test::pole_row(w_->state(), h, k, l); }
     /// A pole's place in the picture in twips.
     QPointF pole_twips(int h, int k, int l) {
         const ProjectionState& st = w_->state();
@@ -91,10 +85,7 @@ class ProjectionChoiceTest : public QObject {
         const auto [x, y] = picture_twips(st, st.pole_x[i], st.pole_y[i]);
         return {x, y};
     }
-    QPoint pole_pixel(int h, int k, int l) {
-        const QPointF t = pole_twips(h, k, l) / kTwipsPerPixel;
-        return QPoint(int(std::lround(t.x())), int(std::lround(t.y())));
-    }
+    QPoint pole_pixel(int h, int k, int l) { return window_test::pole_pixel(w_->state(), h, k, l); }
 
     /// The first text written on the picture.
     QString first_text() {
