@@ -8,7 +8,7 @@ cd "$TAMSEL_ROOT"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev cups \
     printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev ccache \
     "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream man-db groff-base \
-    xvfb openbox x11-utils lintian
+    xvfb openbox x11-utils lintian libavogadro-data
 source scripts/common.sh # again: ccache may have just been installed
 
 if [ -x scripts/print_spooler.sh ]; then
@@ -46,7 +46,7 @@ if command -v clang++ >/dev/null && [ "$fuzz_seconds" -gt 0 ]; then
         >/dev/null
     cmake --build build-fuzz
     mkdir -p build-fuzz/artifacts
-    for target in box_number render_options lattice; do
+    for target in box_number render_options lattice crystal_file; do
         mkdir -p "build-fuzz/corpus/$target"
         echo "Fuzzing ${target} for ${fuzz_seconds} s"
         "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=8192 \

@@ -3,12 +3,18 @@
 // index bound grows; the cycle and the arrow step again on a triclinic crystal, with the cube's
 // budgets. A benchmark with a time budget reports it as the counter target_us.
 #include "cycle/cycle.h"
+#include "large_cif.h"
+#include "panels/lattice.h"
 #include "panels/rotation.h"
+#include "poles/tables.h"
 #include "state/display_list.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -121,6 +127,57 @@ void BM_CycleByIndexBound(benchmark::State& state) {
     state.counters["axes"] = w.st.n_axes;
 }
 BENCHMARK(BM_CycleByIndexBound)->DenseRange(3, 12, 1)->Unit(benchmark::kMicrosecond);
+
+// The tables alone (poles, zone axes, zone rows) for the families of a space group of order 48
+// (Fm-3m) at the largest index bound, the families made once for the crystal as the cycle keeps
+// them; and the cube at bound 1, the start-up, for comparison with the cycle above.
+void run_tables(benchmark::State& state, Window& w) {
+    tamsel::calc_stereo(w.st); // the view matrix, the axes and the families
+    const tamsel::UnitCell cell = tamsel::make_unit_cell(tamsel::lattice_in_force(w.st));
+    for (auto _ : state) {
+        const tamsel::TablesOutcome outcome = tamsel::compute_tables(w.st, cell);
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["poles"] = w.st.n_poles;
+    state.counters["axes"] = w.st.n_axes;
+}
+
+void BM_TablesBoundSixOrder48(benchmark::State& state) {
+    Window w;
+    tamsel::CrystalChoice choice;
+    choice.space_group = "Fm-3m";
+    choice.index_bound = 6;
+    tamsel::apply_crystal(w.st, tamsel::cubic_cell(), choice);
+    run_tables(state, w);
+    state.counters["target_us"] = 300;
+}
+BENCHMARK(BM_TablesBoundSixOrder48)->Unit(benchmark::kMicrosecond);
+
+// A 1 MB CIF file opened from the disk as the window opens it: read, taken over and drawn.
+void BM_OpenOneMegabyteCifAndDraw(benchmark::State& state) {
+    const std::string path = "/tmp/tamsel_bench_large.cif";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << large_cif();
+    }
+    Window w;
+    for (auto _ : state) {
+        const tamsel::crystal::CrystalReading r = tamsel::crystal::read_crystal_file(path);
+        const auto* c = std::get_if<tamsel::crystal::Crystal>(&r);
+        if (!c || !tamsel::open_crystal(w.st, *c).redrawn)
+            state.SkipWithError("the file was refused");
+        benchmark::DoNotOptimize(w.picture.ops().data());
+    }
+    std::remove(path.c_str());
+    state.counters["target_us"] = 50000;
+}
+BENCHMARK(BM_OpenOneMegabyteCifAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_TablesCubeBoundOne(benchmark::State& state) {
+    Window w;
+    run_tables(state, w);
+}
+BENCHMARK(BM_TablesCubeBoundOne)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,17 +1,20 @@
-# The pure libraries (state, geometry, poles, render, cycle, panels, and the option parser of
-# tamsel-render) are plain C++: they never link Qt, and a Qt include in their sources stops the
-# configure step. Each room below app/ includes only the rooms under it, as the table in
+# The pure libraries (state, crystal, geometry, poles, render, cycle, panels, and the option
+# parser of tamsel-render) are plain C++: they never link Qt, and a Qt include in their sources
+# stops the configure step. Each room below app/ includes only the rooms under it, as the table in
 # docs/architecture.md states them; an include of any other room of the tree (a room above, a
 # room beside, or app/) stops the configure step as well.
 
-# The rooms below app/, bottom up, and the rooms each may include besides itself.
-set(TAMSEL_ROOMS state geometry poles render cycle panels)
-set(TAMSEL_ROOM_INCLUDES_state "")
-set(TAMSEL_ROOM_INCLUDES_geometry state)
-set(TAMSEL_ROOM_INCLUDES_poles state geometry)
-set(TAMSEL_ROOM_INCLUDES_render state geometry)
-set(TAMSEL_ROOM_INCLUDES_cycle state geometry poles render)
-set(TAMSEL_ROOM_INCLUDES_panels state geometry poles render cycle)
+# The rooms below app/, bottom up, and the rooms each may include besides itself. crystal/ (the
+# cell's six numbers, the symmetry, the families, CIF files) stands on the standard library and
+# gemmi alone, under state/ (the record holds the crystal's space group).
+set(TAMSEL_ROOMS crystal state geometry poles render cycle panels)
+set(TAMSEL_ROOM_INCLUDES_crystal "")
+set(TAMSEL_ROOM_INCLUDES_state crystal)
+set(TAMSEL_ROOM_INCLUDES_geometry state crystal)
+set(TAMSEL_ROOM_INCLUDES_poles state crystal geometry)
+set(TAMSEL_ROOM_INCLUDES_render state crystal geometry)
+set(TAMSEL_ROOM_INCLUDES_cycle state crystal geometry poles render)
+set(TAMSEL_ROOM_INCLUDES_panels state crystal geometry poles render cycle)
 
 # tamsel_forbid_qt(<folder> [<files...>]): every source of the folder, or only the files given.
 function(tamsel_forbid_qt dir)

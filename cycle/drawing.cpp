@@ -152,9 +152,9 @@ void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping&
     surface.set_font_size(kLabelFontSize);
     const int poles = std::clamp(st.n_poles, 0, kTableCapacity);
     for (int i = 0; i < poles; ++i) {
-        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
-        if (!is_low_index(h, k, l))
+        if (st.pole_family[i] < 0)
             continue;
+        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
         double x = st.pole_x[i], y = st.pole_y[i];
         pole_mark(&surface, map, x, y);
         surface.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
@@ -163,9 +163,10 @@ void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping&
 
 void draw_zone_axis_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
     surface.set_font_size(kLabelFontSize);
-    const int columns = std::clamp(st.n_zone_list, 0, kZoneColumns);
-    for (int i = 0; i < columns; ++i) {
-        const int j = st.zone_list[0][i];
+    const int axes = std::clamp(st.n_axes, 0, kTableCapacity);
+    for (int j = 0; j < axes; ++j) {
+        if (st.axis_family[j] < 0)
+            continue;
         double x = st.axis_x[j], y = st.axis_y[j];
         pole_mark(&surface, map, x, y);
     }

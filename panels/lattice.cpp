@@ -4,9 +4,11 @@
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
 #include "panels/number_text.h"
+#include "poles/families.h"
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace tamsel {
 
@@ -171,21 +173,137 @@ std::optional<std::string> lattice_problem_english(const LatticeConstants& cell)
                        "angles away from 0, 180 degrees and the limits of the triangle");
 }
 
-LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell) {
-    if (auto problem = lattice_problem(cell))
-        return {false, false, std::move(*problem)};
+namespace {
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+/// Takes the cell and the symmetry over and draws again when a projection stands.
+LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
+                         std::optional<crystal::Symmetry> group, int bound, bool absences) {
     st.at = cell.a;
     st.bt = cell.b;
     st.ct = cell.c;
     st.alphat = cell.alpha;
     st.betat = cell.beta;
     st.gammat = cell.gamma;
+    st.space_group = std::move(group);
+    // A cell typed into the panel is no longer the crystal of a file.
+    st.crystal_name.clear();
+    st.crystal_file.clear();
+    st.crystal_block.clear();
+    st.index_bound = bound;
+    st.absences = absences;
     const bool redrawn = st.fincalc == 1 && calc_stereo(st);
     return {true, redrawn, {}};
 }
 
+} // namespace
+
+LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell) {
+    if (auto problem = lattice_problem(cell))
+        return {false, false, std::move(*problem)};
+    std::optional<crystal::Symmetry> group;
+    if (st.space_group) {
+        group = crystal::fitted_to_cell(*st.space_group, crystal_cell(cell));
+        if (!group)
+            return {false, false,
+                    "空間群 " + st.space_group->description().ja +
+                        " はこの格子定数に合いません。空間群を空欄にするか、合う格子定数にしてくだ"
+                        "さい。"};
+    }
+    return take_over(st, cell, std::move(group), st.index_bound, st.absences);
+}
+
+CrystalChoice crystal_choice(const ProjectionState& st) {
+    CrystalChoice choice;
+    if (st.space_group)
+        choice.space_group =
+            st.space_group->number() > 0 ? st.space_group->hm() : st.space_group->description().ja;
+    choice.index_bound = st.index_bound;
+    choice.absences = st.absences;
+    return choice;
+}
+
+LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
+                             const CrystalChoice& choice) {
+    if (auto problem = lattice_problem(cell))
+        return {false, false, std::move(*problem)};
+    if (choice.index_bound < crystal::kSmallestIndexBound ||
+        choice.index_bound > crystal::kLargestIndexBound)
+        return {false, false, "最大指数は 1 から 6 までにしてください。"};
+    const std::string text = trimmed(choice.space_group);
+    std::optional<crystal::Symmetry> group;
+    if (!text.empty()) {
+        // The group in force, shown in the box as it is, stays (fitted to the new cell).
+        if (st.space_group && crystal_choice(st).space_group == text) {
+            group = crystal::fitted_to_cell(*st.space_group, crystal_cell(cell));
+        }
+        if (!group) {
+            auto found = crystal::symmetry_for_cell(text, crystal_cell(cell));
+            if (auto* why = std::get_if<crystal::Message>(&found))
+                return {false, false, why->ja};
+            group = std::get<crystal::Symmetry>(std::move(found));
+        }
+    }
+    return take_over(st, cell, std::move(group), choice.index_bound, choice.absences);
+}
+
+LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
+    const LatticeConstants cell{c.cell.a,     c.cell.b,    c.cell.c,
+                                c.cell.alpha, c.cell.beta, c.cell.gamma};
+    if (auto problem = lattice_problem(cell))
+        return {false, false, c.file + ": " + *problem};
+    std::optional<crystal::Symmetry> group;
+    if (c.symmetry.has_space_group())
+        group = c.symmetry;
+    const int fincalc = st.fincalc;
+    st.fincalc = 0; // drawn below, whether a projection stood or not
+    LatticeOutcome outcome = take_over(st, cell, std::move(group), st.index_bound, st.absences);
+    st.fincalc = fincalc;
+    st.crystal_name = c.name;
+    st.crystal_file = c.file;
+    st.crystal_block = c.block;
+    outcome.redrawn = calc_stereo(st);
+    return outcome;
+}
+
+LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c, OpenedView view) {
+    if (view == OpenedView::InForce || st.fincalc == 1)
+        return open_crystal(st, c);
+    const double h = st.ht, k = st.kt, l = st.lt;
+    const int bound = st.index_bound;
+    st.ht = 0;
+    st.kt = 0;
+    st.lt = 1;
+    st.index_bound = std::max(bound, kStandardIndexBound);
+    LatticeOutcome outcome = open_crystal(st, c);
+    if (!outcome.accepted) {
+        st.ht = h;
+        st.kt = k;
+        st.lt = l;
+        st.index_bound = bound;
+    }
+    return outcome;
+}
+
+std::string metric_symmetry_text(const LatticeConstants& cell) {
+    return symmetry_in_force(std::nullopt, cell).description().ja;
+}
+
 LatticeOutcome enter_lattice(ProjectionState& st,
                              const std::array<std::string_view, kLatticeBoxes>& texts) {
+    return enter_crystal(st, texts, crystal_choice(st));
+}
+
+LatticeOutcome enter_crystal(ProjectionState& st,
+                             const std::array<std::string_view, kLatticeBoxes>& texts,
+                             const CrystalChoice& choice) {
     std::array<double, kLatticeBoxes> v{};
     for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
         const auto n = read_box_number(texts[i]);
@@ -194,7 +312,7 @@ LatticeOutcome enter_lattice(ProjectionState& st,
                     name_of(static_cast<LatticeBox>(i)) + " に入力された値は数として扱えません。"};
         v[i] = *n;
     }
-    return apply_lattice(st, {v[0], v[1], v[2], v[3], v[4], v[5]});
+    return apply_crystal(st, {v[0], v[1], v[2], v[3], v[4], v[5]}, choice);
 }
 
 } // namespace tamsel

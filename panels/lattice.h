@@ -2,6 +2,8 @@
 // (degrees), the test that they form a cell this program can draw, and their taking over.
 #pragma once
 
+#include "crystal/crystal_file.h"
+#include "crystal/families.h"
 #include "geometry/cell.h"
 #include "state/projection_state.h"
 
@@ -25,6 +27,9 @@ LatticeConstants cubic_cell();
 /// c rounded to 4 decimals (to 5 significant digits when c is below 1), so that its box shows
 /// the value in force.
 LatticeConstants ideal_hexagonal_cell(double a);
+/// The space groups the panel's named cells carry: the holohedries of the two lattices.
+inline constexpr const char* kCubicCellGroup = "Pm-3m";
+inline constexpr const char* kHexagonalCellGroup = "P6/mmm";
 
 /// Nothing when the six values form a cell this program can draw; otherwise one sentence in
 /// Japanese that names the first problem found:
@@ -47,12 +52,60 @@ struct LatticeOutcome {
 };
 
 /// Takes a sound cell over into at … gammat and, when a projection stands (fincalc = 1), runs
-/// the cycle. A cell with a problem is refused: nothing changes.
+/// the cycle. A cell with a problem is refused: nothing changes. The space group in force stays
+/// when it fits the new cell (an R group goes over to the cell's axes); a cell it does not fit
+/// is refused.
 LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell);
+
+/// Everything the panel sets besides the six values.
+struct CrystalChoice {
+    /// Empty: the symmetry of the cell's metric. Otherwise a Hermann–Mauguin symbol, a number
+    /// 1 … 230 or a Hall symbol.
+    std::string space_group;
+    int index_bound = 1; ///< 1 … 6
+    bool absences = false;
+};
+
+/// The choice in force: the space group's symbol (empty when the metric gives the symmetry),
+/// the index bound and the absences.
+CrystalChoice crystal_choice(const ProjectionState& st);
+
+/// The cell and the choice taken over together, as apply_lattice. A space group that no table
+/// knows, one whose lattice the cell does not fit, or an index bound outside 1 … 6 is refused
+/// (the reason in Japanese): nothing changes.
+LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
+                             const CrystalChoice& choice);
+
+/// The crystal of a file takes effect as the panel's OK would (its cell and space group, or the
+/// metric's symmetry when the file gave none that fits; the index bound and absences stay),
+/// is named (st.crystal_name …), and the projection is drawn at once along the direction in
+/// force. A cell that cannot be drawn is refused (the reason in Japanese): nothing changes.
+LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& crystal);
+
+/// How a crystal file opens: along the direction in force, or, for a file given when the
+/// program starts (nothing drawn yet), on the crystal's standard projection.
+enum class OpenedView { InForce, Standard };
+
+/// The standard projection a file given at start opens on: (0 0 1) at the centre (the basal
+/// projection (0 0 0 1) of a hexagonal crystal) and the families up to index 2, so that the
+/// {1 1 -2 0} poles of a hexagonal crystal stand on the primitive circle.
+constexpr int kStandardIndexBound = 2;
+
+/// As open_crystal; with OpenedView::Standard and no projection drawn yet, the centre and the
+/// index bound are first set to the standard projection's (kept as they were on refusal).
+LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& crystal, OpenedView view);
+
+/// What the 空間群 box of the panel says of the symmetry in force when it is left empty, e.g.
+/// "m-3m（立方晶系、格子定数から）".
+std::string metric_symmetry_text(const LatticeConstants& cell);
 
 /// The OK of the panel: reads the six box texts with the one number reader, then as
 /// apply_lattice. A text that is no finite number is refused and nothing changes.
 LatticeOutcome enter_lattice(ProjectionState& st,
                              const std::array<std::string_view, kLatticeBoxes>& texts);
+/// The same with the rest of the panel.
+LatticeOutcome enter_crystal(ProjectionState& st,
+                             const std::array<std::string_view, kLatticeBoxes>& texts,
+                             const CrystalChoice& choice);
 
 } // namespace tamsel

@@ -36,6 +36,9 @@ void print_header(const ProjectionState& st, Surface& printer) {
     printer.write_text("　　　　投影方位", TextAdvance::NextZone);
     printer.write_text(print_form(st.ht), TextAdvance::NextZone);
     printer.write_text(print_form(st.kt), TextAdvance::NextZone);
+    // A hexagonal cell: four Miller–Bravais indices, i = −(h + k) third.
+    if (is_hexagonal(st))
+        printer.write_text(print_form(-(st.ht + st.kt) + 0.0), TextAdvance::NextZone);
     printer.write_text(print_form(st.lt), TextAdvance::Stay);
 }
 
@@ -53,9 +56,9 @@ void print_lattice_line(const ProjectionState& st, Surface& printer) {
 void print_poles(const ProjectionState& st, Surface& printer, const Mapping& page) {
     const int n = std::clamp(st.n_poles, 0, kTableCapacity);
     for (int i = 0; i < n; ++i) {
-        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
-        if (!is_low_index(h, k, l))
+        if (st.pole_family[i] < 0)
             continue;
+        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
         printer.circle(page.x(st.pole_x[i]), page.y(st.pole_y[i]), kPoleMarkRadius);
         // The label starts at the mark's centre, where the circle left the print position.
         printer.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);

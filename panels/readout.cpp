@@ -23,6 +23,10 @@ constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 /// the readout (about 6e-8 degrees apart): they share no one zone.
 constexpr double kSameLine = 1e-9;
 constexpr double kLargestSquare = std::numeric_limits<double>::max();
+/// A direction read is a lattice plane or direction when one with indices of at most this
+/// size lies within kWholeTolerance degrees of it.
+constexpr int kLargestWholeIndex = 12;
+constexpr double kWholeTolerance = 0.05;
 
 double dot(const Vec3& a, const Vec3& b) {
     return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2];
@@ -44,7 +48,7 @@ bool usable_map(const ProjectionState& st) {
     return std::isfinite(st.picture_MapD) && st.picture_MapD > 0;
 }
 
-/// The stored plane pole nearest to the unit direction `d`. The largest cosine wins; it is
+/// The drawn plane pole nearest to the unit direction `d`. The largest cosine wins; it is
 /// compared as cos·|cos| = (d·p)·|d·p| / |p|², which keeps its order and needs no root. The loop
 /// runs over every stored pole on every pointer move: it has no branch, so that the compiler
 /// can run it on several poles at once. A zero |p|² gives no number and an overflowing one is
@@ -58,7 +62,9 @@ std::optional<NearestPole> nearest_pole(const ProjectionState& st, const Vec3& d
         const double px = st.pole_vx[i], py = st.pole_vy[i], pz = st.pole_vz[i];
         const double p2 = (px * px + py * py) + pz * pz;
         const double c = (dx * px + dy * py) + dz * pz;
-        const double key = p2 <= kLargestSquare ? c * std::fabs(c) / p2 : -2;
+        // Only the poles drawn take part.
+        const double key =
+            p2 <= kLargestSquare && st.pole_family[i] >= 0 ? c * std::fabs(c) / p2 : -2;
         const bool better = key > best_key;
         best_key = better ? key : best_key;
         best = better ? i : best;
@@ -67,6 +73,25 @@ std::optional<NearestPole> nearest_pole(const ProjectionState& st, const Vec3& d
         return std::nullopt;
     const Vec3 p{st.pole_vx[best], st.pole_vy[best], st.pole_vz[best]};
     return NearestPole{st.pole_h[best], st.pole_k[best], st.pole_l[best], angle_between(d, p)};
+}
+
+/// The smallest whole indices (largest at most kLargestWholeIndex) of a lattice vector
+/// within kWholeTolerance degrees of the unit direction `d`, whose vector is
+/// i·first + j·second + k·third; `scaled` is the triple with largest magnitude 1.
+std::optional<Vec3> whole_indices(const Vec3& d, const Vec3& scaled, const Vec3& first,
+                                  const Vec3& second, const Vec3& third) {
+    for (int m = 1; m <= kLargestWholeIndex; ++m) {
+        const Vec3 t{std::round(scaled[0] * m), std::round(scaled[1] * m),
+                     std::round(scaled[2] * m)};
+        if (t[0] == 0 && t[1] == 0 && t[2] == 0)
+            continue;
+        const Vec3 v{t[0] * first[0] + t[1] * second[0] + t[2] * third[0],
+                     t[0] * first[1] + t[1] * second[1] + t[2] * third[1],
+                     t[0] * first[2] + t[1] * second[2] + t[2] * third[2]};
+        if (angle_between(d, v) <= kWholeTolerance)
+            return Vec3{t[0] + 0.0, t[1] + 0.0, t[2] + 0.0};
+    }
+    return std::nullopt;
 }
 
 std::string degrees_text(double angle) {
@@ -130,6 +155,11 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
     r.axis = axis;
     r.angle_from_centre = angle_between(*d, {-1, 0, 0});
     r.nearest = nearest_pole(st, *d);
+    r.whole_plane = whole_indices(*d, plane, {st.xatt, st.yatt, st.zatt},
+                                  {st.xbtt, st.ybtt, st.zbtt}, {st.xctt, st.yctt, st.zctt});
+    r.whole_axis =
+        whole_indices(*d, axis, {st.z_xatt, st.z_yatt, st.z_zatt},
+                      {st.z_xbtt, st.z_ybtt, st.z_zbtt}, {st.z_xctt, st.z_yctt, st.z_zctt});
 
     if (st.pick) {
         if (const auto p = direction_at(st.pick->x, st.pick->y, st.projection)) {
@@ -160,7 +190,7 @@ std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, 
     double best = radius_twips * radius_twips;
     const int n = std::clamp(st.n_poles, 0, kTableCapacity);
     for (int i = 0; i < n; ++i) {
-        if (std::abs(st.pole_h[i]) > 1 || std::abs(st.pole_k[i]) > 1 || std::abs(st.pole_l[i]) > 1)
+        if (st.pole_family[i] < 0)
             continue; // no mark of its own
         const auto [px, py] = picture_twips(st, st.pole_x[i], st.pole_y[i]);
         const double d2 = (px - x_twips) * (px - x_twips) + (py - y_twips) * (py - y_twips);
@@ -201,12 +231,33 @@ std::string index_text(const Vec3& v, IndexForm form, bool four_indices) {
     return text;
 }
 
+std::string whole_index_text(const Vec3& v, IndexForm form, bool four_indices) {
+    const int a = static_cast<int>(v[0]), b = static_cast<int>(v[1]), c = static_cast<int>(v[2]);
+    std::vector<long long> indices{a, b, c};
+    if (four_indices) {
+        const auto four = form == IndexForm::Plane ? plane_hkil(a, b, c) : zone_uvtw(a, b, c);
+        indices.assign(four.begin(), four.end());
+    }
+    std::string text(1, form == IndexForm::Plane ? '(' : '[');
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0)
+            text += ' ';
+        text += std::to_string(indices[i]);
+    }
+    text += form == IndexForm::Plane ? ')' : ']';
+    return text;
+}
+
 ReadoutFields readout_fields(const PointReading& r) {
     ReadoutFields out;
     if (!r.inside)
         return out;
-    const std::string plane = index_text(r.plane, IndexForm::Plane, r.four_indices);
-    const std::string axis = index_text(r.axis, IndexForm::Direction, r.four_indices);
+    const std::string plane =
+        r.whole_plane ? whole_index_text(*r.whole_plane, IndexForm::Plane, r.four_indices)
+                      : index_text(r.plane, IndexForm::Plane, r.four_indices);
+    const std::string axis =
+        r.whole_axis ? whole_index_text(*r.whole_axis, IndexForm::Direction, r.four_indices)
+                     : index_text(r.axis, IndexForm::Direction, r.four_indices);
     out.fields.push_back("面 " + plane);
     // The two coincide on a cubic lattice; elsewhere the direction's own indices follow.
     if (axis.substr(1, axis.size() - 2) != plane.substr(1, plane.size() - 2))

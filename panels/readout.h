@@ -51,7 +51,10 @@ struct PointReading {
     Vec3 plane{};        ///< (h k l) of the direction, largest magnitude 1
     Vec3 axis{};         ///< [u v w] of the direction, largest magnitude 1
     double angle_from_centre = 0;
-    std::optional<NearestPole> nearest; ///< among all stored plane poles
+    /// The smallest whole (h k l), [u v w] of a lattice plane, direction within 0.05° of the
+    /// direction read, when one has indices of at most 12.
+    std::optional<Vec3> whole_plane, whole_axis;
+    std::optional<NearestPole> nearest; ///< among the plane poles drawn
     std::optional<Vec3> pick;           ///< the picked direction while a pick mark stands
     std::optional<double> angle_from_pick;
     /// [u v w] of the zone through the picked direction and this one (pick × direction,
@@ -80,6 +83,10 @@ enum class IndexForm { Plane, Direction };
 /// v = (2V − U)/3, t = −(u + v), w = W, scaled by a positive factor so that its largest
 /// magnitude is 1 unless all four are whole numbers already.
 std::string index_text(const Vec3& v, IndexForm form, bool four_indices = false);
+
+/// "(1 1 -2 0)" or "[1 1 -2 3]": whole indices as plain integers (v holds whole numbers), in
+/// Miller–Bravais form with `four_indices` (the direction as its smallest whole [u v t w]).
+std::string whole_index_text(const Vec3& v, IndexForm form, bool four_indices = false);
 
 /// The fields of the readout in reading order: 面 (h k l), 方向 [u v w] where the lattice makes
 /// it differ, 中心から (the angle from the centre); then 最近接 (the nearest pole and its angle),

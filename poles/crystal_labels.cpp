@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <vector>
@@ -81,9 +82,12 @@ bool is_start_up_lattice(const ProjectionState& st) {
 }
 
 bool is_hexagonal(const ProjectionState& st) {
-    return std::isfinite(st.at) && st.at > 0 &&
-           std::fabs(st.bt - st.at) <= kLengthTolerance * st.at && near_angle(st.alphat, 90) &&
-           near_angle(st.betat, 90) && near_angle(st.gammat, 120);
+    return is_hexagonal(lattice_in_force(st));
+}
+
+bool is_hexagonal(const LatticeConstants& c) {
+    return std::isfinite(c.a) && c.a > 0 && std::fabs(c.b - c.a) <= kLengthTolerance * c.a &&
+           near_angle(c.alpha, 90) && near_angle(c.beta, 90) && near_angle(c.gamma, 120);
 }
 
 std::array<long long, 4> plane_hkil(int h, int k, int l) {
@@ -124,8 +128,24 @@ std::string zone_indices_text(const ProjectionState& st, int u, int v, int w) {
     return plain(std::array<long long, 3>{u, v, w});
 }
 
+namespace {
+
+/// A crystal read from a file: its name and its space group, ahead of the cell.
+std::string crystal_title(const ProjectionState& st) {
+    if (st.crystal_name.empty())
+        return {};
+    std::string text = st.crystal_name + "  ";
+    if (st.space_group)
+        text +=
+            (st.space_group->number() > 0 ? st.space_group->hm() : st.space_group->point_group()) +
+            "  ";
+    return text;
+}
+
+} // namespace
+
 std::string lattice_caption(const ProjectionState& st) {
-    return lengths_text(st) + "  " + angles_text(st);
+    return crystal_title(st) + lengths_text(st) + "  " + angles_text(st);
 }
 
 void write_lattice_caption(const ProjectionState& st, Surface& surface) {
@@ -135,8 +155,11 @@ void write_lattice_caption(const ProjectionState& st, Surface& surface) {
     // largest type that keeps the caption off the circle.
     const ApproximateMetrics approximate;
     const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
-    const std::vector<std::vector<std::string>> layouts{
-        {" " + lattice_caption(st)}, {" " + lengths_text(st), " " + angles_text(st)}};
+    std::vector<std::vector<std::string>> layouts{
+        {" " + lattice_caption(st)},
+        {" " + crystal_title(st) + lengths_text(st), " " + angles_text(st)}};
+    if (!crystal_title(st).empty())
+        layouts.push_back({" " + crystal_title(st), " " + lengths_text(st), " " + angles_text(st)});
     for (double points = kCaptionPoints;; points -= kCaptionStep) {
         const bool smallest = points - kCaptionStep < kCaptionSmallestPoints;
         const FontSpec font{"", points};

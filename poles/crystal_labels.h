@@ -9,6 +9,7 @@
 //   written as the smallest whole numbers (multiplied by 3, then divided by the common divisor).
 #pragma once
 
+#include "geometry/cell.h"
 #include "state/projection_state.h"
 
 #include <array>
@@ -20,6 +21,7 @@ namespace tamsel {
 bool is_start_up_lattice(const ProjectionState& st);
 /// The lattice in force is hexagonal: a = b (to 1e-9 of a), α = β = 90° and γ = 120° (to 1e-9°).
 bool is_hexagonal(const ProjectionState& st);
+bool is_hexagonal(const LatticeConstants& cell);
 
 /// (h k i l) of the plane (h k l).
 std::array<long long, 4> plane_hkil(int h, int k, int l);

@@ -1,11 +1,13 @@
 #include "poles/tables.h"
 
 #include "geometry/projection.h"
+#include "poles/families.h"
 #include "poles/index_walk.h"
 #include "poles/zone_circles.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace tamsel {
@@ -33,6 +35,9 @@ double unit_scale(const CellAxes& axes) {
     return shortest > 0 && std::isfinite(s) ? s : 1;
 }
 
+/// Zone columns kept free for the axes with zone circles once many axes are drawn.
+constexpr int kZoneReserve = 100;
+
 struct Table {
     std::array<double, kTableSlots>& x;
     std::array<double, kTableSlots>& y;
@@ -42,37 +47,70 @@ struct Table {
     std::array<double, kTableSlots>& vx;
     std::array<double, kTableSlots>& vy;
     std::array<double, kTableSlots>& vz;
+    std::array<int, kTableSlots>& family;
     int& count;
 };
 
-/// (f·x)² + (f·y)² + (f·z)²: the squared length limit a lattice direction must keep to.
-double length_limit(double f, double x, double y, double z) {
-    return (f * x) * (f * x) + (f * y) * (f * y) + (f * z) * (f * z);
-}
+/// What an entry gets once it is stored: nothing more, or (an axis) a zone column.
+enum class Kind { Poles, Axes };
 
-/// Relative slack of the length filter. A direction exactly as long as the limit ((2 2 1)
-/// against 3·|a*|) must pass; after the axes have been turned into the view frame its squared
-/// length can come out a few units in the last place above the limit. Squared lattice lengths
-/// that differ at all differ by far more than this.
-constexpr double kLengthSlack = 1e-9;
-
-bool within(double g2, double limit) {
-    return g2 <= limit + kLengthSlack * std::abs(limit);
-}
-
-/// What a low-index entry gets once it is stored: nothing more, or a zone column.
-enum class LowIndexAction { None, ZoneColumn };
-
-/// Walks the index cube, keeps the directions within the length limit and projects them into
-/// the table. False when the table ran full (the walk then stopped).
-bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAction action) {
-    const double f = st.skr1;
-    const double la = length_limit(f, lat.ax, lat.ay, lat.az);
-    const double lb = length_limit(f, lat.bx, lat.by, lat.bz);
-    const double lc = length_limit(f, lat.cx, lat.cy, lat.cz);
-
-    table.count = 0;
+/// Stores the reduced triple (h k l) of the lattice when its direction lies in the visible
+/// hemisphere. `place` is its family in the table of families, if any: it is then drawn, under
+/// the indices of its member (the reduced triple times the family's multiple). False when the
+/// table is full.
+bool store(ProjectionState& st, const Lattice& lat, Table& table, Kind kind,
+           const ShownFamilies& shown, const crystal::Miller& reduced,
+           std::optional<crystal::FamilyTable::Place> place) {
+    const int h = reduced[0], k = reduced[1], l = reduced[2];
+    const double gx = h * lat.ax + k * lat.bx + l * lat.cx;
+    const double gy = h * lat.ay + k * lat.by + l * lat.cy;
+    const double gz = h * lat.az + k * lat.bz + l * lat.cz;
+    if (table.count >= kTableCapacity)
+        return false;
     ProjectedPoint prj;
+    if (!calc_projected_r_point(gx * lat.scale, gy * lat.scale, gz * lat.scale, prj,
+                                st.projection))
+        return true;
+    const int slot = table.count;
+    const crystal::FamilyTable& families = kind == Kind::Poles ? shown.planes : shown.directions;
+    const std::vector<bool>& drawn =
+        kind == Kind::Poles ? shown.planes_shown : shown.directions_shown;
+    if (place && !drawn[place->family])
+        place.reset();
+    const int multiple = place ? families.families[place->family].multiple : 1;
+    table.x[slot] = prj.z;
+    table.y[slot] = prj.y;
+    table.i1[slot] = h * multiple;
+    table.i2[slot] = k * multiple;
+    table.i3[slot] = l * multiple;
+    table.vx[slot] = gx;
+    table.vy[slot] = gy;
+    table.vz[slot] = gz;
+    table.family[slot] = place ? static_cast<int>(place->family) : -1;
+    if (kind == Kind::Axes) {
+        const bool zone = place && shown.zone_family[place->family];
+        st.axis_zone[slot] = zone;
+        // Every axis drawn gets a zone column while there is room; an axis with a zone circle
+        // always does.
+        const bool room = st.n_zone_list < kZoneColumns - kZoneReserve;
+        if (place && (zone || room) && st.n_zone_list < kZoneColumns) {
+            st.zone_list[0][st.n_zone_list] = slot;
+            ++st.n_zone_list;
+        }
+    }
+    ++table.count;
+    return true;
+}
+
+/// Walks the index triples of length at most skr, then adds the members of the families shown
+/// that the walk did not reach, each projected into the table when it lies in the visible
+/// hemisphere. False when the table ran full (the walk then stopped).
+bool enumerate(ProjectionState& st, const Lattice& lat, Table table, Kind kind,
+               const ShownFamilies& shown) {
+    const crystal::FamilyTable& families = kind == Kind::Poles ? shown.planes : shown.directions;
+    const std::vector<bool>& drawn =
+        kind == Kind::Poles ? shown.planes_shown : shown.directions_shown;
+    table.count = 0;
     std::array<int, 4> idx3{};
     const std::int16_t s = st.skr;
     for (int h = -s; h <= s; ++h) {
@@ -80,35 +118,24 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, LowIndexAct
             for (int l = -s; l <= s; ++l) {
                 if (!chk_ijk(idx3, h, k, l, s))
                     continue;
-                const double gx = h * lat.ax + k * lat.bx + l * lat.cx;
-                const double gy = h * lat.ay + k * lat.by + l * lat.cy;
-                const double gz = h * lat.az + k * lat.bz + l * lat.cz;
-                const double g2 = gx * gx + gy * gy + gz * gz;
-                if (!(within(g2, la) && within(g2, lb) && within(g2, lc)))
-                    continue;
-                // The capacity test comes before the hemisphere test: the next direction
-                // that passes the length filter ends the walk once the table is full.
-                if (table.count >= kTableCapacity)
+                if (!store(st, lat, table, kind, shown, {h, k, l}, families.find({h, k, l})))
                     return false;
-                if (!calc_projected_r_point(gx * lat.scale, gy * lat.scale, gz * lat.scale, prj,
-                                            st.projection))
-                    continue;
-                const int slot = table.count;
-                table.x[slot] = prj.z;
-                table.y[slot] = prj.y;
-                table.i1[slot] = h;
-                table.i2[slot] = k;
-                table.i3[slot] = l;
-                table.vx[slot] = gx;
-                table.vy[slot] = gy;
-                table.vz[slot] = gz;
-                if (action == LowIndexAction::ZoneColumn && is_low_index(h, k, l) &&
-                    st.n_zone_list < kZoneColumns) {
-                    st.zone_list[0][st.n_zone_list] = slot;
-                    ++st.n_zone_list;
-                }
-                ++table.count;
             }
+        }
+    }
+    for (std::size_t f = 0; f < families.families.size(); ++f) {
+        const crystal::Family& family = families.families[f];
+        if (!drawn[f])
+            continue;
+        for (std::size_t m = 0; m < family.members.size(); ++m) {
+            const crystal::Miller& shown_as = family.members[m];
+            const crystal::Miller reduced{shown_as[0] / family.multiple,
+                                          shown_as[1] / family.multiple,
+                                          shown_as[2] / family.multiple};
+            if (chk_ijk(idx3, reduced[0], reduced[1], reduced[2], s))
+                continue; // the walk has it
+            if (!store(st, lat, table, kind, shown, reduced, crystal::FamilyTable::Place{f, m}))
+                return false;
         }
     }
     return true;
@@ -121,22 +148,25 @@ bool is_low_index(int i, int j, int k) {
 }
 
 bool enum_plane_poles(ProjectionState& st, const UnitCell& cell) {
+    const ShownFamilies& shown = families_in_force(st, cell.constants);
     const Lattice reciprocal{st.xatt, st.yatt, st.zatt, st.xbtt, st.ybtt,
                              st.zbtt, st.xctt, st.yctt, st.zctt, unit_scale(cell.reciprocal)};
     return enumerate(st, reciprocal,
                      Table{st.pole_x, st.pole_y, st.pole_h, st.pole_k, st.pole_l, st.pole_vx,
-                           st.pole_vy, st.pole_vz, st.n_poles},
-                     LowIndexAction::None);
+                           st.pole_vy, st.pole_vz, st.pole_family, st.n_poles},
+                     Kind::Poles, shown);
 }
 
 bool enum_zone_axes(ProjectionState& st, const UnitCell& cell) {
     st.n_zone_list = 0;
+    const ShownFamilies& shown = families_in_force(st, cell.constants);
     const Lattice direct{st.z_xatt, st.z_yatt, st.z_zatt, st.z_xbtt, st.z_ybtt,
                          st.z_zbtt, st.z_xctt, st.z_yctt, st.z_zctt, unit_scale(cell.direct)};
-    const bool complete = enumerate(st, direct,
-                                    Table{st.axis_x, st.axis_y, st.axis_u, st.axis_v, st.axis_w,
-                                          st.axis_vx, st.axis_vy, st.axis_vz, st.n_axes},
-                                    LowIndexAction::ZoneColumn);
+    const bool complete =
+        enumerate(st, direct,
+                  Table{st.axis_x, st.axis_y, st.axis_u, st.axis_v, st.axis_w, st.axis_vx,
+                        st.axis_vy, st.axis_vz, st.axis_family, st.n_axes},
+                  Kind::Axes, shown);
     if (complete)
         fill_zone_rows(st);
     return complete;

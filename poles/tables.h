@@ -7,16 +7,20 @@
 
 namespace tamsel {
 
-/// All three indices lie in −1 … 1: a pole that is drawn with its label, an axis that is marked
-/// and gets a zone column.
+/// All three indices lie in −1 … 1.
 bool is_low_index(int i, int j, int k);
 
-/// Rebuilds the plane-pole table: every reduced triple of the walk within the length limit whose
-/// normal lies in the visible hemisphere, with its projection. False when the table ran full
-/// (the walk then stopped at the next direction that passed the length filter).
+/// Rebuilds the plane-pole table: every reduced triple of the walk (length at most skr), then
+/// every member of the families of planes shown (poles/families.h) that the walk did not reach,
+/// each whose normal lies in the visible hemisphere, with its projection. A member of a family
+/// shown is drawn (pole_family); its indices are the member's (the reduced triple times the
+/// family's multiple when absences are applied). False when the table ran full (the walk then
+/// stopped).
 bool enum_plane_poles(ProjectionState& st, const UnitCell& cell);
-/// Rebuilds the zone-axis table and zone_list: row 0 gets the low-index axes; when the table
-/// did not run full, rows 1 … 50 get each zone's construction pole and poles (fill_zone_rows).
+/// Rebuilds the zone-axis table (the same walk, with the families of directions) and
+/// zone_list: row 0 gets the axes drawn (those with zone circles always, the others while
+/// there is room); when the table did not run full, rows 1 … 50 get each zone's construction
+/// pole and poles (fill_zone_rows).
 /// False when the table ran full.
 bool enum_zone_axes(ProjectionState& st, const UnitCell& cell);
 

@@ -48,7 +48,7 @@ ZoneCircle zone_circle(const ProjectionState& st, int column) {
     const int j = st.zone_list[0][column];
     if (j < 0 || j >= st.n_axes || j >= kTableCapacity)
         return z;
-    if (std::abs(st.axis_u[j]) + std::abs(st.axis_v[j]) + std::abs(st.axis_w[j]) > 2)
+    if (!st.axis_zone[j])
         return z;
     z.axis = j;
     z.axis_at = {st.axis_x[j], st.axis_y[j]};

@@ -1,5 +1,6 @@
-// Zone circles of the low-index zone axes (|u| + |v| + |w| ≤ 2): their geometry from the
-// tables, in projection units. Drawing them is the cycle's (cycle/drawing.h).
+// Zone circles of the zone axes whose family holds a form ⟨1 0 0⟩ or ⟨1 1 0⟩ of the cell's
+// indices (axis_zone): their geometry from the tables, in projection units. Drawing them is the
+// cycle's (cycle/drawing.h).
 #pragma once
 
 #include "state/projection_state.h"
@@ -10,7 +11,7 @@ namespace tamsel {
 
 /// How one zone_list column is drawn.
 enum class ZoneForm {
-    Skipped,  ///< |u| + |v| + |w| > 2: no zone circle
+    Skipped,  ///< no zone circle for this axis
     Centre,   ///< axis at the centre: the zone circle is the primitive circle
     Diameter, ///< axis on the primitive circle: a straight diameter
     Arc,      ///< one circular arc from A through the construction pole to B

@@ -24,8 +24,11 @@ ensure_packages() {
 }
 
 # qt6-translations-l10n: Qt's own texts (context menus, file dialogs) in Japanese at run time.
+# gemmi-dev (header-only) knows the space groups and reads CIF files; its CIF parser needs
+# tao-pegtl-dev.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-ipafont-mincho
-                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n zlib1g-dev)
+                fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n gemmi-dev tao-pegtl-dev
+                zlib1g-dev)
 # What package.sh needs besides: dpkg-shlibdeps works out the package's dependencies, and CPack
 # finds the programs to give it with file.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -15,15 +15,18 @@
 #pragma once
 
 #include "state/projection_kind.h"
+#include "crystal/symmetry.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace tamsel {
 
 class Surface;
+struct ShownFamilies;
 
 /// Capacity of the pole and zone-axis tables: slots 0 … 4999 are filled, slot 5000 exists.
 inline constexpr int kTableCapacity = 5000;
@@ -47,6 +50,15 @@ struct ProjectionState {
     // --- Lattice (cubic, fixed) -------------------------------------------------------------
     double at = 1, bt = 1, ct = 1;               ///< lattice constants a, b, c
     double alphat = 90, betat = 90, gammat = 90; ///< interaxial angles (degrees)
+
+    // --- The crystal's symmetry and the families shown ----------------------------------------
+    /// The space group given for the cell; none: the holohedry of the cell's metric.
+    std::optional<crystal::Symmetry> space_group;
+    int index_bound = 1; ///< families from every index triple within −bound … bound (1 … 6)
+    bool absences =
+        false; ///< planes absent in the space group shown at their first allowed multiple
+    /// The crystal's name when it came from a file, the file and its data block; empty otherwise.
+    std::string crystal_name, crystal_file, crystal_block;
 
     // --- Projection direction, view and in-plane turn ---------------------------------------
     double ht = 1, kt = 0, lt = 0;       ///< Miller indices of the direction at the centre
@@ -74,12 +86,20 @@ struct ProjectionState {
     std::array<double, kTableSlots> pole_x{}, pole_y{};
     std::array<int, kTableSlots> pole_h{}, pole_k{}, pole_l{};
     std::array<double, kTableSlots> pole_vx{}, pole_vy{}, pole_vz{};
+    /// The family (in `families`) a pole is shown as a member of, or −1: not drawn.
+    std::array<int, kTableSlots> pole_family{};
     int n_poles = 0;
 
     std::array<double, kTableSlots> axis_x{}, axis_y{};
     std::array<int, kTableSlots> axis_u{}, axis_v{}, axis_w{};
     std::array<double, kTableSlots> axis_vx{}, axis_vy{}, axis_vz{};
+    /// The family an axis is shown as a member of, or −1; and whether its zone circle is drawn.
+    std::array<int, kTableSlots> axis_family{};
+    std::array<bool, kTableSlots> axis_zone{};
     int n_axes = 0;
+    /// The families of the last cycle's crystal (symmetry, index bound, absences), made again
+    /// when one of them changes (poles/families.h).
+    std::shared_ptr<const ShownFamilies> families;
 
     /// zone_list[row][column]: row 0 the zone-axis table index, row 1 the construction pole
     /// (or −1), rows 2 … 50 the plane poles on the zone.

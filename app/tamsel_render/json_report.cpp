@@ -5,6 +5,7 @@
 #include "geometry/orientation.h"
 #include "panels/readout.h"
 #include "poles/crystal_labels.h"
+#include "poles/families.h"
 #include "poles/zone_circles.h"
 
 #include <array>
@@ -150,10 +151,6 @@ void write_indices(JsonWriter& w, const std::array<long long, 4>& indices) {
     w.out += ']';
 }
 
-bool low_index(int a, int b, int c) {
-    return a >= -1 && a <= 1 && b >= -1 && b <= 1 && c >= -1 && c <= 1;
-}
-
 void triple(JsonWriter& w, const Vec3& v) {
     w.out += '[';
     w.number(v[0]), w.out += ',', w.number(v[1]), w.out += ',', w.number(v[2]);
@@ -248,13 +245,51 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         w.out += "},";
     }
 
+    if (!st.crystal_name.empty()) {
+        // The crystal read from a file.
+        w.key("crystal");
+        w.out += '{';
+        w.key("name"), w.string(st.crystal_name), w.out += ',';
+        w.key("space_group");
+        w.out += '{';
+        w.key("number"), w.integer(st.space_group ? st.space_group->number() : 0), w.out += ',';
+        w.key("hm"), w.string(st.space_group ? st.space_group->hm() : std::string());
+        w.out += "},";
+        w.key("file"), w.string(st.crystal_file), w.out += ',';
+        w.key("block"), w.string(st.crystal_block);
+        w.out += "},";
+    }
+    // The symmetry the families were made with: the space group, or the point group of the
+    // cell's metric.
+    if (st.families) {
+        const crystal::Symmetry& symmetry = st.families->symmetry;
+        if (symmetry.has_space_group()) {
+            w.key("space_group");
+            w.out += '{';
+            w.key("number"), w.integer(symmetry.number()), w.out += ',';
+            w.key("hm"), w.string(symmetry.hm()), w.out += ',';
+            w.key("point_group"), w.string(symmetry.point_group());
+            w.out += "},";
+        } else {
+            w.key("point_group"), w.string(symmetry.point_group()), w.out += ',';
+        }
+        w.key("index_bound"), w.integer(st.index_bound), w.out += ',';
+        w.key("absences"), w.out += st.absences ? "true," : "false,";
+    }
+
     // The plane-pole and the zone-axis tables share one layout.
     using Ints = std::array<int, kTableSlots>;
     using Doubles = std::array<double, kTableSlots>;
     const bool hexagonal = is_hexagonal(st);
-    auto table = [&w](const char* name, const char* four_index, const char* const(&index_names)[3],
-                      const Ints& a, const Ints& b, const Ints& c, const Doubles& x,
-                      const Doubles& y, int n) {
+    auto table = [&w, &st, hexagonal](const char* name, const char* four_index,
+                                      const char* const(&index_names)[3], const Ints& a,
+                                      const Ints& b, const Ints& c, const Doubles& x,
+                                      const Doubles& y, const Ints& family, int n) {
+        const bool plane = std::string_view(four_index ? four_index : "") == "hkil" ||
+                           std::string_view(name) == "poles";
+        const crystal::FamilyTable* families = nullptr;
+        if (st.families)
+            families = plane ? &st.families->planes : &st.families->directions;
         w.key(name);
         w.out += '[';
         for (int i = 0; i < n; ++i) {
@@ -267,23 +302,38 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
             if (four_index) {
                 // A hexagonal cell: the four Miller–Bravais indices beside the three.
                 w.key(four_index);
-                const bool plane = std::string_view(four_index) == "hkil";
                 write_indices(w,
                               plane ? plane_hkil(a[i], b[i], c[i]) : zone_uvtw(a[i], b[i], c[i]));
                 w.out += ',';
             }
             w.key("x"), w.number(x[i]), w.out += ',';
             w.key("y"), w.number(y[i]), w.out += ',';
+            const int f = family[i];
             w.key("drawn");
-            w.out += low_index(a[i], b[i], c[i]) ? "true" : "false";
+            w.out += f >= 0 ? "true" : "false";
+            if (f >= 0 && families && std::size_t(f) < families->families.size()) {
+                // The family's representative, as drawn (with its multiple).
+                const crystal::Miller& r = families->families[std::size_t(f)].representative;
+                w.out += ',';
+                w.key("family");
+                w.out += '[';
+                w.integer(r[0]), w.out += ',', w.integer(r[1]), w.out += ',', w.integer(r[2]);
+                w.out += ']';
+                if (hexagonal) {
+                    w.out += ',';
+                    w.key(plane ? "family_hkil" : "family_uvtw");
+                    write_indices(w, plane ? plane_hkil(r[0], r[1], r[2])
+                                           : zone_uvtw(r[0], r[1], r[2]));
+                }
+            }
             w.out += '}';
         }
         w.out += "],";
     };
     table("poles", hexagonal ? "hkil" : nullptr, {"h", "k", "l"}, st.pole_h, st.pole_k, st.pole_l,
-          st.pole_x, st.pole_y, st.n_poles);
+          st.pole_x, st.pole_y, st.pole_family, st.n_poles);
     table("axes", hexagonal ? "uvtw" : nullptr, {"u", "v", "w"}, st.axis_u, st.axis_v, st.axis_w,
-          st.axis_x, st.axis_y, st.n_axes);
+          st.axis_x, st.axis_y, st.axis_family, st.n_axes);
 
     w.key("zones");
     w.out += '[';

@@ -1,5 +1,7 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "crystal/crystal_file.h"
+#include "crystal/families.h"
 #include "panels/inputs.h"
 #include "panels/lattice.h"
 #include "panels/number_text.h"
@@ -11,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <system_error>
+#include <variant>
 
 namespace tamsel {
 
@@ -74,7 +78,7 @@ ParsedOptions fail(const std::string& message) {
     return {std::nullopt, one_line(message)};
 }
 
-constexpr std::array<std::string_view, 28> kOptions{"--help",          "-h",
+constexpr std::array<std::string_view, 33> kOptions{"--help",          "-h",
                                                     "--version",       "--net",
                                                     "--crop",          "--page-centre",
                                                     "--hkl",           "--lattice",
@@ -87,7 +91,10 @@ constexpr std::array<std::string_view, 28> kOptions{"--help",          "-h",
                                                     "--turn",          "--euler",
                                                     "--rotate",        "--projection",
                                                     "--thin-interval", "--thick-interval",
-                                                    "--limit-r",       "--scale"};
+                                                    "--limit-r",       "--scale",
+                                                    "--cif",           "--block",
+                                                    "--space-group",   "--index-bound",
+                                                    "--absences"};
 
 bool known_option(std::string_view name) {
     return std::find(kOptions.begin(), kOptions.end(), name) != kOptions.end();
@@ -166,6 +173,10 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.crop = true;
             continue;
         }
+        if (a == "--absences") {
+            o.absences = true;
+            continue;
+        }
         if (a == "--page-centre") {
             double xy[2];
             const char* axis[2] = {"X", "Y"};
@@ -240,6 +251,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 return fail("--lattice: " + *problem);
             o.lattice_a = cell[0], o.lattice_b = cell[1], o.lattice_c = cell[2];
             o.lattice_alpha = cell[3], o.lattice_beta = cell[4], o.lattice_gamma = cell[5];
+            o.lattice_given = true;
             continue;
         }
         if (a == "--probe" || a == "--pick") {
@@ -264,6 +276,26 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             return fail(opt + " needs a value (see --help)");
         const std::string shown(*text);
 
+        if (a == "--space-group") {
+            if (text->empty())
+                return fail("--space-group needs a symbol or a number 1 to 230");
+            o.space_group_text = shown;
+            continue;
+        }
+        if (a == "--cif" || a == "--block") {
+            if (text->empty())
+                return fail(opt + (a == "--cif" ? " needs a file name" : " needs a block name"));
+            (a == "--cif" ? o.cif_path : o.cif_block) = shown;
+            continue;
+        }
+        if (a == "--index-bound") {
+            const auto n = strict_number(*text);
+            if (!n || !is_whole(*n) || *n < crystal::kSmallestIndexBound ||
+                *n > crystal::kLargestIndexBound)
+                return fail("--index-bound must be a whole number from 1 to 6");
+            o.index_bound = static_cast<int>(*n);
+            continue;
+        }
         if (a == "--json" || a == "--png") {
             if (text->empty())
                 return fail(opt + " needs a file name");
@@ -347,6 +379,36 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                     (o.paper == Paper::Letter ? "Letter" : "A4"));
     if (o.json_path.empty() && o.png_path.empty() && o.pdf_path.empty() && o.svg_path.empty())
         return fail("nothing to write: give --json, --png, --pdf and/or --svg FILE (see --help)");
+    if (!o.cif_block.empty() && o.cif_path.empty())
+        return fail("--block needs --cif FILE");
+    if (!o.cif_path.empty()) {
+        if (o.lattice_given || !o.space_group_text.empty())
+            return fail("--cif gives the cell and the space group: leave out --lattice and "
+                        "--space-group");
+        const crystal::CrystalReading reading = crystal::read_crystal_file(o.cif_path, o.cif_block);
+        if (const auto* error = std::get_if<crystal::CrystalError>(&reading))
+            return fail("--cif: " + error->message.en);
+        const crystal::Crystal& c = std::get<crystal::Crystal>(reading);
+        const LatticeConstants constants{c.cell.a,     c.cell.b,    c.cell.c,
+                                         c.cell.alpha, c.cell.beta, c.cell.gamma};
+        if (const auto problem = lattice_problem(constants))
+            return fail("--cif: " + o.cif_path + ": the cell cannot be drawn");
+        o.lattice_a = c.cell.a, o.lattice_b = c.cell.b, o.lattice_c = c.cell.c;
+        o.lattice_alpha = c.cell.alpha, o.lattice_beta = c.cell.beta;
+        o.lattice_gamma = c.cell.gamma;
+        if (c.symmetry.has_space_group())
+            o.space_group = c.symmetry;
+        o.crystal_name = c.name;
+        o.crystal_block = c.block;
+    }
+    if (!o.space_group_text.empty()) {
+        const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
+                                 o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
+        auto found = crystal::symmetry_for_cell(o.space_group_text, cell);
+        if (const auto* why = std::get_if<crystal::Message>(&found))
+            return fail("--space-group: " + why->en);
+        o.space_group = std::get<crystal::Symmetry>(std::move(found));
+    }
     return {o, {}};
 }
 
@@ -391,6 +453,12 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.alphat = o.lattice_alpha;
     st.betat = o.lattice_beta;
     st.gammat = o.lattice_gamma;
+    st.space_group = o.space_group;
+    st.crystal_name = o.crystal_name;
+    st.crystal_file = o.crystal_name.empty() ? std::string() : o.cif_path;
+    st.crystal_block = o.crystal_block;
+    st.index_bound = o.index_bound;
+    st.absences = o.absences;
     if (!o.euler && o.rotations.empty())
         return;
     const UnitCell cell = make_unit_cell(lattice_in_force(st));
@@ -467,6 +535,27 @@ Projection:
                        labelled with four indices, (h k i l) and [u v t w]; h k l stay the
                        three Miller indices. Titanium, basal plane at the centre:
                          --lattice 2.95 2.95 4.68 90 90 120 --hkl 0 0 1
+
+A crystal file:
+  --cif FILE           the crystal of a CIF file: its cell, its space group (from the
+                       Hermann-Mauguin symbol, else the Hall symbol, the number or the
+                       symmetry operations; else the cell's metric) and its name. Not with
+                       --lattice or --space-group. The JSON adds "crystal" {"name",
+                       "space_group": {"number", "hm"}, "file", "block"}
+  --block NAME         with --cif: the data block to read (default: the first with a cell)
+
+The crystal's symmetry and the poles shown:
+  --space-group S      the space group: a Hermann-Mauguin symbol (P63/mmc, "F m -3 m",
+                       R-3c, R-3c:R), a number 1 to 230 or a Hall symbol; its lattice must
+                       fit the cell. Without it, the highest point group the cell's metric
+                       allows (m-3m, 6/mmm, -3m, 4/mmm, mmm, 2/m or -1, lengths and cosines
+                       to 1e-4)
+  --index-bound N      the poles and zone axes drawn are the whole families, closed under
+                       the Laue class, of every index triple within -N ... N; 1 to 6
+                       (default 1). The JSON gives each pole its family's representative
+  --absences           with --space-group: a plane whose reflection is systematically
+                       absent is drawn as its first allowed multiple ((200) for (100) in an
+                       F lattice, (0002) for (0001) in P63/mmc)
 
 Wulff net:
   --net                lay the Wulff net under the projection

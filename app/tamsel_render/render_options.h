@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/orientation.h"
+#include "crystal/symmetry.h"
 #include "panels/printing.h"
 #include "state/projection_state.h"
 
@@ -41,6 +42,16 @@ struct RenderOptions {
     // The crystal: lengths in any one unit, angles in degrees (default: the unit cube).
     double lattice_a = 1, lattice_b = 1, lattice_c = 1;
     double lattice_alpha = 90, lattice_beta = 90, lattice_gamma = 90;
+    /// --space-group as given (empty: the symmetry of the cell's metric) and the group it
+    /// names, checked against the cell.
+    std::string space_group_text;
+    std::optional<crystal::Symmetry> space_group;
+    bool lattice_given = false; ///< --lattice was given
+    /// --cif FILE [--block NAME]: the crystal read from the file (its cell, group and name).
+    std::string cif_path, cif_block;
+    std::string crystal_name, crystal_block;
+    int index_bound = 1;   ///< --index-bound, 1 … 6
+    bool absences = false; ///< --absences
 
     // The pointer readout without a window: points of the projection (projection units, x
     // right, y up) read as the window reads the point under the pointer.

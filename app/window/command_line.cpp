@@ -30,9 +30,11 @@ std::optional<CommandLineAnswer> answer_command_line(const QStringList& argument
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QString::fromUtf8(
         "Tamsel draws the standard stereographic projection of a crystal in a window: type\n"
-        "h k l and press 計算 (the cube at start, any cell through 格子定数). The window takes\n"
-        "no arguments; tamsel-render(1) draws the same projection from the command line, as\n"
-        "PNG, SVG, PDF and JSON."));
+        "h k l and press 計算 (the cube at start, any cell through 格子定数). A crystal file\n"
+        "(CIF) given as the one argument is opened at start; tamsel-render(1) draws the same\n"
+        "projection from the command line, as PNG, SVG, PDF and JSON."));
+    parser.addPositionalArgument(QStringLiteral("FILE.cif"),
+                                 QStringLiteral("A crystal file to open (optional)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -67,14 +69,27 @@ std::optional<CommandLineAnswer> answer_command_line(const QStringList& argument
         return CommandLineAnswer{
             0, QStringLiteral("tamsel (Tamsel) %1\n").arg(QStringLiteral(TAMSEL_VERSION)), {}};
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().size() > 1) {
         return CommandLineAnswer{2,
                                  {},
                                  QStringLiteral("%1: unexpected argument '%2'\n")
-                                         .arg(name, parser.positionalArguments().first()) +
+                                         .arg(name, parser.positionalArguments().at(1)) +
                                      more};
     }
     return std::nullopt;
+}
+
+QString crystal_file_argument(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : kQtValueOptions)
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char* name : kQtFlagOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    if (!parser.parse(arguments) || parser.positionalArguments().size() != 1)
+        return {};
+    return parser.positionalArguments().front();
 }
 
 std::optional<int> answer_command_line(int argc, char** argv) {

@@ -21,6 +21,9 @@ struct CommandLineAnswer {
 /// `arguments` starts with the program name, as QCoreApplication::arguments() does.
 std::optional<CommandLineAnswer> answer_command_line(const QStringList& arguments);
 
+/// The crystal file named as the one argument, or empty.
+QString crystal_file_argument(const QStringList& arguments);
+
 /// Answers --help and --version from main() before the QApplication is made; returns the
 /// exit code when the program should end here.
 std::optional<int> answer_command_line(int argc, char** argv);

@@ -19,12 +19,17 @@
 #include "panels/printer_settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -32,8 +37,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -41,6 +48,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace tamsel {
@@ -169,6 +177,10 @@ QWidget* make_control(const ControlRow& row, QWidget* in) {
         return new QComboBox(in);
     case ControlKind::Notice:
         return new Notice(in);
+    case ControlKind::SpinBox:
+        return new QSpinBox(in);
+    case ControlKind::CheckBox:
+        return new QCheckBox(caption, in);
     }
     return new QWidget(in);
 }
@@ -276,6 +288,8 @@ void Form1Stereo::build_controls() {
     }
 
     格子定数_ = control<QPushButton>("格子定数");
+    開く_ = control<QPushButton>("開く");
+    setAcceptDrops(true);
     格子定数設定_ = control<QGroupBox>("格子定数設定");
     格子定数設定_->setAttribute(Qt::WA_NoMousePropagation);
     for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
@@ -283,8 +297,8 @@ void Form1Stereo::build_controls() {
         lattice_boxes_[i] = control<QLineEdit>(name.c_str());
     }
     格子選択_ = control<QComboBox>("格子選択");
-    格子選択_->addItem(qs("立方晶 (a = b = c, 90°)"));
-    格子選択_->addItem(qs("六方晶 (理想の c/a = 1.633)"));
+    格子選択_->addItem(qs("立方晶 Pm-3m (a = b = c, 90°)"));
+    格子選択_->addItem(qs("六方晶 P6/mmm (理想の c/a = 1.633)"));
     格子選択_->addItem(qs("前回の格子定数"));
     格子選択_->setPlaceholderText(qs("格子の例"));
     格子選択_->setCurrentIndex(-1);
@@ -294,6 +308,13 @@ void Form1Stereo::build_controls() {
     投影法_->setCurrentIndex(state_->projection == ProjectionKind::EqualArea ? 1 : 0);
     格子OK_ = control<QPushButton>("格子OK");
     格子閉じる_ = control<QPushButton>("格子閉じる");
+    空間群_ = control<QLineEdit>("空間群");
+    空間群_->setPlaceholderText(qs("空欄: 格子定数から"));
+    空間群既定_ = control<QLabel>("空間群既定");
+    最大指数_ = control<QSpinBox>("最大指数");
+    最大指数_->setRange(crystal::kSmallestIndexBound, crystal::kLargestIndexBound);
+    最大指数_->setValue(crystal::kSmallestIndexBound);
+    消滅則_ = control<QCheckBox>("消滅則");
 
     Image1_ = control<QLabel>("Image1");
     Timer1_ = new QTimer(this);
@@ -392,8 +413,11 @@ void Form1Stereo::connect_handlers() {
     connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
     connect(投影法_, &QComboBox::activated, this, &Form1Stereo::投影法_Activated);
     // Enter in any of the six boxes is the OK of the panel.
-    for (QLineEdit* box : lattice_boxes_)
+    for (QLineEdit* box : lattice_boxes_) {
         connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
+        connect(box, &QLineEdit::textChanged, this, &Form1Stereo::show_metric_symmetry);
+    }
+    connect(空間群_, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
 
     connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
     // ウルフネット印刷 is never shown; were it, it would print the net alone.
@@ -406,6 +430,10 @@ void Form1Stereo::connect_handlers() {
                 [this, setting = setting](int p) { printer_bar_Change(setting, p); });
 
     // Ctrl+S saves the figure; a key of the window, no control of its own.
+    connect(開く_, &QPushButton::clicked, this, &Form1Stereo::開く_Click);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    open->setContext(Qt::WindowShortcut);
+    connect(open, &QShortcut::activated, this, &Form1Stereo::開く_Click);
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setObjectName(QStringLiteral("figureSaveShortcut"));
     connect(save, &QShortcut::activated, this, &Form1Stereo::figure_save_Shortcut);
@@ -629,12 +657,36 @@ void Form1Stereo::show_lattice(const LatticeConstants& cell) {
         lattice_boxes_[i]->setText(qs(box_text(values[i])));
 }
 
+void Form1Stereo::show_crystal_choice() {
+    const CrystalChoice choice = crystal_choice(*state_);
+    空間群_->setText(qs(choice.space_group));
+    最大指数_->setValue(choice.index_bound);
+    消滅則_->setChecked(choice.absences);
+    show_metric_symmetry();
+}
+
+void Form1Stereo::show_metric_symmetry() {
+    // What an empty 空間群 box stands for: the symmetry of the cell in the boxes.
+    std::array<double, kLatticeBoxes> v{};
+    bool read = true;
+    for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
+        const auto n = read_box_number(lattice_boxes_[i]->text().toStdString());
+        read = read && n.has_value();
+        v[i] = n.value_or(0);
+    }
+    const LatticeConstants cell{v[0], v[1], v[2], v[3], v[4], v[5]};
+    空間群既定_->setText(read && !lattice_problem(cell)
+                             ? qs("空欄のとき: " + metric_symmetry_text(cell))
+                             : QString());
+}
+
 void Form1Stereo::格子定数_Click() {
     if (格子定数設定_->isVisible()) {
         close_lattice_panel();
         return;
     }
     show_lattice(lattice_in_force(*state_));
+    show_crystal_choice();
     格子定数設定_->show();
     格子定数設定_->raise();
 }
@@ -656,12 +708,14 @@ void Form1Stereo::格子選択_Activated(int index) {
     switch (index) {
     case 0:
         show_lattice(cubic_cell());
+        空間群_->setText(qs(kCubicCellGroup));
         break;
     case 1: {
         // The a of the box when it reads as a length, else the a in force.
         const auto a = read_box_number(lattice_boxes_[0]->text().toStdString());
         const bool usable = a && *a > 0 && !lattice_problem(ideal_hexagonal_cell(*a));
         show_lattice(ideal_hexagonal_cell(usable ? *a : state_->at));
+        空間群_->setText(qs(kHexagonalCellGroup));
         break;
     }
     case 2:
@@ -677,8 +731,12 @@ void Form1Stereo::格子OK_Click() {
     for (std::size_t i = 0; i < kLatticeBoxes; ++i)
         texts[i] = lattice_boxes_[i]->text().toStdString();
     const LatticeConstants before = lattice_in_force(*state_);
-    const LatticeOutcome outcome =
-        enter_lattice(*state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
+    CrystalChoice choice;
+    choice.space_group = 空間群_->text().toStdString();
+    choice.index_bound = 最大指数_->value();
+    choice.absences = 消滅則_->isChecked();
+    const LatticeOutcome outcome = enter_crystal(
+        *state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, choice);
     if (!outcome.accepted) {
         // The panel stays open with what was typed, for the user to correct.
         notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
@@ -688,8 +746,54 @@ void Form1Stereo::格子OK_Click() {
     if (!(before == lattice_in_force(*state_)))
         previous_lattice_ = before;
     show_lattice(lattice_in_force(*state_));
+    show_crystal_choice();
     格子定数設定_->hide();
     refresh_drawings();
+}
+
+// --- Crystal files -----------------------------------------------------------------------------
+
+void Form1Stereo::開く_Click() {
+    const QString path = QFileDialog::getOpenFileName(this, qs("結晶ファイルを開く"), QString(),
+                                                      qs("結晶ファイル (*.cif)"));
+    if (!path.isEmpty())
+        open_crystal_file(path);
+}
+
+bool Form1Stereo::open_crystal_file(const QString& path, OpenedView view) {
+    const crystal::CrystalReading reading = crystal::read_crystal_file(path.toStdString());
+    if (const auto* error = std::get_if<crystal::CrystalError>(&reading)) {
+        notice_->show_near(開く_, qs(error->message.ja + " 投影図は元のままです。"));
+        return false;
+    }
+    const crystal::Crystal& c = std::get<crystal::Crystal>(reading);
+    const LatticeOutcome outcome = open_crystal(*state_, c, view);
+    if (!outcome.accepted) {
+        notice_->show_near(開く_, qs(outcome.reason + " 投影図は元のままです。"));
+        return false;
+    }
+    show_lattice(lattice_in_force(*state_));
+    show_crystal_choice();
+    show_indices();
+    if (c.notice)
+        notice_->show_near(開く_, qs(c.notice->ja));
+    refresh_drawings();
+    return true;
+}
+
+void Form1Stereo::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile() &&
+        urls.front().toLocalFile().endsWith(QStringLiteral(".cif"), Qt::CaseInsensitive))
+        event->acceptProposedAction();
+}
+
+void Form1Stereo::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+        open_crystal_file(urls.front().toLocalFile());
+    }
 }
 
 // --- Exit and drawing ---------------------------------------------------------------------------

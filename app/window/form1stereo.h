@@ -24,6 +24,7 @@
 #include <memory>
 #include <string_view>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -31,6 +32,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTimer;
 
 namespace tamsel {
@@ -57,6 +59,11 @@ class Form1Stereo : public QWidget {
     ~Form1Stereo() override;
 
     const ProjectionState& state() const { return *state_; }
+
+    /// Opens a crystal file (CIF): its crystal takes effect as the lattice panel's OK would and
+    /// is drawn at once; a file that cannot be read gets a notice naming it and the problem, and
+    /// nothing changes. True when the crystal was taken.
+    bool open_crystal_file(const QString& path, OpenedView view = OpenedView::InForce);
     ProjectionState& state() { return *state_; }
     /// What the picture box PictureStereo shows.
     const DisplayList& picture() const { return picture_list_; }
@@ -74,6 +81,9 @@ class Form1Stereo : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    /// A .cif file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     /// Makes every control of the layout table.
@@ -109,6 +119,8 @@ class Form1Stereo : public QWidget {
     void Command1_Click();
     // Lattice constants.
     void 格子定数_Click();
+    /// 開く and Ctrl+O: a file dialog for a crystal file.
+    void 開く_Click();
     void 格子OK_Click();
     void 格子選択_Activated(int index);
     void 投影法_Activated(int index);
@@ -116,6 +128,10 @@ class Form1Stereo : public QWidget {
     void close_lattice_panel();
     /// The six boxes of the lattice panel show `cell`.
     void show_lattice(const LatticeConstants& cell);
+    /// 空間群, 最大指数 and 消滅則 show the choice in force.
+    void show_crystal_choice();
+    /// The line under 空間群 names the symmetry an empty box gives for the cell in the boxes.
+    void show_metric_symmetry();
 
     QPlainTextEdit* index_box(IndexBox box) const;
     RangeScrollBar* spin_bar(IndexBox box) const;
@@ -178,12 +194,17 @@ class Form1Stereo : public QWidget {
     // Lattice constants: the button, its panel (a frame over the picture), the six boxes in the
     // order of LatticeBox, the named cells and the OK.
     QPushButton* 格子定数_ = nullptr;
+    QPushButton* 開く_ = nullptr;
     QGroupBox* 格子定数設定_ = nullptr;
     std::array<QLineEdit*, kLatticeBoxes> lattice_boxes_{};
     QComboBox* 格子選択_ = nullptr;
     QComboBox* 投影法_ = nullptr; ///< ステレオ (index 0) or 等積 (index 1)
     QPushButton* 格子OK_ = nullptr;
     QPushButton* 格子閉じる_ = nullptr;
+    QLineEdit* 空間群_ = nullptr;
+    QLabel* 空間群既定_ = nullptr;
+    QSpinBox* 最大指数_ = nullptr;
+    QCheckBox* 消滅則_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).
     LatticeConstants previous_lattice_{};
 

@@ -7,6 +7,7 @@
 #include "app/window/form1stereo.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -26,5 +27,12 @@ int main(int argc, char* argv[]) {
 
     tamsel::Form1Stereo window;
     window.show();
+    // A crystal file on the command line opens once the splash has given way to the layout, on
+    // the crystal's standard projection.
+    const QString file = tamsel::crystal_file_argument(QCoreApplication::arguments());
+    if (!file.isEmpty())
+        QTimer::singleShot(
+            tamsel::Form1Stereo::kSplashMilliseconds + 100, &window,
+            [&window, file] { window.open_crystal_file(file, tamsel::OpenedView::Standard); });
     return QApplication::exec();
 }

@@ -100,7 +100,9 @@ constexpr ControlRow kRows[] = {
     // panel over the right half of the picture, below the place of ウルフネット制御 and right of
     // the printer panel, so that it covers no other control.
     {"格子定数", K::Button, W, "格子定数", 3600, 720, 1095, 495, 66, S::AfterSplash},
-    {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 2580, 67, S::Hidden},
+    // Opening a crystal file (Ctrl+O): right of 印刷設定, under 終了.
+    {"開く", K::Button, W, "開く", 9480, 720, 615, 375, 81, S::AfterSplash},
+    {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 3840, 67, S::Hidden},
     {"格子aLabel", K::Label, kLattice, "a", 120, 300, 255, 270, -1, S::WithFrame},
     {"格子a", K::Box, kLattice, "", 420, 300, 1095, 270, 68, S::WithFrame},
     {"格子bLabel", K::Label, kLattice, "b", 120, 660, 255, 270, -1, S::WithFrame},
@@ -120,6 +122,14 @@ constexpr ControlRow kRows[] = {
     // 閉じる (and Esc, and a second click on 格子定数) closes the panel without taking the boxes
     // over: the cell in force stays.
     {"格子閉じる", K::Button, kLattice, "閉じる", 2520, 2100, 855, 375, 76, S::WithFrame},
+    // The crystal's symmetry and the families drawn, under the named cells (the frame grows
+    // down over the picture for them).
+    {"空間群Label", K::Label, kLattice, "空間群", 120, 2640, 600, 270, -1, S::WithFrame},
+    {"空間群", K::Box, kLattice, "", 780, 2640, 2595, 270, 78, S::WithFrame},
+    {"空間群既定", K::Label, kLattice, "", 120, 2940, 3255, 255, -1, S::WithFrame},
+    {"最大指数Label", K::Label, kLattice, "最大指数", 120, 3300, 900, 270, -1, S::WithFrame},
+    {"最大指数", K::SpinBox, kLattice, "", 1080, 3270, 720, 330, 79, S::WithFrame},
+    {"消滅則", K::CheckBox, kLattice, "消滅則", 2040, 3300, 1335, 300, 80, S::WithFrame},
 
     // The projection: stereographic or equal area, in the free strip between 印刷設定 and the
     // top of the picture box, right of 回転指定Frame.

@@ -25,6 +25,8 @@ enum class ControlKind {
     Image,   ///< the splash picture
     List,    ///< a drop-down list of choices
     Notice,  ///< the status line
+    SpinBox, ///< a number with arrows
+    CheckBox,
 };
 
 /// When a control is seen.

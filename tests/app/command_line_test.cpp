@@ -43,8 +43,8 @@ class CommandLineTest : public QObject {
                                               << "";
         QTest::addRow("unknown option") << QStringList{"tamsel", "--frobnicate"} << 2 << ""
                                         << "tamsel: Unknown option 'frobnicate'.";
-        QTest::addRow("an argument") << QStringList{"tamsel", "111.json"} << 2 << ""
-                                     << "tamsel: unexpected argument '111.json'";
+        QTest::addRow("a second argument") << QStringList{"tamsel", "ti.cif", "111.json"} << 2 << ""
+                                           << "tamsel: unexpected argument '111.json'";
         QTest::addRow("Qt option without its value")
             << QStringList{"tamsel", "-platform"} << 2 << ""
             << "tamsel: ";

@@ -8,6 +8,7 @@
 #include "window_test_helpers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
@@ -135,6 +137,10 @@ const char* class_of(ControlKind kind) {
         return "QComboBox";
     case ControlKind::Notice:
         return "tamsel::Notice";
+    case ControlKind::SpinBox:
+        return "QSpinBox";
+    case ControlKind::CheckBox:
+        return "QCheckBox";
     }
     return "QWidget";
 }
@@ -877,6 +883,100 @@ class Form1StereoTest : public QObject {
         for (const char* other : {"格子OK", "格子選択", "格子単位"})
             QVERIFY2(!close.intersects(find(other)->geometry()), other);
         QVERIFY(panel->rect().contains(close));
+    }
+
+    /// The texts drawn on the picture.
+    QStringList picture_texts() {
+        QStringList out;
+        for (const DrawOp& o : w_->picture().ops())
+            if (const auto* t = std::get_if<op::Text>(&o))
+                out << QString::fromStdString(t->text);
+        return out;
+    }
+
+    void spaceGroupBoundAndAbsencesInThePanel() {
+        reveal();
+        click("計算");
+        click("格子定数");
+        // An empty 空間群 box says what the cell's metric gives.
+        QVERIFY(find<QLabel>("空間群既定")->text().contains(QString::fromUtf8("m-3m")));
+        enter_lattice({"2.95", "2.95", "4.68", "90", "90", "120"});
+        QVERIFY(find<QLabel>("空間群既定")->text().contains(QString::fromUtf8("6/mmm")));
+        type_line("空間群", QStringLiteral("P63/mmc"));
+        find<QSpinBox>("最大指数")->setValue(2);
+        click("格子OK");
+        QVERIFY(find("格子定数設定")->isHidden());
+        const ProjectionState& st = w_->state();
+        QVERIFY(st.space_group && st.space_group->number() == 194);
+        QCOMPARE(st.index_bound, 2);
+        // (1 0 0) at the centre; (0 0 0 1) and the {11-20} on the rim are drawn.
+        QVERIFY(picture_texts().contains(QStringLiteral(" 1  1 -2  0 ")));
+        QVERIFY(picture_texts().contains(QStringLiteral(" 0  0  0  1 ")));
+
+        // A group the cell does not fit is refused with a notice; nothing changes.
+        click("格子定数");
+        QCOMPARE(find<QLineEdit>("空間群")->text(), QStringLiteral("P 63/m m c"));
+        type_line("空間群", QStringLiteral("Fm-3m"));
+        const auto revision = w_->picture().revision();
+        click("格子OK");
+        QVERIFY(notice()->isVisible());
+        QVERIFY(notice()->text().contains(QString::fromUtf8("合いません")));
+        QCOMPARE(st.space_group->number(), 194);
+        QCOMPARE(w_->picture().revision(), revision);
+        // The named cells carry their groups.
+        emit find<QComboBox>("格子選択")->activated(0);
+        QCOMPARE(find<QLineEdit>("空間群")->text(), QStringLiteral("Pm-3m"));
+    }
+
+    void crystalFileOpensAndABadOneChangesNothing() {
+        reveal();
+        auto* open = find<QPushButton>("開く");
+        QVERIFY(open->isVisible());
+        QCOMPARE(open->text(), QString::fromUtf8("開く"));
+        QVERIFY(w_->open_crystal_file(
+            QStringLiteral("/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif")));
+        const ProjectionState& st = w_->state();
+        QVERIFY(st.space_group && st.space_group->number() == 194);
+        QCOMPARE(st.gammat, 120.0);
+        QCOMPARE(st.fincalc, 1); // drawn at once
+        const QString caption = picture_texts().first();
+        QVERIFY(caption.contains(QStringLiteral("P 63/m m c")));
+        QVERIFY(caption.contains(QString::fromStdString(st.crystal_name)));
+
+        const auto revision = w_->picture().revision();
+        QVERIFY(!w_->open_crystal_file(
+            QStringLiteral(TAMSEL_SOURCE_DIR "/tests/crystal/fixtures/malformed_quote.cif")));
+        QVERIFY(notice()->isVisible());
+        QVERIFY(notice()->text().contains(QStringLiteral("malformed_quote.cif")));
+        QCOMPARE(w_->picture().revision(), revision);
+        QCOMPARE(st.space_group->number(), 194);
+    }
+
+    // A file given at start opens on the crystal's standard projection: Ti along (0 0 0 1),
+    // twelve poles on the primitive circle 30° apart; a file opened later keeps the boxes.
+    void crystalFileAtStartOpensOnItsStandardProjection() {
+        reveal();
+        const QString ti =
+            QStringLiteral("/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif");
+        QVERIFY(w_->open_crystal_file(ti, OpenedView::Standard));
+        const ProjectionState& st = w_->state();
+        QCOMPARE(indices(), QStringLiteral("0 0 1"));
+        QCOMPARE(find<QSpinBox>("最大指数")->value(), 2);
+        std::vector<double> rim;
+        for (int i = 0; i < st.n_poles; ++i)
+            if (st.pole_family[i] >= 0 &&
+                std::fabs(std::hypot(st.pole_x[i], st.pole_y[i]) - 100) < 1e-9)
+                rim.push_back(std::atan2(st.pole_y[i], st.pole_x[i]) * 180 / M_PI);
+        std::sort(rim.begin(), rim.end());
+        QCOMPARE(rim.size(), std::size_t{12});
+        for (std::size_t i = 1; i < rim.size(); ++i)
+            QVERIFY(std::fabs(rim[i] - rim[i - 1] - 30) < 1e-9);
+
+        // Once a projection stands, a file opened keeps the direction in the boxes.
+        set_indices("1", "0", "0");
+        click("計算");
+        QVERIFY(w_->open_crystal_file(ti, OpenedView::Standard));
+        QCOMPARE(indices(), QStringLiteral("1 0 0"));
     }
 
     // --- Wulff net ---------------------------------------------------------------------------

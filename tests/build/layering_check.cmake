@@ -66,8 +66,14 @@ configure_case(beside "#include \"render/output_mapping.h\"" "" FALSE
 configure_case(cycle_uses_both "#include \"render/wulff_net.h\"\n#include \"poles/tables.h\"" ""
                TRUE "" cycle)
 configure_case(state_alone "#include \"geometry/cell.h\"" "" FALSE
-               "state/g.cpp includes geometry/; state/ may include only the rooms under it .none."
+               "state/g.cpp includes geometry/; state/ may include only the rooms under it .crystal."
                state)
+# crystal/ stands on the standard library alone; the tables above it use it.
+configure_case(crystal_alone "#include \"geometry/cell.h\"" "" FALSE
+               "crystal/g.cpp includes geometry/; crystal/ may include only the rooms under it .none."
+               crystal)
+configure_case(poles_use_crystal "#include \"crystal/families.h\"" "" TRUE "" poles)
+configure_case(state_on_crystal "#include \"crystal/symmetry.h\"" "" TRUE "" state)
 configure_case(qt "#include <QPainter>" "" FALSE "geometry/g.cpp includes Qt")
 configure_case(qt_module "#include <QtCore/QString>" "" FALSE "geometry/g.cpp includes Qt")
 configure_case(app_window "#include \"app/window/form1stereo.h\"" "" FALSE

@@ -327,14 +327,21 @@ TEST_F(HexagonalPage, NamesTheCrystalUnderTheHeaderAndLabelsInFourIndices) {
     print_page(st, printer);
     const auto all = texts(printer);
     ASSERT_GE(all.size(), 9u);
-    // The four header lines first, as on any page, then the crystal on a line of its own.
+    // The four header lines first, as on any page, the centre in four indices (h k i l), then
+    // the crystal on a line of its own.
+    ASSERT_GE(all.size(), 10u);
     EXPECT_EQ(all[2].text, "　　　　Tamsel Standard Stereographic Projection　Ver. 2.0");
     EXPECT_EQ(all[3].text, "　　　　投影方位");
-    EXPECT_EQ(all[6].text, " 1 ");
-    EXPECT_EQ(all[7].text, "");
-    EXPECT_EQ(all[8].text, "　　　　格子定数　a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°");
-    EXPECT_GT(all[8].y, all[3].y);
-    EXPECT_EQ(all[8].x, 0);
+    EXPECT_EQ(all[4].text, " 0 ");
+    EXPECT_EQ(all[5].text, " 0 ");
+    EXPECT_EQ(all[6].text, " 0 ");
+    EXPECT_EQ(all[7].text, " 1 ");
+    EXPECT_GT(all[6].x, all[5].x);
+    EXPECT_GT(all[7].x, all[6].x);
+    EXPECT_EQ(all[8].text, "");
+    EXPECT_EQ(all[9].text, "　　　　格子定数　a 2.95  b 2.95  c 4.68  α 90°  β 90°  γ 120°");
+    EXPECT_GT(all[9].y, all[3].y);
+    EXPECT_EQ(all[9].x, 0);
     // The basal pole at the centre of the page, in four indices.
     const auto centre = find_text(printer, " 0  0  0  1 ");
     ASSERT_TRUE(centre);
@@ -350,6 +357,73 @@ TEST_F(HexagonalPage, TheStartUpCubePrintsNoCrystalLine) {
     for (const op::Text& t : texts(printer))
         EXPECT_EQ(t.text.find("格子定数"), std::string::npos);
     EXPECT_TRUE(find_text(printer, " 1  0  0 "));
+}
+
+} // namespace
+} // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+class CrystalPanel : public LatticePanel {};
+
+TEST_F(CrystalPanel, SpaceGroupBoundAndAbsencesAreTakenOverTogether) {
+    ASSERT_TRUE(calculate(st));
+    CrystalChoice choice;
+    choice.space_group = " P63/mmc ";
+    choice.index_bound = 2;
+    choice.absences = true;
+    const LatticeOutcome outcome = apply_crystal(st, {2.95, 2.95, 4.68, 90, 90, 120}, choice);
+    ASSERT_TRUE(outcome.accepted) << outcome.reason;
+    EXPECT_TRUE(outcome.redrawn);
+    ASSERT_TRUE(st.space_group);
+    EXPECT_EQ(st.space_group->number(), 194);
+    EXPECT_EQ(st.index_bound, 2);
+    EXPECT_TRUE(st.absences);
+    // The panel shows the group by gemmi's symbol; shown again, it stays.
+    const CrystalChoice shown = crystal_choice(st);
+    EXPECT_EQ(shown.space_group, "P 63/m m c");
+    EXPECT_TRUE(apply_crystal(st, {2.95, 2.95, 4.68, 90, 90, 120}, shown).accepted);
+    EXPECT_EQ(st.space_group->number(), 194);
+    // An empty box: the cell's metric again.
+    EXPECT_TRUE(apply_crystal(st, {2.95, 2.95, 4.68, 90, 90, 120}, {}).accepted);
+    EXPECT_FALSE(st.space_group);
+    EXPECT_EQ(metric_symmetry_text({2.95, 2.95, 4.68, 90, 90, 120}),
+              "6/mmm（六方晶系、格子定数から）");
+}
+
+TEST_F(CrystalPanel, RefusalsSayWhyInJapaneseAndChangeNothing) {
+    CrystalChoice hexagonal;
+    hexagonal.space_group = "P63/mmc";
+    ASSERT_TRUE(apply_crystal(st, {2.95, 2.95, 4.68, 90, 90, 120}, hexagonal).accepted);
+    ASSERT_TRUE(calculate(st));
+    const auto revision = picture.revision();
+    struct Case {
+        const char* name;
+        LatticeConstants cell;
+        CrystalChoice choice;
+        const char* reason_contains;
+    };
+    const Case cases[] = {
+        {"unknown symbol", {2.95, 2.95, 4.68, 90, 90, 120}, {"Q99", 1, false}, "Q99"},
+        {"hexagonal group on γ = 90°", {3, 3, 5, 90, 90, 90}, {"P63/mmc", 1, false}, "合いません"},
+        {"number out of range", {3, 3, 5, 90, 90, 90}, {"231", 1, false}, "231"},
+        {"bound 0", {3, 3, 5, 90, 90, 90}, {"", 0, false}, "最大指数は 1 から 6"},
+        {"bound 7", {3, 3, 5, 90, 90, 90}, {"", 7, false}, "最大指数は 1 から 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LatticeOutcome outcome = apply_crystal(st, c.cell, c.choice);
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_NE(outcome.reason.find(c.reason_contains), std::string::npos) << outcome.reason;
+        EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+        EXPECT_EQ(st.space_group->number(), 194);
+        EXPECT_EQ(st.index_bound, 1);
+        EXPECT_EQ(picture.revision(), revision);
+    }
+    // The six boxes alone keep the group: a cell it does not fit is refused.
+    EXPECT_FALSE(apply_lattice(st, {3, 3, 5, 90, 90, 90}).accepted);
+    EXPECT_EQ(st.space_group->number(), 194);
 }
 
 } // namespace

@@ -143,14 +143,14 @@ TEST_F(ReadoutTest, ReadingAProjectedDirectionGivesItBack) {
     }
 }
 
-TEST_F(ReadoutTest, EveryStoredPoleReadsItselfAtAngleZero) {
+TEST_F(ReadoutTest, EveryDrawnPoleReadsItselfAtAngleZero) {
     for (const Lattice* lat : {&kCubic, &kTriclinic}) {
         SCOPED_TRACE(lat->name);
         project(*lat, {1, 1, 0}, 17);
         ASSERT_GT(st.n_poles, 10);
         for (int i = 0; i < st.n_poles; ++i) {
-            if (std::hypot(st.pole_x[i], st.pole_y[i]) > 100)
-                continue; // stored a hair beyond the rim
+            if (std::hypot(st.pole_x[i], st.pole_y[i]) > 100 || st.pole_family[i] < 0)
+                continue; // stored a hair beyond the rim, or not drawn
             const PointReading r = read_point(st, st.pole_x[i], st.pole_y[i]);
             ASSERT_TRUE(r.inside);
             ASSERT_TRUE(r.nearest);
@@ -309,6 +309,26 @@ TEST_F(ReadoutTest, TheLinesFitTheirRoomAndCutOnlyBetweenFields) {
             }
         }
     }
+}
+
+// A point within 0.05° of a lattice plane's normal or a lattice direction reads in its smallest
+// whole indices, as a crystallographer writes them; other points keep the scaled form.
+TEST_F(ReadoutTest, LatticeDirectionsReadInSmallestWholeIndices) {
+    project(kHexagonal, {0, 0, 1});
+    // The normal of (1 1 0) = (1 1 -2 0), on the rim (a hair inside it).
+    const auto [x, y] = pole_point(1, 1, 0);
+    std::string line = readout_lines(read_point(st, x * 0.99999, y * 0.99999))[0];
+    EXPECT_EQ(line.rfind("面 (1 1 -2 0)  中心から 90.00°", 0), 0u) << line; // [1 1 -2 0] too
+    // [1 1 1] = [1 1 -2 3]; its plane is no low-index one.
+    const auto [u, v] = projected(direction_vector({1, 1, 1}));
+    line = readout_lines(read_point(st, u, v))[0];
+    EXPECT_NE(line.find("方向 [1 1 -2 3]  中心から"), std::string::npos) << line;
+    // (1 2 3) of the triclinic cell, and a point between poles.
+    project(kTriclinic, {1, 2, 3});
+    line = readout_lines(read_point(st, 0, 0))[0];
+    EXPECT_EQ(line.rfind("面 (1 2 3)  方向 [", 0), 0u) << line;
+    line = readout_lines(read_point(st, 31.4159, -27.1828))[0];
+    EXPECT_LT(line.find('.'), line.find("中心から")) << line; // scaled, with decimals
 }
 
 TEST_F(ReadoutTest, TheZoneTraceRunsThroughBothPolesFromRimToRim) {

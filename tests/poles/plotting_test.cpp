@@ -279,15 +279,18 @@ TEST_F(Plotting, FullTablesStopTheWalkAndReportOnTheWindow) {
     EXPECT_TRUE(ops_of<op::Line>(picture).empty());
 }
 
-TEST_F(Plotting, AnIndexBoundOfZeroFindsNothing) {
+TEST_F(Plotting, AWalkOfZeroLeavesTheFamiliesDrawn) {
     set_view(st, 1, 0, 0);
     st.skr = 0;
     plane_poles();
     zone_axes();
-    EXPECT_EQ(st.n_poles, 0);
-    EXPECT_EQ(st.n_axes, 0);
-    EXPECT_EQ(st.n_zone_list, 0);
-    EXPECT_TRUE(ops_of<op::Circle>(picture).empty());
+    // The walk finds nothing; the families of the cube up to the index bound are all there:
+    // the 9 + 4 poles of −1 … 1 in front (five of them on the rim twice) and as many axes.
+    EXPECT_EQ(st.n_poles, 17);
+    EXPECT_EQ(st.n_axes, 17);
+    EXPECT_EQ(st.n_zone_list, 17);
+    for (int i = 0; i < st.n_poles; ++i)
+        EXPECT_GE(st.pole_family[i], 0);
 }
 
 } // namespace

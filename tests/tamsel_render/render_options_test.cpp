@@ -129,6 +129,19 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
         {"--pdf", ""},
         {"--svg"},
         {"--crop"},
+        {"--index-bound", "0", "--json", "-"},
+        {"--index-bound", "7", "--json", "-"},
+        {"--index-bound", "2.5", "--json", "-"},
+        {"--space-group", "Q99", "--json", "-"},
+        {"--space-group", "231", "--json", "-"},
+        {"--space-group", "P63/mmc", "--json", "-"}, // hexagonal group on the cube
+        {"--space-group", "", "--json", "-"},
+        {"--cif", "/nonexistent/x.cif", "--json", "-"},
+        {"--block", "b", "--json", "-"},
+        {"--cif", "/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif", "--lattice", "1",
+         "1", "1", "90", "90", "90", "--json", "-"},
+        {"--cif", "/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif", "--space-group",
+         "P1", "--json", "-"},
     };
     for (const auto& args : bad) {
         std::string joined;
@@ -196,6 +209,25 @@ TEST(RenderOptions, SameLimitsAsTheWindow) {
     const auto tiny = parse({"--hkl", "1e-400", "1", "0", "--json", "-"});
     ASSERT_TRUE(tiny.options) << tiny.error;
     EXPECT_EQ(tiny.options->h, *read_box_number("1e-400"));
+}
+
+TEST(RenderOptions, TheCrystalsSymmetryAndItsFamilies) {
+    auto p = parse_render_options({"--lattice", "2.95", "2.95", "4.68", "90", "90", "120",
+                                   "--space-group", "194", "--index-bound", "2", "--absences",
+                                   "--json", "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    ASSERT_TRUE(p.options->space_group);
+    EXPECT_EQ(p.options->space_group->hm(), "P 63/m m c");
+    EXPECT_EQ(p.options->index_bound, 2);
+    EXPECT_TRUE(p.options->absences);
+    // A CIF file gives the cell, the group and the name.
+    p = parse_render_options(
+        {"--cif", "/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif", "--json", "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    ASSERT_TRUE(p.options->space_group);
+    EXPECT_EQ(p.options->space_group->number(), 194);
+    EXPECT_NEAR(p.options->lattice_gamma, 120, 1e-9);
+    EXPECT_FALSE(p.options->crystal_name.empty());
 }
 
 TEST(RenderOptions, VectorFiguresAndTheirPage) {

@@ -1,0 +1,87 @@
+#include "poles/families.h"
+
+#include "poles/crystal_labels.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace tamsel {
+
+crystal::Cell crystal_cell(const LatticeConstants& c) {
+    return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+}
+
+crystal::Symmetry symmetry_in_force(const std::optional<crystal::Symmetry>& space_group,
+                                    const LatticeConstants& cell) {
+    if (space_group)
+        return *space_group;
+    const crystal::Cell c = crystal_cell(cell);
+    if (crystal::cell_problem(c))
+        return {};
+    return crystal::metric_symmetry(c);
+}
+
+int written_index_bound(const crystal::Miller& m, crystal::IndexKind kind, bool hexagonal) {
+    long long largest = 0;
+    const auto take = [&largest](auto indices) {
+        for (const long long x : indices)
+            largest = std::max(largest, std::llabs(x));
+    };
+    if (!hexagonal)
+        take(m);
+    else if (kind == crystal::IndexKind::Planes)
+        take(plane_hkil(m[0], m[1], m[2]));
+    else
+        take(zone_uvtw(m[0], m[1], m[2]));
+    return static_cast<int>(std::min<long long>(largest, 1 << 20));
+}
+
+namespace {
+
+/// Which families are drawn (see ShownFamilies::planes_shown).
+std::vector<bool> shown(const crystal::FamilyTable& table, const std::vector<bool>* zone,
+                        bool hexagonal) {
+    std::vector<bool> out;
+    for (std::size_t f = 0; f < table.families.size(); ++f) {
+        const crystal::Family& family = table.families[f];
+        const crystal::Miller& r = family.representative;
+        const int g = std::gcd(std::gcd(r[0], r[1]), r[2]);
+        const crystal::Miller reduced{r[0] / g, r[1] / g, r[2] / g};
+        out.push_back((zone && (*zone)[f]) ||
+                      written_index_bound(reduced, table.kind, hexagonal) <= table.bound);
+    }
+    return out;
+}
+
+} // namespace
+
+const ShownFamilies& families_in_force(ProjectionState& st, const LatticeConstants& cell) {
+    const ShownFamilies* last = st.families.get();
+    if (last && last->cell == cell && last->index_bound == st.index_bound &&
+        last->absences == st.absences && last->space_group == st.space_group)
+        return *last;
+    auto made = std::make_shared<ShownFamilies>();
+    made->cell = cell;
+    made->space_group = st.space_group;
+    made->index_bound = st.index_bound;
+    made->absences = st.absences;
+    made->symmetry = symmetry_in_force(st.space_group, cell);
+    made->planes = crystal::index_families(made->symmetry, st.index_bound,
+                                           crystal::IndexKind::Planes, st.absences);
+    made->directions = crystal::index_families(made->symmetry, st.index_bound,
+                                               crystal::IndexKind::Directions, false);
+    for (const crystal::Family& f : made->directions.families) {
+        bool zone = false;
+        for (const crystal::Miller& m : f.members)
+            zone = zone || std::abs(m[0]) + std::abs(m[1]) + std::abs(m[2]) <= 2;
+        made->zone_family.push_back(zone);
+    }
+    const bool hexagonal = is_hexagonal(cell);
+    made->planes_shown = shown(made->planes, nullptr, hexagonal);
+    made->directions_shown = shown(made->directions, &made->zone_family, hexagonal);
+    st.families = std::move(made);
+    return *st.families;
+}
+
+} // namespace tamsel
