@@ -208,11 +208,17 @@ class ProjectionChoiceTest : public QObject {
         QTest::mouseMove(picture(), pole_pixel(1, 1, 0));
         QVERIFY(readout().startsWith(QString::fromUtf8("面 (1 1 0)  中心から 45.00°")));
 
-        // (2 1 0) has no mark: the pointer's pixel is read through the inverse. 26.57° from the
-        // centre, at 32.49 units; read as a stereographic point it would be 35.99°.
+        // (2 1 0) has no mark: the pointer's pixel is read through the inverse as the plane
+        // (1 ½ 0), 26.57° from the centre, at 32.49 units (read as a stereographic point it
+        // would be 35.99°).
         QTest::mouseMove(picture(), pole_pixel(2, 1, 0));
         const QString text = readout();
-        QVERIFY2(text.contains(QString::fromUtf8("最近接 (2 1 0) 0.")), qPrintable(text));
+        static const QRegularExpression plane(QString::fromUtf8("^面 \\((\\S+) (\\S+) (\\S+)\\)"));
+        const auto m = plane.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QCOMPARE(m.captured(1), QStringLiteral("1"));
+        QVERIFY2(std::abs(m.captured(2).toDouble() - 0.5) <= 0.02, qPrintable(text));
+        QCOMPARE(m.captured(3), QStringLiteral("0"));
         const double angle = angle_from_centre(text);
         QVERIFY2(std::abs(angle - std::atan(0.5) / kDegree) < 0.3, qPrintable(text));
 
