@@ -35,15 +35,18 @@ constexpr int kPictureHeightPx = 553;
 constexpr double kPixelsPerTwip = 1.0 / 15;
 
 // The projection of 1 1 1 as the window computes it: its state, and display lists measured
-// with the real fonts.
+// with the real fonts; stereographic over the Wulff net unless told, or equal-area over the
+// Schmidt net.
 struct Projection {
     std::unique_ptr<tamsel::ProjectionState> owned = std::make_unique<tamsel::ProjectionState>();
     tamsel::ProjectionState& st = *owned;
     std::shared_ptr<tamsel::QtTextMetrics> metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture{metrics}, window{metrics};
 
-    explicit Projection(bool net, double lt = 1) {
+    explicit Projection(bool net, double lt = 1,
+                        tamsel::ProjectionKind kind = tamsel::ProjectionKind::Stereographic) {
         st.picture = &picture;
+        st.projection = kind;
         st.window_surface = &window;
         st.ht = 1;
         st.kt = 1;
@@ -92,11 +95,18 @@ BENCHMARK(BM_Repaint)
     ->ArgsProduct({{1, 2}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// The projection a benchmark's second argument names: 0 the Wulff net's, 1 the Schmidt net's.
+tamsel::ProjectionKind kind_of(const benchmark::State& state) {
+    return state.range(1) != 0 ? tamsel::ProjectionKind::EqualArea
+                               : tamsel::ProjectionKind::Stereographic;
+}
+
 // An arrow step's repaint: a new projection over the same default net, painted over the kept
-// image of the net (two projections in turn, so that the picture is new on every paint).
+// image of the net (two projections in turn, so that the picture is new on every paint). The
+// Schmidt net beside the Wulff net, with the same budget.
 void BM_RepaintSameNet(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
-    const Projection a(true, 1), b(true, 0);
+    const Projection a(true, 1, kind_of(state)), b(true, 0, kind_of(state));
     QImage image = screen(ratio);
     tamsel::PictureLayers layers;
     paint_layered(image, layers, a.picture);
@@ -110,7 +120,10 @@ void BM_RepaintSameNet(benchmark::State& state) {
         state.SkipWithError("the net's image was made again");
     state.counters["target_us"] = ratio == 1 ? 500 : 3000;
 }
-BENCHMARK(BM_RepaintSameNet)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintSameNet)
+    ->ArgNames({"ratio", "schmidt"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // One step of a right-button drag of the crystal over the standing net: the turn from where the
 // drag began (the cycle, computing the tables and recording the picture) and the repaint over
@@ -157,10 +170,10 @@ double thread_seconds() {
 // new net in the frame the user changed it in, 8 ms at ratio 2, 3 ms at ratio 1 (as the replay
 // with the net at ratio 1); full_replay_us is the replay in one go of the same two pictures (the
 // box's repaint before it kept images), measured just before. Both are timed on the thread's
-// processor clock.
+// processor clock. The Schmidt net beside the Wulff net, with the same budget.
 void BM_RepaintNetChanged(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
-    Projection a(true), b(true);
+    Projection a(true, 1, kind_of(state)), b(true, 1, kind_of(state));
     b.st.thin_color = 8;
     tamsel::calc_stereo(b.st);
     QImage image = screen(ratio);
@@ -187,9 +200,8 @@ void BM_RepaintNetChanged(benchmark::State& state) {
     state.counters["target_us"] = ratio == 1 ? 3000 : 8000;
 }
 BENCHMARK(BM_RepaintNetChanged)
-    ->ArgName("ratio")
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"ratio", "schmidt"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -98,8 +99,14 @@ class Replay {
     void operator()(const op::Line& l) {
         if (!finite({l.x1, l.y1, l.x2, l.y2}))
             return;
-        p_.drawLine(QPointF(l.x1 * s_, l.y1 * s_), QPointF(l.x2 * s_, l.y2 * s_));
+        const QPointF from(l.x1 * s_, l.y1 * s_), to(l.x2 * s_, l.y2 * s_);
+        if (dashed_)
+            continue_dashes(from, to);
+        p_.drawLine(from, to);
     }
+
+    /// Any call but a line ends a chain of lines: the next line's dashes start afresh.
+    void end_chain() { chained_ = false; }
 
     void operator()(const op::Circle& c) {
         if (!finite({c.x, c.y, c.r}))
@@ -189,9 +196,33 @@ class Replay {
 
     double width_px() const { return width_ > 0 ? width_ : 1; }
 
+    // A curve is drawn as lines end to end (the Schmidt net's lines, the equal-area zones): a
+    // line that starts where the last one ended carries the dash pattern on from it, as one
+    // polyline would, instead of starting it again with every piece.
+    void continue_dashes(QPointF from, QPointF to) {
+        const double offset = chained_ && from == chain_end_ ? chain_length_ : 0;
+        if (offset != pen_offset_) {
+            QPen pen = p_.pen();
+            pen.setDashOffset(offset);
+            p_.setPen(pen);
+            pen_offset_ = offset;
+        }
+        // The pattern is laid out on the device, in units of the pen's width there.
+        const double width = p_.pen().widthF() > 0 ? p_.pen().widthF() : 1;
+        const QTransform& device = p_.deviceTransform();
+        const double length = QLineF(device.map(from), device.map(to)).length() / width;
+        chain_length_ = std::isfinite(length) ? offset + length : 0;
+        chain_end_ = to;
+        chained_ = true;
+    }
+
     void apply_pen() {
         QPen pen(colour());
-        pen.setStyle(qt_style(line_type(style_).kind));
+        const Qt::PenStyle style = qt_style(line_type(style_).kind);
+        dashed_ = style != Qt::SolidLine && style != Qt::NoPen;
+        pen_offset_ = 0;
+        chained_ = false;
+        pen.setStyle(style);
         // Cosmetic widths are device pixels; scale them so the width is device-independent.
         pen.setCosmetic(true);
         pen.setWidthF(width_px() * dpr_);
@@ -222,6 +253,11 @@ class Replay {
     int width_;
     int colour_;
     int style_;
+    bool dashed_ = false;     ///< the pen has a dash pattern
+    bool chained_ = false;    ///< the last call was a line drawn with this pen
+    QPointF chain_end_;       ///< where that line ended
+    double chain_length_ = 0; ///< the pattern's position there, in pen widths
+    double pen_offset_ = 0;   ///< the dash offset of the pen set on the painter
     std::string font_name_;
     double font_points_;
     double ascent_ = 0;
@@ -318,8 +354,11 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
     Replay replay(painter, pixels_per_twip, std::move(pens));
-    for (std::size_t i = first; i < last; ++i)
+    for (std::size_t i = first; i < last; ++i) {
+        if (!std::holds_alternative<op::Line>(ops[i]))
+            replay.end_chain();
         std::visit(replay, ops[i]);
+    }
     replay.paint_texts();
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "app/qt/figure_files.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text_metrics.h"
+#include "image_difference.h"
 #include "render/output_mapping.h"
 #include "state/display_list.h"
 
@@ -224,6 +225,39 @@ class DisplayPainterTest : public QObject {
         }
         QVERIFY2(std::abs(ink - 2) < 0.2, qPrintable(QString::number(ink)));
         QVERIFY2(rows <= 3, qPrintable(QString::number(rows)));
+    }
+
+    // A curve traced as short pieces end to end keeps the dash pattern of one line: the dashes
+    // run on across the joins instead of starting again at every piece (pieces of 3 pixels
+    // would otherwise be all dash, a solid line). At ratio 1 and 2, for each broken line type.
+    void dashesRunOnAcrossTracedPieces() {
+        for (const qreal dpr : {1.0, 2.0}) {
+            for (const int style : {1, 2, 3, 4}) {
+                const double row = 50.5 * 15; // the middle of a pixel row
+                DisplayList whole, pieces;
+                for (DisplayList* list : {&whole, &pieces})
+                    list->set_pen_style(style);
+                whole.line(150, row, 2850, row);
+                for (double x = 150; x < 2850; x += 45) // 3-pixel pieces
+                    pieces.line(x, row, x + 45, row);
+                const QImage a = replay(whole, 200, dpr), b = replay(pieces, 200, dpr);
+                QVERIFY2(changed_pixels(a, b) <= 4 * dpr,
+                         qPrintable(QStringLiteral("style %1, ratio %2: %3")
+                                        .arg(style)
+                                        .arg(dpr)
+                                        .arg(image_difference(a, b))));
+                // A new line (not continuing the last) starts the pattern afresh.
+                DisplayList apart = pieces;
+                apart.line(150, row + 300, 1500, row + 300);
+                DisplayList alone;
+                alone.set_pen_style(style);
+                alone.line(150, row + 300, 1500, row + 300);
+                const QImage c = replay(apart, 200, dpr), d = replay(alone, 200, dpr);
+                const int y = int((row + 300) / 15 * dpr);
+                for (int x = 0; x < c.width(); ++x)
+                    QVERIFY(c.pixel(x, y) == d.pixel(x, y));
+            }
+        }
     }
 };
 

@@ -28,7 +28,6 @@ using namespace tamsel;
 
 namespace {
 
-
 // The overlay's light blue, told apart from the picture's black and white and from grey
 // antialiasing.
 bool overlay_blue(QRgb c) {
@@ -75,24 +74,12 @@ class PointerReadoutTest : public QObject {
         QTest::mouseClick(find<QPushButton>("計算"), Qt::LeftButton);
     }
 
-    /// A point of the projection (projection units) as a pixel of the picture box, rounded
-    /// as a mouse gives it.
-    QPoint pixel_of(double x, double y) {
-        const auto [tx, ty] = picture_twips(w_->state(), x, y);
-        return QPoint(int(std::lround(tx / kTwipsPerPixel)), int(std::lround(ty / kTwipsPerPixel)));
-    }
-    QPoint pole_pixel(int h, int k, int l) {
-        const ProjectionState& st = w_->state();
-        for (int i = 0; i < st.n_poles; ++i)
-            if (st.pole_h[i] == h && st.pole_k[i] == k && st.pole_l[i] == l)
-                return pixel_of(st.pole_x[i], st.pole_y[i]);
-        qFatal("no pole %d %d %d", h, k, l);
-    }
+    QPoint pole_pixel(int h, int k, int l) { return window_test::pole_pixel(w_->state(), h, k, l); }
     QPoint axis_pixel(int u, int v, int w) {
         const ProjectionState& st = w_->state();
         for (int i = 0; i < st.n_axes; ++i)
             if (st.axis_u[i] == u && st.axis_v[i] == v && st.axis_w[i] == w)
-                return pixel_of(st.axis_x[i], st.axis_y[i]);
+                return window_test::picture_pixel(st, st.axis_x[i], st.axis_y[i]);
         qFatal("no axis %d %d %d", u, v, w);
     }
 

@@ -4,14 +4,16 @@
 // whatever has the focus; printing with a printer, with one that refuses and without any; the
 // pointer moved over the picture and off it; Ctrl+S, from the window or from a box being typed
 // in, saving the figure in every file type to a new file, over an earlier one, or to a place
-// that refuses it: a folder, a missing folder, a read-only place, a path through a file),
+// that refuses it: a folder, a missing folder, a read-only place, a path through a file;
+// 投影法 opened and an item taken by a click or the keys, or the list closed again),
 // each delivered through the window as the windowing system delivers it, so that it lands on
 // whatever control lies on top at that point. After every event the window must keep its
 // promises: no non-finite number in the state or in any drawing call, a unit in-plane turn,
 // every Wulff setting and the printer values inside their ranges, 0 < MapD ≤ 20, output back on
-// the screen, no dialog left open, and the boxes showing what the handler that ran left in
-// force. Printing and saving a figure leave the picture and the tables as they were; a figure
-// saved is a whole file of its type under the chosen name exactly when no failure was told.
+// the screen, no dialog left open, the boxes showing what the handler that ran left in
+// force, and 投影法 showing the projection in force. Printing and saving a figure leave the picture
+// and the tables as they were; a figure saved is a whole file of its type under the chosen name
+// exactly when no failure was told.
 //
 // Environment:
 //   TAMSEL_ROBUST_SEED=n     replays the stream of seed n (printed at the start and on failure);
@@ -36,8 +38,10 @@
 #include "scroll_bar_parts.h"
 #include "window_test_helpers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -612,6 +616,37 @@ class RobustWindowTest : public QObject {
                                              : QStringLiteral(": nothing asked where to save"));
     }
 
+    /// 投影法: the list opened by a click, then an item clicked, one chosen with the arrow keys
+    /// and Enter, or the list closed with Esc.
+    QString choose_projection(Random& r) {
+        auto* list = find<QComboBox>("投影法");
+        if (!list->isVisible())
+            return QStringLiteral("(skipped: 投影法 is hidden)");
+        const QString clicked = click_on(list, inside(r, list->rect().adjusted(1, 1, -1, -1)));
+        QAbstractItemView* view = list->view();
+        if (!view->isVisible())
+            return clicked + QStringLiteral(", no list opened");
+        switch (r.weighted({6, 3, 1})) {
+        case 0: {
+            const int row = r.below(list->count());
+            const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+            QTest::mouseMove(view->viewport(), at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            return clicked + QStringLiteral(", then a click on %1").arg(list->itemText(row));
+        }
+        case 1: {
+            const Qt::Key key = r.chance(0.5) ? Qt::Key_Down : Qt::Key_Up;
+            QTest::keyClick(view, key);
+            QTest::keyClick(view, Qt::Key_Return);
+            return clicked + QStringLiteral(", then %1 and Enter")
+                                 .arg(QLatin1String(key == Qt::Key_Down ? "Down" : "Up"));
+        }
+        default:
+            QTest::keyClick(view, Qt::Key_Escape);
+            return clicked + QStringLiteral(", then Esc");
+        }
+    }
+
     QString resize_window(Random& r) {
         // Mostly back to the size of the layout, sometimes smaller or larger.
         const QSize size = r.chance(0.6)
@@ -645,7 +680,7 @@ class RobustWindowTest : public QObject {
     }
 
     QString next_event(Random& r) {
-        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2})) {
+        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2, 2})) {
         case 0:
             return type_into_box(r);
         case 1:
@@ -666,8 +701,10 @@ class RobustWindowTest : public QObject {
             return wait(r);
         case 9:
             return move_over_picture(r);
-        default:
+        case 10:
             return save_figure_key(r);
+        default:
+            return choose_projection(r);
         }
     }
 
@@ -996,6 +1033,10 @@ class RobustWindowTest : public QObject {
 
         if (QApplication::activeModalWidget())
             problems_ << QStringLiteral("a dialog is still open");
+        const int shown = find<QComboBox>("投影法")->currentIndex();
+        if (shown != (st.projection == ProjectionKind::EqualArea ? 1 : 0))
+            problems_
+                << QStringLiteral("投影法 shows item %1, not the projection in force").arg(shown);
     }
 
     QString box_text_of(const char* name) {
@@ -1095,6 +1136,8 @@ class RobustWindowTest : public QObject {
         for (RangeScrollBar* bar : w_->findChildren<RangeScrollBar*>())
             connect(bar, &RangeScrollBar::changed, this,
                     [this, bar] { handlers_ << bar->objectName(); });
+        connect(find<QComboBox>("投影法"), &QComboBox::activated, this,
+                [this] { handlers_ << QStringLiteral("投影法"); });
         for (const char* name : {"h", "k", "l", "Map径"})
             find(name)->installEventFilter(this);
     }

@@ -1,5 +1,6 @@
 // What the window tests share: a control of the window found by its name, its caption as the
-// user reads it, and a message handler that keeps the offscreen platform's notes out of the log.
+// user reads it, a pole's place on the picture box, and a message handler that keeps the
+// offscreen platform's notes out of the log.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,6 +11,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
+
+#include "render/output_mapping.h"
+#include "state/projection_state.h"
+
+#include <cmath>
 
 namespace tamsel::window_test {
 
@@ -35,6 +41,27 @@ inline QString caption_of(const QWidget* w) {
     if (auto* g = qobject_cast<const QGroupBox*>(w))
         return g->title();
     return {};
+}
+
+/// The row of the plane pole (h k l) in the state's table; the test program stops when there is
+/// none.
+inline int pole_row(const ProjectionState& st, int h, int k, int l) {
+    for (int i = 0; i < st.n_poles; ++i)
+        if (st.pole_h[i] == h && st.pole_k[i] == k && st.pole_l[i] == l)
+            return i;
+    qFatal("no pole %d %d %d", h, k, l);
+}
+
+/// A point of the projection (projection units) as the pixel of the picture box a mouse gives.
+inline QPoint picture_pixel(const ProjectionState& st, double x, double y) {
+    const auto [tx, ty] = picture_twips(st, x, y);
+    return QPoint(int(std::lround(tx / kTwipsPerPixel)), int(std::lround(ty / kTwipsPerPixel)));
+}
+
+/// The pixel of the picture box at the plane pole (h k l).
+inline QPoint pole_pixel(const ProjectionState& st, int h, int k, int l) {
+    const int i = pole_row(st, h, k, l);
+    return picture_pixel(st, st.pole_x[i], st.pole_y[i]);
 }
 
 namespace detail {

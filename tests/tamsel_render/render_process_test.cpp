@@ -680,6 +680,99 @@ TEST(TamselRender, CropHoldsTheCircleAndEveryLabel) {
     }
 }
 
+// --projection: stereographic is the default, call for call; equal-area puts every pole of the
+// cube at R·√2·sin(θ/2), says so in the report, reads its probes through the inverse, keeps the
+// primitive circle, and draws the crop with the Schmidt net at true scale. Any other value is
+// refused in one line before anything is written.
+TEST(TamselRender, ProjectionOption) {
+    const QStringList base = {"--hkl", "1", "0", "0", "--net"};
+    const QJsonObject plain = report(base);
+    EXPECT_EQ(report(base + QStringList{"--projection", "stereographic"}), plain);
+    EXPECT_FALSE(plain.contains("projection"));
+
+    QTemporaryDir dir;
+    const QString svg_path = dir.filePath("s.svg"), png_path = dir.filePath("s.png");
+    const RunResult r = render(base + QStringList{"--projection", "equal-area", "--crop", "--svg",
+                                                  svg_path, "--png", png_path, "--json", "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o["projection"].toString(), "equal-area");
+    std::vector<double> drawn_radii; // projection units
+    double x111 = 0, y111 = 0;
+    for (const auto& e : o["poles"].toArray()) {
+        const QJsonObject p = e.toObject();
+        const int h = p["h"].toInt(), k = p["k"].toInt(), l = p["l"].toInt();
+        const double theta = std::acos(h / std::sqrt(double(h * h + k * k + l * l)));
+        const double radius = std::hypot(p["x"].toDouble(), p["y"].toDouble());
+        EXPECT_NEAR(radius, 100 * std::sqrt(2.0) * std::sin(theta / 2), 1e-9) << h << k << l;
+        if (p["drawn"].toBool())
+            drawn_radii.push_back(radius);
+        if (h == 1 && k == 1 && l == 1)
+            x111 = p["x"].toDouble(), y111 = p["y"].toDouble();
+    }
+    EXPECT_NEAR(std::hypot(x111, y111), 65.0115, 1e-4);
+    EXPECT_GE(drawn_radii.size(), 10u);
+    const QJsonArray display = o["display"].toArray();
+    ASSERT_GE(display.size(), 2);
+    EXPECT_EQ(display[display.size() - 2].toObject()["r"].toDouble(), 4000);
+    int curves = 0;
+    for (const auto& z : o["zones"].toArray())
+        curves += z.toObject()["form"].toString() == "curve";
+    EXPECT_EQ(curves, 4);
+
+    // The probe at (1 1 1)'s place reads (1 1 1) at 54.74°.
+    const QJsonObject probe =
+        report({"--hkl", "1", "0", "0", "--projection", "equal-area", "--probe",
+                QString::number(x111, 'g', 17), QString::number(y111, 'g', 17)})["probes"]
+            .toArray()[0]
+            .toObject();
+    EXPECT_NEAR(probe["angle_from_centre"].toDouble(), 54.735610317245346, 1e-9);
+    const QJsonObject nearest = probe["nearest_pole"].toObject();
+    EXPECT_EQ(QStringLiteral("%1 %2 %3")
+                  .arg(nearest["h"].toInt())
+                  .arg(nearest["k"].toInt())
+                  .arg(nearest["l"].toInt()),
+              QStringLiteral("1 1 1"));
+
+    // The crop at true scale: the primitive circle of 281·MapD twips, each drawn pole's mark
+    // at its equal-area radius from its centre, and the net's lines.
+    const SvgFigure svg = read_svg(svg_path);
+    const double mm_per_unit = svg.width_mm / svg.view_box.width();
+    const Circle c = largest(svg.circles);
+    EXPECT_NEAR(c.r * mm_per_unit, 281 * 20 * kMmPerTwip, 0.01);
+    std::vector<double> mark_radii; // projection units
+    for (const Circle& m : svg.circles)
+        if (m.r < c.r / 20 && std::hypot(m.x - c.x, m.y - c.y) > c.r / 50)
+            mark_radii.push_back(std::hypot(m.x - c.x, m.y - c.y) / c.r * 100);
+    for (const double radius : drawn_radii) {
+        if (radius < 1e-9)
+            continue; // the centre's pole, under the centre mark
+        const bool marked = std::any_of(mark_radii.begin(), mark_radii.end(),
+                                        [&](double m) { return std::abs(m - radius) < 0.01; });
+        EXPECT_TRUE(marked) << radius;
+    }
+    EXPECT_GT(svg.paths, 0);
+    const QImage png(png_path);
+    EXPECT_EQ(png.size(), QSize(617, 553));
+
+    const QStringList files = {dir.filePath("r.json"), dir.filePath("r.png"),
+                               dir.filePath("r.svg")};
+    for (const QStringList& bad :
+         {QStringList{"--projection", "wulff"}, QStringList{"--projection", "Equal-Area"},
+          QStringList{"--projection", ""}, QStringList{"--projection"}}) {
+        SCOPED_TRACE(bad.join(' ').toStdString());
+        const RunResult refused =
+            render(QStringList{"--json", files[0], "--png", files[1], "--svg", files[2]} + bad);
+        EXPECT_EQ(refused.exit_code, 2);
+        EXPECT_EQ(refused.err.count('\n'), 1) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.startsWith("tamsel-render: --projection"))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty());
+        for (const QString& f : files)
+            EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    }
+}
+
 TEST(TamselRender, BadFigureOptionsWriteNothing) {
     QTemporaryDir dir;
     const QStringList files = {dir.filePath("r.json"), dir.filePath("r.png"), dir.filePath("r.pdf"),
