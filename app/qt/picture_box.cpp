@@ -66,7 +66,10 @@ void PictureBox::schedule_ground() {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    emit mouse_down(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    if (event->button() == Qt::RightButton)
+        emit context_menu(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    else
+        emit mouse_down(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
     event->accept();
 }
 

@@ -38,8 +38,10 @@ class PictureBox : public QWidget {
     void overlay_changed(const QRect& dirty);
 
   signals:
-    /// Any mouse button went down at (x, y) twips within the box.
+    /// The left or the middle mouse button went down at (x, y) twips within the box.
     void mouse_down(double x, double y);
+    /// The right mouse button went down at (x, y) twips: the box's context menu, no pick.
+    void context_menu(double x, double y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

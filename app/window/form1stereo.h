@@ -43,6 +43,7 @@ class PictureBox;
 class PointerReadout;
 class QtTextMetrics;
 class RangeScrollBar;
+class UserPanel;
 
 class Form1Stereo : public QWidget {
     Q_OBJECT
@@ -59,6 +60,8 @@ class Form1Stereo : public QWidget {
     ~Form1Stereo() override;
 
     const ProjectionState& state() const { return *state_; }
+    /// The panel of the user's own entries (hidden until 極 opens it).
+    UserPanel* user_panel() const { return user_panel_; }
 
     /// Opens a crystal file (CIF): its crystal takes effect as the lattice panel's OK would and
     /// is drawn at once; a file that cannot be read gets a notice naming it and the problem, and
@@ -124,6 +127,10 @@ class Form1Stereo : public QWidget {
     void 格子OK_Click();
     void 格子選択_Activated(int index);
     void 投影法_Activated(int index);
+    /// 極: opens (or closes) the panel of the user's own entries.
+    void 極_Click();
+    /// A right click on the picture at (x, y) twips: its context menu.
+    void PictureStereo_ContextMenu(double x, double y);
     /// Closes the lattice panel without taking its boxes over.
     void close_lattice_panel();
     /// The six boxes of the lattice panel show `cell`.
@@ -207,6 +214,10 @@ class Form1Stereo : public QWidget {
     QCheckBox* 消滅則_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).
     LatticeConstants previous_lattice_{};
+
+    // The user's own entries: the button and its panel.
+    QPushButton* 極_ = nullptr;
+    UserPanel* user_panel_ = nullptr;
 
     // Start-up.
     QLabel* Image1_ = nullptr;
