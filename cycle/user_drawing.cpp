@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 namespace tamsel {
 
@@ -17,6 +21,10 @@ constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kTwipsPerPoint = 20;
 /// A line of text is about this many times its size in points.
 constexpr double kLineSpacing = 1.2;
+/// An index label's characters are at most about this wide, in units of its size.
+constexpr double kCharWidth = 0.6;
+/// Cells a label may cover at most (a label longer than that is taken as that long).
+constexpr std::size_t kLongestLabel = 64;
 /// Twips per unit of pen width: a pixel on the picture, a printer dot (1200 per inch) on paper.
 constexpr double kTwipsPerPrinterDot = 1440.0 / 1200;
 
@@ -108,11 +116,50 @@ void draw_user_entries(const ProjectionState& st, Surface& surface, const Mappin
         if (w != width)
             surface.set_pen_width(width = w);
     };
-    for (const UserCurve& c : figure.curves) {
+    // Drawn a pen at a time (by colour, then planes' filled marks before directions' open
+    // ones), each group in the order of the list: a long list in many colours changes the pen
+    // a few times only.
+    const auto by_pen = [&](const auto& items, auto key) {
+        std::vector<const std::remove_cvref_t<decltype(items[0])>*> order;
+        order.reserve(items.size());
+        for (const auto& item : items)
+            order.push_back(&item);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const auto* a, const auto* b) { return key(*a) < key(*b); });
+        return order;
+    };
+    const auto curve_key = [&](const UserCurve& c) { return st.user_entries[c.entry].colour; };
+    const auto mark_key = [&](const UserMark& m) {
+        const UserEntry& e = st.user_entries[m.entry];
+        return e.colour * 2 + (e.axis == UserAxis::Plane ? 0 : 1);
+    };
+    for (const UserCurve* curve : by_pen(figure.curves, curve_key)) {
+        const UserCurve& c = *curve;
         pen(st.user_entries[c.entry].colour, 1);
         draw_user_curve(st, surface, map, c);
     }
-    for (const UserMark& mark : figure.marks) {
+    // A label that would cover one written before it is left out: a crowd of marks keeps its
+    // labels readable, and a long list stays quick to draw. Cells of a label's height.
+    const double char_width = kCharWidth * label_height / kLineSpacing;
+    std::unordered_set<long long> taken;
+    const auto room_for = [&](double left, double top, std::size_t chars) {
+        const double cell = label_height;
+        const auto first_x = static_cast<long long>(std::floor(left / cell));
+        const auto last_x =
+            static_cast<long long>(std::floor((left + char_width * double(chars)) / cell));
+        const auto row = static_cast<long long>(std::floor(top / cell));
+        std::vector<long long> cells;
+        for (long long x = first_x; x <= last_x && cells.size() < kLongestLabel; ++x)
+            for (long long y = row; y <= row + 1; ++y)
+                cells.push_back(x * 1000003 + y);
+        for (const long long c : cells)
+            if (taken.count(c))
+                return false;
+        taken.insert(cells.begin(), cells.end());
+        return true;
+    };
+    for (const UserMark* marked : by_pen(figure.marks, mark_key)) {
+        const UserMark& mark = *marked;
         const UserEntry& e = st.user_entries[mark.entry];
         const bool plane = e.axis == UserAxis::Plane;
         const double x = map.x(mark.x), y = map.y(mark.y);
@@ -123,9 +170,12 @@ void draw_user_entries(const ProjectionState& st, Surface& surface, const Mappin
         // Above and right of the mark: a standard pole's label starts at its centre and runs
         // down and right, so that both stand side by side where a user's mark is also one of
         // the standard set.
-        surface.move_to(x + kUserMarkRadius / 2, y - kUserMarkRadius / 2 - label_height);
-        surface.write_text(user_indices_text(hexagonal, e.axis, mark.indices),
-                           TextAdvance::NewLine);
+        const double left = x + kUserMarkRadius / 2, top = y - kUserMarkRadius / 2 - label_height;
+        const std::string label = user_indices_text(hexagonal, e.axis, mark.indices);
+        if (!room_for(left, top, label.size()))
+            continue;
+        surface.move_to(left, top);
+        surface.write_text(label, TextAdvance::NewLine);
     }
     surface.set_pen_color(0);
     surface.set_pen_width(1);
