@@ -1,8 +1,8 @@
 // What a user waits for on the Qt side, in process on the offscreen platform: the picture box's
 // repaint (the display list replayed onto an image the size of PictureStereo, at device pixel
 // ratio 1 and 2; then as the box paints it, from the images it keeps) and the printed page
-// rendered to a PDF file; a key press in a box after a huge paste. A benchmark with a time budget
-// reports it as the counter target_us.
+// rendered to a PDF file; one step of dragging the crystal over the net; a key press in a box
+// after a huge paste. A benchmark with a time budget reports it as the counter target_us.
 #include "app/qt/display_painter.h"
 #include "app/qt/first_line_box.h"
 #include "app/qt/fonts.h"
@@ -10,6 +10,7 @@
 #include "app/qt/qt_text_metrics.h"
 #include "app/window/print_job.h"
 #include "cycle/cycle.h"
+#include "panels/crystal_drag.h"
 #include "panels/rotation.h"
 #include "state/display_list.h"
 
@@ -110,6 +111,38 @@ void BM_RepaintSameNet(benchmark::State& state) {
     state.counters["target_us"] = ratio == 1 ? 500 : 3000;
 }
 BENCHMARK(BM_RepaintSameNet)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One step of a right-button drag of the crystal over the standing net: the turn from where the
+// drag began (the cycle, computing the tables and recording the picture) and the repaint over
+// the kept image of the net. The pointer goes back and forth between two places, so that every
+// step draws a new picture.
+void BM_DragStep(benchmark::State& state) {
+    const int ratio = static_cast<int>(state.range(0));
+    Projection p(true);
+    const auto drag = tamsel::begin_crystal_drag(p.st, 5200, 3300);
+    if (!drag) {
+        state.SkipWithError("no drag");
+        return;
+    }
+    QImage image = screen(ratio);
+    tamsel::PictureLayers layers;
+    paint_layered(image, layers, p.picture);
+    layers.make_ground(&p.picture);
+    int step = 0;
+    for (auto _ : state) {
+        const double x = 5300 + 40 * (step % 2), y = 3350 + 30 * (step % 2);
+        if (!tamsel::drag_crystal(p.st, *drag, x, y)) {
+            state.SkipWithError("the drag did not turn");
+            return;
+        }
+        paint_layered(image, layers, p.picture);
+        ++step;
+    }
+    if (layers.ground_made() != 1)
+        state.SkipWithError("the net's image was made again");
+    state.counters["target_us"] = ratio == 1 ? 500 : 4000;
+}
+BENCHMARK(BM_DragStep)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The time on this thread's processor clock: a relative budget compares two measurements, and on
 // a shared machine the wall clock of a repaint of tens of milliseconds swings with the load.

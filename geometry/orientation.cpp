@@ -183,6 +183,32 @@ std::optional<Matrix3> turned_about_direction(const Matrix3& g, const UnitCell& 
     return product(rotation_about(axis, -degrees), g);
 }
 
+std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& axis,
+                                                double degrees) {
+    const double n = std::hypot(axis[0], axis[1], axis[2]);
+    if (!(n > 0) || !std::isfinite(n) || !std::isfinite(degrees))
+        return std::nullopt;
+    // The crystal turns by R on the screen: a direction x of the crystal then lies at R · gᵀ · x,
+    // so the new gᵀ is R · gᵀ and the new g is g · Rᵀ, Rᵀ being the turn by −degrees.
+    return product(g, rotation_about({axis[0] / n, axis[1] / n, axis[2] / n}, -degrees));
+}
+
+std::optional<Matrix3> turned_from_to(const Matrix3& g, const Vec3& from, const Vec3& to) {
+    const double nf = std::hypot(from[0], from[1], from[2]);
+    const double nt = std::hypot(to[0], to[1], to[2]);
+    if (!(nf > 0) || !(nt > 0) || !std::isfinite(nf) || !std::isfinite(nt))
+        return std::nullopt;
+    const Vec3 f{from[0] / nf, from[1] / nf, from[2] / nf};
+    const Vec3 t{to[0] / nt, to[1] / nt, to[2] / nt};
+    const Vec3 axis{f[1] * t[2] - f[2] * t[1], f[2] * t[0] - f[0] * t[2],
+                    f[0] * t[1] - f[1] * t[0]};
+    const double sine = std::hypot(axis[0], axis[1], axis[2]);
+    const double cosine = (f[0] * t[0] + f[1] * t[1]) + f[2] * t[2];
+    if (!(sine > 1e-15))
+        return cosine > 0 ? std::optional<Matrix3>(g) : std::nullopt;
+    return turned_about_screen_axis(g, axis, atan2_degrees(sine, cosine));
+}
+
 std::optional<Matrix3> view_orientation(const ProjectionState& st, const UnitCell& cell) {
     const auto cs = view_matrix(st.ht, st.kt, st.lt, cell);
     const double len = std::hypot(st.Coss, st.Sins);

@@ -65,6 +65,17 @@ Matrix3 rotation_about(const Vec3& axis, double degrees);
 std::optional<Matrix3> turned_about_direction(const Matrix3& g, const UnitCell& cell, double u,
                                               double v, double w, double degrees);
 
+/// The orientation after the crystal is turned by `degrees` about the screen direction `axis`
+/// (screen frame, any length), right-handed as seen from the axis's tip. Nothing when the axis
+/// gives no direction or the angle is not finite.
+std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& axis, double degrees);
+
+/// The orientation after the crystal is turned about the screen axis normal to `from` and `to`
+/// (screen frame, any length) by the angle between them, so that the crystal direction seen at
+/// `from` comes to `to`: a trackball. g itself when the two point the same way; nothing when
+/// either gives no direction or they point opposite ways (no single such turn).
+std::optional<Matrix3> turned_from_to(const Matrix3& g, const Vec3& from, const Vec3& to);
+
 /// The orientation of the view (ht kt lt, Coss, Sins) on the cell, or nothing when the indices
 /// give no direction or the turn is not a finite pair other than (0, 0).
 std::optional<Matrix3> view_orientation(const ProjectionState& st, const UnitCell& cell);

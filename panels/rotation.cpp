@@ -3,6 +3,7 @@
 #include "cycle/cycle.h"
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
+#include "panels/orientation.h"
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "state/surface.h"
@@ -158,6 +159,8 @@ double round_hundredths(double x) {
 bool arrow_step(ProjectionState& st, Arrow arrow) {
     if (st.fincalc != 1)
         return false;
+    if (st.arrow_degrees != kArrowStepDegrees)
+        return arrow_turn(st, arrow, st.arrow_degrees);
     const ArrowRule rule = arrow_rule(arrow);
     const UnitCell cell = make_unit_cell(lattice_in_force(st));
 

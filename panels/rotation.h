@@ -12,8 +12,10 @@ enum class PickMode { Orientation, Free };
 /// x rounded to hundredths, a half-way hundredth going to the even one.
 double round_hundredths(double x);
 
-/// One 5° step: new ht, kt, lt (hundredths), a turn that keeps up (or right) in place, and the
-/// cycle. False and nothing changed before the first projection.
+/// One step. At the start-up step of 5°: new ht, kt, lt (hundredths), a turn that keeps up (or
+/// right) in place, and the cycle. At any other step (st.arrow_degrees) the crystal turns by
+/// exactly that angle about the picture's vertical (← →) or horizontal (↑ ↓) axis (arrow_turn).
+/// False and nothing changed before the first projection.
 bool arrow_step(ProjectionState& st, Arrow arrow);
 
 /// MouseDown on the picture at (x, y) twips: redraws first if a pick was made since the last ▲,

@@ -39,6 +39,9 @@ inline constexpr int kZoneRows = 51;
 inline constexpr int kZoneColumns = 501;
 
 /// A pick that stands on the picture: what a click on it picked, until the picture is redrawn.
+/// The step of the arrow buttons at start-up (degrees).
+inline constexpr double kArrowStepDegrees = 5;
+
 struct Pick {
     double x = 0, y = 0;   ///< the picked point (projection units, x right, y up)
     bool zone_axis = true; ///< a low-index zone axis (marked by a ring), else the clicked point
@@ -142,6 +145,10 @@ struct ProjectionState {
     /// The pick whose mark stands on the picture: set by a pick, cleared by every redraw (the
     /// cycle). The mark on the picture and the pointer readout both read it.
     std::optional<Pick> pick;
+    /// The turn of one arrow press (degrees, 0.1 … 90). At kArrowStepDegrees the arrows take
+    /// their tilt of arctan 0.0875 with the indices held to hundredths; at any other step they
+    /// turn the crystal by exactly that angle.
+    double arrow_degrees = kArrowStepDegrees;
 
     // --- The surfaces the procedures draw on (owned elsewhere) ---------------------------------
     Surface* picture = nullptr;        ///< PictureStereo

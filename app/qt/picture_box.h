@@ -38,14 +38,16 @@ class PictureBox : public QWidget {
     void overlay_changed(const QRect& dirty);
 
   signals:
-    /// The left or the middle mouse button went down at (x, y) twips within the box.
+    /// The left or the middle mouse button went down at (x, y) twips within the box (the right
+    /// button drags the crystal or opens the context menu: it picks nothing).
     void mouse_down(double x, double y);
-    /// The right mouse button went down at (x, y) twips: the box's context menu, no pick.
+    /// The box's context menu is asked for at (x, y) twips.
     void context_menu(double x, double y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     /// The second press of a double click is not a new pick.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

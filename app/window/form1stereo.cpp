@@ -13,6 +13,8 @@
 #include "app/qt/scroll_bar.h"
 #include "app/window/figure_export.h"
 #include "app/window/picture_menu.h"
+#include "app/window/orientation_panel.h"
+#include "app/window/picture_drag.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "app/window/user_panel.h"
@@ -332,6 +334,9 @@ void Form1Stereo::build_controls() {
     notice_ = control<Notice>("notice");
     readout_ =
         new PointerReadout(control<QLabel>("readout"), PictureStereo_, *state_, picture_list_);
+    orientation_panel_ = new OrientationPanel(
+        this, [this](const char* name) { return controls_.at(name); }, *state_, notice_);
+    picture_drag_ = new PictureDrag(PictureStereo_, *state_);
     // Tab from Map径 reaches 終了: Return or Enter there must not end the program.
     Command1_->installEventFilter(this);
     for (QWidget* c : 格子定数設定_->findChildren<QWidget*>())
@@ -441,6 +446,17 @@ void Form1Stereo::connect_handlers() {
     for (const auto& [setting, bar, box] : kPrinterControls)
         connect(printer_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
                 [this, setting = setting](int p) { printer_bar_Change(setting, p); });
+
+    // What the orientation panel or a drag did to the view: the boxes show the new centre when
+    // the drag ends, the picture at every step.
+    const auto view_changed = [this] {
+        show_indices();
+        refresh_drawings();
+    };
+    connect(orientation_panel_, &OrientationPanel::view_changed, this, view_changed);
+    connect(picture_drag_, &PictureDrag::moved, this, &Form1Stereo::refresh_drawings);
+    connect(picture_drag_, &PictureDrag::ended, this, view_changed);
+    connect(picture_drag_, &PictureDrag::cancelled, this, view_changed);
 
     // Ctrl+S saves the figure; a key of the window, no control of its own.
     connect(開く_, &QPushButton::clicked, this, &Form1Stereo::開く_Click);
@@ -842,6 +858,7 @@ void Form1Stereo::Command1_Click() {
 void Form1Stereo::refresh_drawings() {
     PictureStereo_->refresh();
     readout_->picture_changed();
+    orientation_panel_->view_may_have_changed();
     if (window_list_.revision() != painted_window_revision_)
         update();
 }

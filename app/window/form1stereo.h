@@ -39,7 +39,9 @@ namespace tamsel {
 
 class FrameFollower;
 class Notice;
+class OrientationPanel;
 class PictureBox;
+class PictureDrag;
 class PointerReadout;
 class QtTextMetrics;
 class RangeScrollBar;
@@ -230,6 +232,10 @@ class Form1Stereo : public QWidget {
 
     // The pointer readout in the bottom strip and the zone overlay on the picture.
     PointerReadout* readout_ = nullptr;
+
+    // The orientation panel (方位) and the crystal turned by a right-button drag.
+    OrientationPanel* orientation_panel_ = nullptr;
+    PictureDrag* picture_drag_ = nullptr;
 };
 
 } // namespace tamsel

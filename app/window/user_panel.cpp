@@ -64,55 +64,55 @@ UserPanel::UserPanel(ProjectionState& st, QWidget* parent)
     kind_->setObjectName(QStringLiteral("極種類"));
     for (const KindChoice& k : kKinds)
         kind_->addItem(QString::fromUtf8(k.caption));
-    kind_->setGeometry(twips(120, 300, 2760, 330));
+    kind_->setGeometry(twips(120, 270, 2520, 330));
     family_ = new QCheckBox(QString::fromUtf8("族"), this);
     family_->setObjectName(QStringLiteral("極族"));
     family_->setToolTip(QString::fromUtf8("結晶の対称で等価なものすべて"));
-    family_->setGeometry(twips(3000, 300, 1080, 330));
+    family_->setGeometry(twips(2760, 270, 660, 330));
 
     for (std::size_t i = 0; i < indices_.size(); ++i) {
-        const int left = 120 + static_cast<int>(i) * 990;
+        const int left = 120 + static_cast<int>(i) * 825;
         index_labels_[i] = new QLabel(this);
-        index_labels_[i]->setGeometry(twips(left, 735, 210, 270));
+        index_labels_[i]->setGeometry(twips(left, 705, 180, 270));
         indices_[i] = new QLineEdit(this);
         indices_[i]->setObjectName(QStringLiteral("極指数%1").arg(i + 1));
-        indices_[i]->setGeometry(twips(left + 210, 720, 690, 300));
+        indices_[i]->setGeometry(twips(left + 180, 690, 585, 300));
         indices_[i]->installEventFilter(this);
     }
-    angle_label_ = new QLabel(QString::fromUtf8("角度°"), this);
-    angle_label_->setGeometry(twips(120, 1155, 600, 270));
+    angle_label_ = new QLabel(QString::fromUtf8("θ°"), this);
+    angle_label_->setGeometry(twips(3435, 705, 300, 270));
     angle_ = new QLineEdit(this);
     angle_->setObjectName(QStringLiteral("極角度"));
-    angle_->setGeometry(twips(720, 1140, 720, 300));
+    angle_->setGeometry(twips(3735, 690, 525, 300));
     angle_->installEventFilter(this);
     auto* colour_label = new QLabel(QString::fromUtf8("色"), this);
-    colour_label->setGeometry(twips(1560, 1155, 240, 270));
+    colour_label->setGeometry(twips(120, 1125, 240, 270));
     colour_ = new QComboBox(this);
     colour_->setObjectName(QStringLiteral("極色"));
     for (int c = 0; c < static_cast<int>(tamsel::palette.size()); ++c)
         colour_->addItem(swatch(c),
                          qs(std::string(tamsel::palette[static_cast<std::size_t>(c)].name)));
     colour_->setCurrentIndex(kUserDefaultColour);
-    colour_->setGeometry(twips(1800, 1125, 1440, 330));
+    colour_->setGeometry(twips(360, 1095, 1380, 330));
     add_ = new QPushButton(QString::fromUtf8("追加"), this);
     add_->setObjectName(QStringLiteral("極追加"));
-    add_->setGeometry(twips(3360, 1110, 720, 375));
+    add_->setGeometry(twips(1800, 1080, 600, 375));
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("極一覧"));
-    list_->setGeometry(twips(120, 1560, 3960, 1560));
+    list_->setGeometry(twips(120, 1500, 4140, 780));
     remove_ = new QPushButton(QString::fromUtf8("削除"), this);
     remove_->setObjectName(QStringLiteral("極削除"));
-    remove_->setGeometry(twips(120, 3240, 840, 375));
-    recolour_ = new QPushButton(QString::fromUtf8("色を変更"), this);
+    remove_->setGeometry(twips(3180, 1080, 480, 375));
+    recolour_ = new QPushButton(QString::fromUtf8("色変更"), this);
     recolour_->setObjectName(QStringLiteral("極色変更"));
-    recolour_->setGeometry(twips(1020, 3240, 1080, 375));
-    clear_ = new QPushButton(QString::fromUtf8("すべて削除"), this);
+    recolour_->setGeometry(twips(2460, 1080, 660, 375));
+    clear_ = new QPushButton(QString::fromUtf8("全削除"), this);
     clear_->setObjectName(QStringLiteral("極全削除"));
-    clear_->setGeometry(twips(2160, 3240, 1080, 375));
+    clear_->setGeometry(twips(3720, 1080, 540, 375));
     close_ = new QPushButton(QString::fromUtf8("閉じる"), this);
     close_->setObjectName(QStringLiteral("極閉じる"));
-    close_->setGeometry(twips(3300, 3240, 780, 375));
+    close_->setGeometry(twips(3480, 240, 780, 375));
 
     connect(kind_, &QComboBox::currentIndexChanged, this, &UserPanel::kind_changed);
     connect(add_, &QPushButton::clicked, this, &UserPanel::add_typed);

@@ -21,9 +21,10 @@ namespace tamsel {
 class UserPanel : public CaptionFrame {
     Q_OBJECT
   public:
-    /// Where the panel stands in the window (twips): over the lower left of the picture, clear
-    /// of the lattice and printer panels' places and of every control outside the picture.
-    static constexpr int kLeft = 600, kTop = 5880, kWidth = 4200, kHeight = 3720;
+    /// Where the panel stands in the window (twips): over the lower right of the picture, below
+    /// the lattice panel's place and right of the orientation panel's, clear of every control
+    /// outside the picture.
+    static constexpr int kLeft = 5340, kTop = 7320, kWidth = 4380, kHeight = 2400;
 
     UserPanel(ProjectionState& st, QWidget* parent);
 

@@ -13,6 +13,7 @@ constexpr const char* W = nullptr; // the window itself
 constexpr const char* kNet = "ウルフネット制御";
 constexpr const char* kPrinter = "プリンター設定";
 constexpr const char* kLattice = "格子定数設定";
+constexpr const char* kOrientation = "方位設定";
 constexpr bool kMincho = true;
 
 // Rows in the order the controls are built: the tab order first, then the controls that take
@@ -104,7 +105,7 @@ constexpr ControlRow kRows[] = {
     {"開く", K::Button, W, "開く", 9480, 720, 615, 375, 81, S::AfterSplash},
     // The user's own poles, directions, traces and cones: right of the picture, under
     // 投影法, above 右回転. Its panel (app/window/user_panel.h) is built apart from this table.
-    {"極", K::Button, W, "極", 9765, 1560, 375, 375, 82, S::AfterSplash},
+    {"極", K::Button, W, "極", 9765, 1560, 375, 375, 107, S::AfterSplash},
     {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 3840, 67, S::Hidden},
     {"格子aLabel", K::Label, kLattice, "a", 120, 300, 255, 270, -1, S::WithFrame},
     {"格子a", K::Box, kLattice, "", 420, 300, 1095, 270, 68, S::WithFrame},
@@ -138,6 +139,49 @@ constexpr ControlRow kRows[] = {
     // top of the picture box, right of 回転指定Frame.
     {"投影法Label", K::Label, W, "投影法", 7920, 1110, 615, 300, -1, S::AfterSplash, true},
     {"投影法", K::List, W, "", 8535, 1095, 1200, 330, 77, S::AfterSplash},
+
+    // The orientation: a button in the free place between 回転指定Frame and 印刷設定 (above
+    // 投影法Label), and its panel over the lower left of the picture, below the printer panel and
+    // left of the lattice panel, so that it covers no other control. It shows the view in force
+    // as Bunge angles and as the matrix g, takes either over on OK (or Enter), sets the arrows'
+    // step and turns the crystal about a direction [u v w], the picked direction or the centre.
+    {"方位", K::Button, W, "方位", 7830, 720, 435, 375, 82, S::AfterSplash},
+    {kOrientation, K::Frame, W, "方位（Bunge オイラー角、受動）", 600, 6120, 4680, 3480, 83,
+     S::Hidden},
+    {"方位φ1Label", K::Label, kOrientation, "φ1", 120, 300, 300, 270, -1, S::WithFrame},
+    {"方位φ1", K::Box, kOrientation, "", 435, 300, 1095, 270, 84, S::WithFrame},
+    {"方位ΦLabel", K::Label, kOrientation, "Φ", 1620, 300, 300, 270, -1, S::WithFrame},
+    {"方位Φ", K::Box, kOrientation, "", 1935, 300, 1095, 270, 85, S::WithFrame},
+    {"方位φ2Label", K::Label, kOrientation, "φ2", 3120, 300, 300, 270, -1, S::WithFrame},
+    {"方位φ2", K::Box, kOrientation, "", 3435, 300, 1095, 270, 86, S::WithFrame},
+    {"方位gLabel", K::Label, kOrientation, "g", 120, 660, 300, 270, -1, S::WithFrame},
+    {"方位g11", K::Box, kOrientation, "", 435, 660, 1095, 270, 87, S::WithFrame},
+    {"方位g12", K::Box, kOrientation, "", 1935, 660, 1095, 270, 88, S::WithFrame},
+    {"方位g13", K::Box, kOrientation, "", 3435, 660, 1095, 270, 89, S::WithFrame},
+    {"方位g21", K::Box, kOrientation, "", 435, 960, 1095, 270, 90, S::WithFrame},
+    {"方位g22", K::Box, kOrientation, "", 1935, 960, 1095, 270, 91, S::WithFrame},
+    {"方位g23", K::Box, kOrientation, "", 3435, 960, 1095, 270, 92, S::WithFrame},
+    {"方位g31", K::Box, kOrientation, "", 435, 1260, 1095, 270, 93, S::WithFrame},
+    {"方位g32", K::Box, kOrientation, "", 1935, 1260, 1095, 270, 94, S::WithFrame},
+    {"方位g33", K::Box, kOrientation, "", 3435, 1260, 1095, 270, 95, S::WithFrame},
+    {"方位刻みLabel", K::Label, kOrientation, "矢印の刻み", 120, 1620, 975, 270, -1, S::WithFrame},
+    {"方位刻み", K::Box, kOrientation, "", 1095, 1620, 615, 270, 96, S::WithFrame},
+    {"方位刻み単位", K::Label, kOrientation, "°", 1740, 1620, 255, 270, -1, S::WithFrame},
+    {"方位OK", K::Button, kOrientation, "OK", 2640, 1560, 855, 375, 97, S::WithFrame},
+    {"方位閉じる", K::Button, kOrientation, "閉じる", 3675, 1560, 855, 375, 98, S::WithFrame},
+    {"方位回転Label", K::Label, kOrientation, "回転", 120, 2100, 495, 270, -1, S::WithFrame},
+    {"方位回転角", K::Box, kOrientation, "90", 615, 2100, 615, 270, 99, S::WithFrame},
+    {"方位回転単位", K::Label, kOrientation, "°", 1260, 2100, 255, 270, -1, S::WithFrame},
+    {"方位軸uvw", K::Option, kOrientation, "軸 [uvw]", 120, 2520, 1095, 255, 100, S::WithFrame},
+    {"方位u", K::Box, kOrientation, "0", 1275, 2520, 615, 270, 101, S::WithFrame},
+    {"方位v", K::Box, kOrientation, "0", 1950, 2520, 615, 270, 102, S::WithFrame},
+    {"方位w", K::Box, kOrientation, "1", 2625, 2520, 615, 270, 103, S::WithFrame},
+    {"方位軸ピック", K::Option, kOrientation, "ピックした方向", 120, 2880, 1695, 255, 104,
+     S::WithFrame},
+    {"方位軸中心", K::Option, kOrientation, "中心", 1935, 2880, 855, 255, 105, S::WithFrame},
+    {"方位回す", K::Button, kOrientation, "回す", 3675, 2040, 855, 375, 106, S::WithFrame},
+    {"方位コピーLabel", K::Label, kOrientation, "Ctrl+Shift+C：角度と行列をコピー", 120, 3180, 4440,
+     255, -1, S::WithFrame},
 
     // The splash picture: over everything while it shows.
     {"Image1", K::Image, W, "", 0, 0, 8595, 4500, -1, S::Splash},

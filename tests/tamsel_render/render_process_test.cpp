@@ -380,6 +380,54 @@ TEST(TamselRender, BadEntryWritesNothingAndExitsWith2) {
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(svg));
+// The crystal of a file, and a group with an index bound typed out, as a user scripts them: the
+// Ti basal projection with its twelve poles on the primitive circle, 30° apart, and the
+// crystal named in the report; a bad file or value writes nothing.
+TEST(TamselRender, CrystalFromACifFileOrTypedOut) {
+    const QString ti =
+        QStringLiteral("/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif");
+    const QStringList basal{"--hkl", "0", "0", "1", "--index-bound", "2"};
+    for (const QStringList& crystal :
+         {QStringList{"--cif", ti}, QStringList{"--lattice", "2.95", "2.95", "4.68", "90", "90",
+                                                "120", "--space-group", "P63/mmc"}}) {
+        SCOPED_TRACE(crystal.join(' ').toStdString());
+        const QJsonObject o = report(crystal + basal);
+        EXPECT_EQ(o["space_group"].toObject()["number"].toInt(), 194);
+        std::vector<double> rim;
+        for (const auto& e : o["poles"].toArray()) {
+            const QJsonObject pole = e.toObject();
+            const double x = pole["x"].toDouble(), y = pole["y"].toDouble();
+            if (pole["drawn"].toBool() && std::fabs(std::hypot(x, y) - 100) < 1e-9)
+                rim.push_back(std::atan2(y, x) * 180 / std::numbers::pi);
+        }
+        std::sort(rim.begin(), rim.end());
+        ASSERT_EQ(rim.size(), 12u);
+        for (std::size_t i = 1; i < rim.size(); ++i)
+            EXPECT_NEAR(rim[i] - rim[i - 1], 30, 1e-9);
+        if (crystal.front() == "--cif") {
+            const QJsonObject named = o["crystal"].toObject();
+            EXPECT_EQ(named["file"].toString(), ti);
+            EXPECT_FALSE(named["name"].toString().isEmpty());
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString json = dir.filePath("r.json");
+    const QList<QStringList> bad = {
+        {"--cif", QStringLiteral(TAMSEL_SOURCE_DIR "/tests/crystal/fixtures/malformed_quote.cif")},
+        {"--cif", dir.filePath("missing.cif")},
+        {"--cif", ti, "--space-group", "225"},
+        {"--cif", ti, "--lattice", "1", "1", "1", "90", "90", "90"},
+        {"--space-group", "P 99/q"},
+        {"--lattice", "1", "1", "1", "90", "90", "90", "--space-group", "P63/mmc"},
+        {"--index-bound", "7"},
+    };
+    for (const QStringList& args : bad) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const RunResult r = render(QStringList{"--json", json} + args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(json));
     }
 }
 
