@@ -67,8 +67,9 @@ void PictureBox::schedule_ground() {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    if (event->button() != Qt::RightButton)
-        emit mouse_down(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    if (event->button() == Qt::RightButton)
+        emit right_press(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    emit mouse_down(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
     event->accept();
 }
 

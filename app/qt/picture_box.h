@@ -38,9 +38,11 @@ class PictureBox : public QWidget {
     void overlay_changed(const QRect& dirty);
 
   signals:
-    /// The left or the middle mouse button went down at (x, y) twips within the box (the right
-    /// button drags the crystal or opens the context menu: it picks nothing).
+    /// Any mouse button went down at (x, y) twips within the box.
     void mouse_down(double x, double y);
+    /// The right button is about to go down at (x, y) twips: sent just before its mouse_down,
+    /// while the picture is as the press found it.
+    void right_press(double x, double y);
     /// The box's context menu is asked for at (x, y) twips.
     void context_menu(double x, double y);
 

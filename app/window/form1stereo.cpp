@@ -12,9 +12,9 @@
 #include "app/qt/qt_text_metrics.h"
 #include "app/qt/scroll_bar.h"
 #include "app/window/figure_export.h"
-#include "app/window/picture_menu.h"
 #include "app/window/orientation_panel.h"
 #include "app/window/picture_drag.h"
+#include "app/window/picture_menu.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "app/window/user_panel.h"
@@ -411,6 +411,7 @@ void Form1Stereo::connect_handlers() {
     connect(下回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Down); });
     connect(PictureStereo_, &PictureBox::mouse_down, this, &Form1Stereo::PictureStereo_MouseDown);
     connect(Command2_, &QPushButton::clicked, this, &Form1Stereo::Command2_Click);
+    connect(PictureStereo_, &PictureBox::right_press, this, &Form1Stereo::PictureStereo_RightPress);
     connect(PictureStereo_, &PictureBox::context_menu, this,
             &Form1Stereo::PictureStereo_ContextMenu);
     connect(極_, &QPushButton::clicked, this, &Form1Stereo::極_Click);
@@ -610,9 +611,22 @@ void Form1Stereo::Command2_Click() {
     refresh_drawings();
 }
 
+void Form1Stereo::PictureStereo_RightPress(double x, double y) {
+    const QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
+    right_press_reading_.reset();
+    if (const auto reading = readout_->reading_at(at))
+        right_press_reading_.emplace(at, *reading);
+}
+
 void Form1Stereo::PictureStereo_ContextMenu(double x, double y) {
     const QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
-    const auto reading = readout_->reading_at(at);
+    // The press picked the point: the zone through the pick is the one that stood before it.
+    std::optional<PointReading> reading;
+    if (right_press_reading_ && (right_press_reading_->first - at).manhattanLength() <= 2)
+        reading = right_press_reading_->second;
+    else
+        reading = readout_->reading_at(at);
+    right_press_reading_.reset();
     if (!reading)
         return;
     QMenu* menu = picture_menu(this, *state_, *reading, [this] {

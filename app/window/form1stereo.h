@@ -12,16 +12,19 @@
 #include "panels/inputs.h"
 #include "panels/lattice.h"
 #include "panels/printer_settings.h"
+#include "panels/readout.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QCheckBox;
@@ -131,7 +134,11 @@ class Form1Stereo : public QWidget {
     void 投影法_Activated(int index);
     /// 極: opens (or closes) the panel of the user's own entries.
     void 極_Click();
-    /// A right click on the picture at (x, y) twips: its context menu.
+    /// The right button goes down at (x, y) twips: what the point reads before the press
+    /// picks, kept for the menu its release may open.
+    void PictureStereo_RightPress(double x, double y);
+    /// The picture's context menu at (x, y) twips (a right click without a drag): what the point
+    /// read when the button went down there, else what it reads now.
     void PictureStereo_ContextMenu(double x, double y);
     /// Closes the lattice panel without taking its boxes over.
     void close_lattice_panel();
@@ -220,6 +227,8 @@ class Form1Stereo : public QWidget {
     // The user's own entries: the button and its panel.
     QPushButton* 極_ = nullptr;
     UserPanel* user_panel_ = nullptr;
+    /// What the point of the last right press read (box pixels, the reading), until the menu.
+    std::optional<std::pair<QPointF, PointReading>> right_press_reading_;
 
     // Start-up.
     QLabel* Image1_ = nullptr;

@@ -54,7 +54,7 @@ bool PictureDrag::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton)
             press(mouse->position());
-        break; // the box sees the press too (it picks with the other buttons only)
+        break; // the box's own MouseDown follows
     }
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);

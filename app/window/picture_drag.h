@@ -1,7 +1,6 @@
 // Dragging the crystal with the right mouse button on the picture box, as a trackball.
 //
-// The right button's press picks nothing (the zone through the pick stands for the menu); once
-// the pointer has moved
+// The press itself stays the picture's MouseDown (any button picks); once the pointer has moved
 // by the drag distance, every move turns the crystal so that the direction under the pointer at
 // the press stays under it. Esc during the drag puts the view back where it began. A right click
 // that does not drag opens the picture's context menu on release, since a menu that opened on

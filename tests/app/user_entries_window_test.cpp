@@ -123,7 +123,8 @@ class UserEntriesWindowTest : public QObject {
     }
 
     // A right click on the picture near the (1 1 1) pole opens the menu, and 「この極を追加」
-    // adds that pole; the right click picks nothing.
+    // adds that pole; 「この晶帯を固定」 keeps the zone through the pick that stood before the
+    // right press (which picks, as every button does) and the point.
     void rightClickAddsThePoleTheReadoutNames() {
         const ProjectionState& st = w_->state();
         QPoint at;
@@ -131,7 +132,6 @@ class UserEntriesWindowTest : public QObject {
             if (st.pole_h[i] == 1 && st.pole_k[i] == 1 && st.pole_l[i] == 1)
                 at = pixel_of(st.pole_x[i], st.pole_y[i]);
         QVERIFY(!at.isNull());
-        const double h = st.ht, k = st.kt, l = st.lt;
         QTest::mouseClick(picture(), Qt::RightButton, {}, at);
         QMenu* menu = open_menu();
         QVERIFY(menu);
@@ -143,10 +143,6 @@ class UserEntriesWindowTest : public QObject {
         QCOMPARE(int(st.user_entries.size()), 1);
         QCOMPARE(st.user_entries[0].kind, UserKind::Plane);
         QCOMPARE(st.user_entries[0].indices, (std::array<double, 3>{1, 1, 1}));
-        QCOMPARE(st.ht, h);
-        QCOMPARE(st.kt, k);
-        QCOMPARE(st.lt, l);
-        QVERIFY(!st.pick);
 
         // A pick, then the zone through it and the pointer kept as a trace.
         QRadioButton* free = find<QRadioButton>("自由回転Option");

@@ -380,6 +380,9 @@ TEST(TamselRender, BadEntryWritesNothingAndExitsWith2) {
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(svg));
+    }
+}
+
 // The crystal of a file, and a group with an index bound typed out, as a user scripts them: the
 // Ti basal projection with its twelve poles on the primitive circle, 30° apart, and the
 // crystal named in the report; a bad file or value writes nothing.
