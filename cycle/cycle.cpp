@@ -7,6 +7,7 @@
 #include "geometry/cell.h"
 #include "geometry/primitives.h"
 #include "poles/tables.h"
+#include "poles/user_figure.h"
 #include "state/surface.h"
 
 #include <cmath>
@@ -61,6 +62,7 @@ bool calc_stereo(ProjectionState& st) {
     set_view_matrix(st, cell); // cannot refuse: the same axes passed the test above
     set_view_axes(st, cell);
     const TablesOutcome outcome = compute_tables(st, cell);
+    update_user_figure(st);
 
     if (st.picture != nullptr) {
         st.picture->clear();

@@ -185,7 +185,14 @@ std::string trimmed(std::string_view text) {
 
 /// Takes the cell and the symmetry over and draws again when a projection stands.
 LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
-                         std::optional<crystal::Symmetry> group, int bound, bool absences) {
+                         std::optional<crystal::Symmetry> group, int bound, bool absences,
+                         bool from_file = false) {
+    // The user's entries belong to the crystal: another cell, another symmetry or a file
+    // opened takes them away.
+    if (from_file || !(lattice_in_force(st) == cell) || st.space_group != group) {
+        st.user_entries.clear();
+        st.user_figure.reset();
+    }
     st.at = cell.a;
     st.bt = cell.b;
     st.ct = cell.c;
@@ -264,7 +271,8 @@ LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
         group = c.symmetry;
     const int fincalc = st.fincalc;
     st.fincalc = 0; // drawn below, whether a projection stood or not
-    LatticeOutcome outcome = take_over(st, cell, std::move(group), st.index_bound, st.absences);
+    LatticeOutcome outcome =
+        take_over(st, cell, std::move(group), st.index_bound, st.absences, true);
     st.fincalc = fincalc;
     st.crystal_name = c.name;
     st.crystal_file = c.file;

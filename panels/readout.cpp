@@ -4,6 +4,7 @@
 #include "panels/number_text.h"
 #include "panels/rotation.h"
 #include "poles/crystal_labels.h"
+#include "poles/user_figure.h"
 #include "render/output_mapping.h"
 
 #include <algorithm>
@@ -69,10 +70,45 @@ std::optional<NearestPole> nearest_pole(const ProjectionState& st, const Vec3& d
         best_key = better ? key : best_key;
         best = better ? i : best;
     }
-    if (best < 0)
-        return std::nullopt;
-    const Vec3 p{st.pole_vx[best], st.pole_vy[best], st.pole_vz[best]};
-    return NearestPole{st.pole_h[best], st.pole_k[best], st.pole_l[best], angle_between(d, p)};
+    std::optional<NearestPole> found;
+    if (best >= 0) {
+        const Vec3 p{st.pole_vx[best], st.pole_vy[best], st.pole_vz[best]};
+        found.emplace();
+        found->h = st.pole_h[best];
+        found->k = st.pole_k[best];
+        found->l = st.pole_l[best];
+        found->angle = angle_between(d, p);
+    }
+    // The user's marks: one of them wins a tie with the standard set.
+    if (!st.user_figure)
+        return found;
+    const UserMark* user = nullptr;
+    Vec3 user_p{};
+    for (const UserMark& m : st.user_figure->marks) {
+        const UserEntry& e = st.user_entries[m.entry];
+        const Vec3 p = user_direction(st, e.axis, m.indices);
+        const double p2 = (p[0] * p[0] + p[1] * p[1]) + p[2] * p[2];
+        const double c = (dx * p[0] + dy * p[1]) + dz * p[2];
+        const double key = p2 > 0 && p2 <= kLargestSquare ? c * std::fabs(c) / p2 : -2;
+        if (key > -2 && key >= best_key) {
+            best_key = key;
+            user = &m;
+            user_p = p;
+        }
+    }
+    if (user == nullptr)
+        return found;
+    const auto rounded = [](double v) {
+        return static_cast<int>(std::clamp(std::round(v), -1e9, 1e9));
+    };
+    NearestPole near;
+    near.h = rounded(user->indices[0]);
+    near.k = rounded(user->indices[1]);
+    near.l = rounded(user->indices[2]);
+    near.angle = angle_between(d, user_p);
+    near.user = Vec3{user->indices[0], user->indices[1], user->indices[2]};
+    near.user_direction = st.user_entries[user->entry].axis == UserAxis::Direction;
+    return near;
 }
 
 /// The smallest whole indices (largest at most kLargestWholeIndex) of a lattice vector
@@ -267,8 +303,10 @@ ReadoutFields readout_fields(const PointReading& r) {
     if (r.nearest)
         out.fields.push_back(
             "最近接 " +
-            index_text({double(r.nearest->h), double(r.nearest->k), double(r.nearest->l)},
-                       IndexForm::Plane, r.four_indices) +
+            index_text(r.nearest->user.value_or(
+                           Vec3{double(r.nearest->h), double(r.nearest->k), double(r.nearest->l)}),
+                       r.nearest->user_direction ? IndexForm::Direction : IndexForm::Plane,
+                       r.four_indices) +
             " " + degrees_text(r.nearest->angle));
     if (r.angle_from_pick)
         out.fields.push_back("指定点から " + degrees_text(*r.angle_from_pick));

@@ -11,9 +11,9 @@
 //    name the direction itself, not its opposite.
 #pragma once
 
-#include "render/output_mapping.h" // picture_twips, picture_point
 #include "geometry/cell.h"
 #include "geometry/projection.h"
+#include "render/output_mapping.h" // picture_twips, picture_point
 #include "state/projection_state.h"
 
 #include <array>
@@ -40,6 +40,10 @@ Vec3 scaled_to_largest(const Vec3& v);
 struct NearestPole {
     int h = 0, k = 0, l = 0;
     double angle = 0; ///< from the direction read (degrees)
+    /// A mark of the user's own (it wins a tie): its indices (h, k, l then hold them rounded),
+    /// and whether they name a direction rather than a plane.
+    std::optional<Vec3> user;
+    bool user_direction = false;
 };
 
 /// What one point of the picture reads.
@@ -54,7 +58,7 @@ struct PointReading {
     /// The smallest whole (h k l), [u v w] of a lattice plane, direction within 0.05° of the
     /// direction read, when one has indices of at most 12.
     std::optional<Vec3> whole_plane, whole_axis;
-    std::optional<NearestPole> nearest; ///< among the plane poles drawn
+    std::optional<NearestPole> nearest; ///< among the plane poles drawn and the user's marks
     std::optional<Vec3> pick;           ///< the picked direction while a pick mark stands
     std::optional<double> angle_from_pick;
     /// [u v w] of the zone through the picked direction and this one (pick × direction,

@@ -46,6 +46,13 @@ void DisplayList::circle(double x, double y, double r) {
     cur_y_ = y;
 }
 
+void DisplayList::move_to(double x, double y) {
+    if (!accept({x, y}))
+        return;
+    cur_x_ = x;
+    cur_y_ = y;
+}
+
 void DisplayList::arc(double x, double y, double r, double start, double end) {
     if (!accept({x, y, r, start, end}))
         return;

@@ -14,19 +14,22 @@
 // until their writer runs.
 #pragma once
 
-#include "state/projection_kind.h"
 #include "crystal/symmetry.h"
+#include "state/projection_kind.h"
+#include "state/user_entries.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamsel {
 
 class Surface;
 struct ShownFamilies;
+struct UserFigure;
 
 /// Capacity of the pole and zone-axis tables: slots 0 … 4999 are filled, slot 5000 exists.
 inline constexpr int kTableCapacity = 5000;
@@ -108,6 +111,13 @@ struct ProjectionState {
     /// (or −1), rows 2 … 50 the plane poles on the zone.
     std::array<std::array<int, kZoneColumns>, kZoneRows> zone_list{};
     int n_zone_list = 0;
+
+    // --- The user's own entries -------------------------------------------------------------
+    /// Planes, directions, traces and cones the user put on the projection, in crystal indices:
+    /// they turn with the crystal and go when a new crystal is set (panels/user_entries.h).
+    std::vector<UserEntry> user_entries;
+    /// Where the entries lie in the view of the last cycle (poles/user_figure.h); none before it.
+    std::shared_ptr<const UserFigure> user_figure;
 
     // --- Drawing and output ---------------------------------------------------------------------
     /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal

@@ -35,6 +35,8 @@ class Surface {
     virtual void circle(double x, double y, double r) = 0;
     /// The arc of a circle from angle `start` to angle `end` (radians, counterclockwise).
     virtual void arc(double x, double y, double r, double start, double end) = 0;
+    /// The current position goes to (x, y), where the next text starts; nothing is drawn.
+    virtual void move_to(double x, double y) = 0;
 
     virtual void set_pen_width(int width) = 0;
     virtual void set_pen_color(int index) = 0;

@@ -3,6 +3,7 @@
 #include "render/output_mapping.h"
 #include "state/display_list.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -66,7 +67,15 @@ void PictureBox::schedule_ground() {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    if (event->button() == Qt::RightButton)
+        emit right_press(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
     emit mouse_down(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    event->accept();
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
+    const QPointF at = event->pos();
+    emit context_menu(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
     event->accept();
 }
 

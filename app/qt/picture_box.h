@@ -40,10 +40,16 @@ class PictureBox : public QWidget {
   signals:
     /// Any mouse button went down at (x, y) twips within the box.
     void mouse_down(double x, double y);
+    /// The right button is about to go down at (x, y) twips: sent just before its mouse_down,
+    /// while the picture is as the press found it.
+    void right_press(double x, double y);
+    /// The box's context menu is asked for at (x, y) twips.
+    void context_menu(double x, double y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     /// The second press of a double click is not a new pick.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

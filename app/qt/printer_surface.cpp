@@ -201,6 +201,13 @@ void PrinterSurface::circle(double x, double y, double r) {
     stroke_circle(x, y, r, 0, 360, true);
 }
 
+void PrinterSurface::move_to(double x, double y) {
+    if (!accept({x, y, x * dots_x_, y * dots_y_}))
+        return;
+    cur_x_ = x;
+    cur_y_ = y;
+}
+
 void PrinterSurface::arc(double x, double y, double r, double start, double end) {
     if (!accept({x, y, r, start, end, x * dots_x_, y * dots_y_, r * dots_x_, r * dots_y_}))
         return;

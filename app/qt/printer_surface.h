@@ -55,6 +55,7 @@ class PrinterSurface final : public Surface {
     void line(double x1, double y1, double x2, double y2) override;
     void circle(double x, double y, double r) override;
     void arc(double x, double y, double r, double start, double end) override;
+    void move_to(double x, double y) override;
     void set_pen_width(int width) override;
     void set_pen_color(int index) override;
     void set_pen_style(int index) override;

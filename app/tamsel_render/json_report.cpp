@@ -1,11 +1,12 @@
 #include "app/tamsel_render/json_report.h"
 
 #include "cycle/drawing.h"
-#include "geometry/projection.h"
 #include "geometry/orientation.h"
+#include "geometry/projection.h"
 #include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "poles/families.h"
+#include "poles/user_figure.h"
 #include "poles/zone_circles.h"
 
 #include <array>
@@ -180,6 +181,12 @@ void write_probes(JsonWriter& w, const ProjectionState& st, const std::vector<Pr
                 w.key("k"), w.integer(r.nearest->k), w.out += ',';
                 w.key("l"), w.integer(r.nearest->l), w.out += ',';
                 w.key("angle"), w.number(r.nearest->angle);
+                if (r.nearest->user) {
+                    // A mark of the user's own: its indices as given, and what they name.
+                    w.out += ',', w.key("user"), triple(w, *r.nearest->user);
+                    w.out += ',', w.key("user_axis");
+                    w.string(r.nearest->user_direction ? "direction" : "plane");
+                }
                 w.out += '}';
             }
             if (r.angle_from_pick)
@@ -206,6 +213,93 @@ void write_orientation(JsonWriter& w, const ProjectionState& st) {
     w.out += '[';
     triple(w, (*g)[0]), w.out += ',', triple(w, (*g)[1]), w.out += ',', triple(w, (*g)[2]);
     w.out += "]},";
+}
+
+const char* user_kind_name(UserKind kind) {
+    switch (kind) {
+    case UserKind::Plane:
+        return "plane";
+    case UserKind::Direction:
+        return "direction";
+    case UserKind::Trace:
+        return "trace";
+    case UserKind::Cone:
+        return "cone";
+    }
+    return "plane";
+}
+
+/// Points of a drawn curve in the report: enough to follow it within a hundredth of a unit.
+constexpr int kUserCurveSegments = 180;
+
+// "user": the user's entries in order, each with the marks it put on the near hemisphere
+// ("marks": indices and position) or the curves it drew ("curves": indices of the axis and the
+// points of the shown part), in projection units.
+void write_user(JsonWriter& w, const ProjectionState& st) {
+    if (st.user_entries.empty())
+        return;
+    w.key("user");
+    w.out += '[';
+    const UserFigure empty;
+    const UserFigure& figure = st.user_figure ? *st.user_figure : empty;
+    std::size_t mark = 0, curve = 0;
+    for (std::size_t i = 0; i < st.user_entries.size(); ++i) {
+        const UserEntry& e = st.user_entries[i];
+        if (i)
+            w.out += ',';
+        w.out += '{';
+        w.key("kind"), w.string(user_kind_name(e.kind)), w.out += ',';
+        w.key("axis"), w.string(e.axis == UserAxis::Plane ? "plane" : "direction"), w.out += ',';
+        w.key("indices"), triple(w, e.indices), w.out += ',';
+        w.key("family"), w.out += e.family ? "true," : "false,";
+        w.key("colour"), w.integer(e.colour), w.out += ',';
+        w.key("shown"), w.out += e.shown ? "true" : "false";
+        if (e.kind == UserKind::Cone)
+            w.out += ',', w.key("cone_angle"), w.number(e.cone_angle);
+        const bool curves = e.kind == UserKind::Trace || e.kind == UserKind::Cone;
+        w.out += ',';
+        w.key(curves ? "curves" : "marks");
+        w.out += '[';
+        bool first = true;
+        while (curve < figure.curves.size() && figure.curves[curve].entry < i)
+            ++curve;
+        while (mark < figure.marks.size() && figure.marks[mark].entry < i)
+            ++mark;
+        if (curves) {
+            for (; curve < figure.curves.size() && figure.curves[curve].entry == i; ++curve) {
+                const UserCurve& c = figure.curves[curve];
+                if (!first)
+                    w.out += ',';
+                first = false;
+                w.out += '{';
+                w.key("indices"), triple(w, c.indices), w.out += ',';
+                w.key("points");
+                w.out += '[';
+                bool first_point = true;
+                for (const PlaneXY& p : user_curve_points(c, st.projection, kUserCurveSegments)) {
+                    if (!first_point)
+                        w.out += ',';
+                    first_point = false;
+                    w.out += '[', w.number(p.x), w.out += ',', w.number(p.y), w.out += ']';
+                }
+                w.out += "]}";
+            }
+        } else {
+            for (; mark < figure.marks.size() && figure.marks[mark].entry == i; ++mark) {
+                const UserMark& m = figure.marks[mark];
+                if (!first)
+                    w.out += ',';
+                first = false;
+                w.out += '{';
+                w.key("indices"), triple(w, m.indices), w.out += ',';
+                w.key("x"), w.number(m.x), w.out += ',';
+                w.key("y"), w.number(m.y);
+                w.out += '}';
+            }
+        }
+        w.out += "]}";
+    }
+    w.out += "],";
 }
 
 } // namespace
@@ -364,6 +458,7 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
     }
     w.out += "],";
 
+    write_user(w, st);
     if (!probes.empty())
         write_probes(w, st, probes);
 

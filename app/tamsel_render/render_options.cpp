@@ -6,6 +6,8 @@
 #include "panels/lattice.h"
 #include "panels/number_text.h"
 #include "panels/rotation.h"
+#include "panels/user_entries.h"
+#include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
 
@@ -78,7 +80,37 @@ ParsedOptions fail(const std::string& message) {
     return {std::nullopt, one_line(message)};
 }
 
-constexpr std::array<std::string_view, 33> kOptions{"--help",          "-h",
+/// The options that add an entry of the user's: what each adds.
+struct UserOption {
+    std::string_view name;
+    UserKind kind;
+    UserAxis axis;
+    bool family;
+    const char* usage;
+};
+constexpr UserOption kUserOptions[] = {
+    {"--plane", UserKind::Plane, UserAxis::Plane, false, "--plane H K L"},
+    {"--plane-family", UserKind::Plane, UserAxis::Plane, true, "--plane-family H K L"},
+    {"--direction", UserKind::Direction, UserAxis::Direction, false, "--direction U V W"},
+    {"--direction-family", UserKind::Direction, UserAxis::Direction, true,
+     "--direction-family U V W"},
+    {"--trace", UserKind::Trace, UserAxis::Plane, false, "--trace H K L"},
+    {"--trace-family", UserKind::Trace, UserAxis::Plane, true, "--trace-family H K L"},
+    {"--cone", UserKind::Cone, UserAxis::Direction, false, "--cone U V W DEG"},
+};
+
+const UserOption* user_option(std::string_view name) {
+    for (const UserOption& u : kUserOptions)
+        if (u.name == name)
+            return &u;
+    return nullptr;
+}
+
+constexpr std::array<std::string_view, 41> kOptions{"--plane",         "--plane-family",
+                                                    "--direction",     "--direction-family",
+                                                    "--trace",         "--trace-family",
+                                                    "--cone",          "--color",
+                                                    "--help",          "-h",
                                                     "--version",       "--net",
                                                     "--crop",          "--page-centre",
                                                     "--hkl",           "--lattice",
@@ -151,6 +183,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         return std::nullopt;
     };
     bool indices_or_turn = false; // --hkl or --turn given: the view is set by them
+    // Entries given with four indices: checked once the cell is known to be hexagonal.
+    std::vector<std::pair<std::size_t, std::string>> four_index_entries;
     bool paper_given = false, centre_given = false;
     for (; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -197,6 +231,41 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.page_centre_x = xy[0];
             o.page_centre_y = xy[1];
             centre_given = true;
+            continue;
+        }
+        if (const UserOption* u = user_option(a)) {
+            // Three indices, or four (a hexagonal cell), then a cone's angle.
+            const std::size_t angle = u->kind == UserKind::Cone ? 1 : 0;
+            std::vector<double> read;
+            while (read.size() < 4 + angle && i + 1 < args.size() &&
+                   whole_number_form(args[i + 1])) {
+                const auto n = strict_number(args[++i]);
+                if (!n)
+                    return fail(opt + ": '" + std::string(args[i]) + "' is not a finite number");
+                read.push_back(*n);
+            }
+            if (read.size() != 3 + angle && read.size() != 4 + angle)
+                return fail(opt + " needs " +
+                            (angle ? "three indices and an angle: " : "three indices: ") +
+                            u->usage + " (four indices on a hexagonal cell)");
+            UserEntry e;
+            e.kind = u->kind;
+            e.axis = u->axis;
+            e.family = u->family;
+            if (angle)
+                e.cone_angle = read.back();
+            if (read.size() == 4 + angle) {
+                const auto three = three_indices(u->axis, {read[0], read[1], read[2], read[3]});
+                if (!three)
+                    return fail(opt + ": " + user_problem_english(UserEntryProblem::FourIndices));
+                e.indices = *three;
+                four_index_entries.emplace_back(o.user_entries.size(), opt);
+            } else {
+                e.indices = {read[0], read[1], read[2]};
+            }
+            if (const auto problem = user_entry_problem(e))
+                return fail(opt + ": " + user_problem_english(*problem));
+            o.user_entries.push_back(e);
             continue;
         }
         if (a == "--euler") {
@@ -320,6 +389,13 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                 o.paper = Paper::Letter;
             else
                 return fail("--paper: '" + shown + "' is not a paper (A4 or Letter)");
+        } else if (a == "--color") {
+            if (o.user_entries.empty())
+                return fail("--color follows the entry it colours (--plane, --trace, --cone ...)");
+            const auto n = index_or_name(*text, palette);
+            if (!n)
+                return fail("--color: '" + shown + "' is not a colour 0 … 15 or its name");
+            o.user_entries.back().colour = static_cast<int>(*n);
         } else if (a == "--thin-color" || a == "--thick-color") {
             const auto n = index_or_name(*text, palette);
             if (!n)
@@ -409,6 +485,13 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             return fail("--space-group: " + why->en);
         o.space_group = std::get<crystal::Symmetry>(std::move(found));
     }
+    if (!four_index_entries.empty()) {
+        const LatticeConstants cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
+                                    o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
+        if (!is_hexagonal(cell))
+            return fail(four_index_entries.front().second +
+                        ": four indices need a hexagonal cell (a = b, 90 90 120)");
+    }
     return {o, {}};
 }
 
@@ -459,6 +542,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.crystal_block = o.crystal_block;
     st.index_bound = o.index_bound;
     st.absences = o.absences;
+    st.user_entries = o.user_entries;
     if (!o.euler && o.rotations.empty())
         return;
     const UnitCell cell = make_unit_cell(lattice_in_force(st));
@@ -556,6 +640,27 @@ The crystal's symmetry and the poles shown:
   --absences           with --space-group: a plane whose reflection is systematically
                        absent is drawn as its first allowed multiple ((200) for (100) in an
                        F lattice, (0002) for (0001) in P63/mmc)
+
+Poles of your own (in the order given; the JSON adds "user"):
+  --plane H K L        the pole of the plane (h k l), a filled mark with its indices
+  --plane-family H K L every plane of the family {h k l} under the crystal's symmetry
+                       (the Laue class of the space group or of the cell's metric)
+  --direction U V W    the direction [u v w], an open mark with its indices
+  --direction-family U V W
+                       every direction of the family <u v w>
+  --trace H K L        the trace of the plane (h k l): the great circle of the directions
+                       lying in it, drawn as an arc or a diameter
+  --trace-family H K L the traces of every plane of the family {h k l}
+  --cone U V W DEG     the cone of directions at DEG degrees (above 0, below 180) from the
+                       direction [u v w]: its small circle
+  --color C            after one of the above: its colour, 0 to 15 or its name (default
+                       12, 明るい赤)
+                       On a hexagonal cell the indices may be given as four, (h k i l) with
+                       i = -(h + k) and [u v t w] with t = -(u + v). Only the near hemisphere
+                       is drawn. "user" gives each entry's "kind", "axis", "indices" (three),
+                       "family", "colour", "shown" ("cone_angle") and its "marks" (indices,
+                       x, y) or "curves" (indices of the axis, "points" [x, y] along the
+                       part drawn), in projection units
 
 Wulff net:
   --net                lay the Wulff net under the projection

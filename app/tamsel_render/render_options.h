@@ -2,8 +2,8 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
-#include "geometry/orientation.h"
 #include "crystal/symmetry.h"
+#include "geometry/orientation.h"
 #include "panels/printing.h"
 #include "state/projection_state.h"
 
@@ -68,6 +68,11 @@ struct RenderOptions {
         double degrees = 0;         ///< right-handed as seen from its tip
     };
     std::vector<Turn> rotations; ///< --rotate U V W DEG, applied in order after the view is set
+
+    /// --plane, --plane-family, --direction, --direction-family, --trace, --trace-family and
+    /// --cone, in the order given, each with its --color; three indices of the cell's own axes
+    /// (four on a hexagonal cell converted).
+    std::vector<UserEntry> user_entries;
 };
 
 struct ParsedOptions {

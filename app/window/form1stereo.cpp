@@ -14,8 +14,10 @@
 #include "app/window/figure_export.h"
 #include "app/window/orientation_panel.h"
 #include "app/window/picture_drag.h"
+#include "app/window/picture_menu.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
+#include "app/window/user_panel.h"
 #include "app/window/window_layout.h"
 #include "panels/number_text.h"
 #include "panels/printer_settings.h"
@@ -31,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -318,6 +321,10 @@ void Form1Stereo::build_controls() {
     最大指数_->setValue(crystal::kSmallestIndexBound);
     消滅則_ = control<QCheckBox>("消滅則");
 
+    極_ = control<QPushButton>("極");
+    極_->setToolTip(qs("自分の極・方向・トレース・円錐"));
+    user_panel_ = new UserPanel(*state_, this);
+
     Image1_ = control<QLabel>("Image1");
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -404,6 +411,13 @@ void Form1Stereo::connect_handlers() {
     connect(下回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Down); });
     connect(PictureStereo_, &PictureBox::mouse_down, this, &Form1Stereo::PictureStereo_MouseDown);
     connect(Command2_, &QPushButton::clicked, this, &Form1Stereo::Command2_Click);
+    connect(PictureStereo_, &PictureBox::right_press, this, &Form1Stereo::PictureStereo_RightPress);
+    connect(PictureStereo_, &PictureBox::context_menu, this,
+            &Form1Stereo::PictureStereo_ContextMenu);
+    connect(極_, &QPushButton::clicked, this, &Form1Stereo::極_Click);
+    connect(user_panel_, &UserPanel::changed, this, &Form1Stereo::refresh_drawings);
+    connect(user_panel_, &UserPanel::refused, this,
+            [this](QWidget* near, const QString& reason) { notice_->show_near(near, reason); });
 
     for (const auto& [setting, bar, box] : kNetControls)
         connect(net_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
@@ -597,6 +611,41 @@ void Form1Stereo::Command2_Click() {
     refresh_drawings();
 }
 
+void Form1Stereo::PictureStereo_RightPress(double x, double y) {
+    const QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
+    right_press_reading_.reset();
+    if (const auto reading = readout_->reading_at(at))
+        right_press_reading_.emplace(at, *reading);
+}
+
+void Form1Stereo::PictureStereo_ContextMenu(double x, double y) {
+    const QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
+    // The press picked the point: the zone through the pick is the one that stood before it.
+    std::optional<PointReading> reading;
+    if (right_press_reading_ && (right_press_reading_->first - at).manhattanLength() <= 2)
+        reading = right_press_reading_->second;
+    else
+        reading = readout_->reading_at(at);
+    right_press_reading_.reset();
+    if (!reading)
+        return;
+    QMenu* menu = picture_menu(this, *state_, *reading, [this] {
+        user_panel_->show_state();
+        refresh_drawings();
+    });
+    menu->popup(PictureStereo_->mapToGlobal(at.toPoint()));
+}
+
+void Form1Stereo::極_Click() {
+    if (user_panel_->isVisible()) {
+        user_panel_->hide();
+        return;
+    }
+    user_panel_->show_state();
+    user_panel_->show();
+    user_panel_->raise();
+}
+
 // --- Wulff net --------------------------------------------------------------------------------
 
 void Form1Stereo::net_spin(NetSetting setting, int position) {
@@ -764,6 +813,7 @@ void Form1Stereo::格子OK_Click() {
     show_lattice(lattice_in_force(*state_));
     show_crystal_choice();
     格子定数設定_->hide();
+    user_panel_->show_state(); // a new crystal takes the entries away
     refresh_drawings();
 }
 
@@ -791,6 +841,7 @@ bool Form1Stereo::open_crystal_file(const QString& path, OpenedView view) {
     show_lattice(lattice_in_force(*state_));
     show_crystal_choice();
     show_indices();
+    user_panel_->show_state();
     if (c.notice)
         notice_->show_near(開く_, qs(c.notice->ja));
     refresh_drawings();

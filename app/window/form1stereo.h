@@ -12,16 +12,19 @@
 #include "panels/inputs.h"
 #include "panels/lattice.h"
 #include "panels/printer_settings.h"
+#include "panels/readout.h"
 #include "panels/rotation.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QCheckBox;
@@ -45,6 +48,7 @@ class PictureDrag;
 class PointerReadout;
 class QtTextMetrics;
 class RangeScrollBar;
+class UserPanel;
 
 class Form1Stereo : public QWidget {
     Q_OBJECT
@@ -61,6 +65,8 @@ class Form1Stereo : public QWidget {
     ~Form1Stereo() override;
 
     const ProjectionState& state() const { return *state_; }
+    /// The panel of the user's own entries (hidden until 極 opens it).
+    UserPanel* user_panel() const { return user_panel_; }
 
     /// Opens a crystal file (CIF): its crystal takes effect as the lattice panel's OK would and
     /// is drawn at once; a file that cannot be read gets a notice naming it and the problem, and
@@ -126,6 +132,14 @@ class Form1Stereo : public QWidget {
     void 格子OK_Click();
     void 格子選択_Activated(int index);
     void 投影法_Activated(int index);
+    /// 極: opens (or closes) the panel of the user's own entries.
+    void 極_Click();
+    /// The right button goes down at (x, y) twips: what the point reads before the press
+    /// picks, kept for the menu its release may open.
+    void PictureStereo_RightPress(double x, double y);
+    /// The picture's context menu at (x, y) twips (a right click without a drag): what the point
+    /// read when the button went down there, else what it reads now.
+    void PictureStereo_ContextMenu(double x, double y);
     /// Closes the lattice panel without taking its boxes over.
     void close_lattice_panel();
     /// The six boxes of the lattice panel show `cell`.
@@ -209,6 +223,12 @@ class Form1Stereo : public QWidget {
     QCheckBox* 消滅則_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).
     LatticeConstants previous_lattice_{};
+
+    // The user's own entries: the button and its panel.
+    QPushButton* 極_ = nullptr;
+    UserPanel* user_panel_ = nullptr;
+    /// What the point of the last right press read (box pixels, the reading), until the menu.
+    std::optional<std::pair<QPointF, PointReading>> right_press_reading_;
 
     // Start-up.
     QLabel* Image1_ = nullptr;

@@ -125,15 +125,22 @@ void PointerReadout::picture_changed() {
         clear();
 }
 
-void PointerReadout::read_at(QPointF at) {
-    read_revision_ = list_.revision();
+std::optional<PointReading> PointerReadout::reading_at(QPointF at) const {
     const auto point =
         hover_point(st_, at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, kSnapTwips);
-    if (!point) {
+    if (!point)
+        return std::nullopt;
+    return read_point(st_, point->first, point->second);
+}
+
+void PointerReadout::read_at(QPointF at) {
+    read_revision_ = list_.revision();
+    const auto reading = reading_at(at);
+    if (!reading) {
         clear();
         return;
     }
-    const PointReading r = read_point(st_, point->first, point->second);
+    const PointReading& r = *reading;
     line_ = QString::fromStdString(readout_line(r));
     // Both lines whole in the strip: the fields move between the lines, or a line ends after
     // its last whole field that fits and the tooltip holds all of it.

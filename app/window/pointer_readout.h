@@ -40,6 +40,10 @@ class PointerReadout : public QObject {
     const QPolygonF& zone_trace() const { return trace_; }
     std::optional<QPointF> ring_centre() const { return ring_; }
 
+    /// What the point `at` of the box (pixels) reads, as the readout shows it (a pointer near
+    /// a pole's mark reads the pole); nothing when the picture has no scale.
+    std::optional<PointReading> reading_at(QPointF at) const;
+
     /// The picture may have been redrawn: the overlay of the old picture goes, and a pointer
     /// still over the box reads the new one.
     void picture_changed();

@@ -103,6 +103,9 @@ constexpr ControlRow kRows[] = {
     {"格子定数", K::Button, W, "格子定数", 3600, 720, 1095, 495, 66, S::AfterSplash},
     // Opening a crystal file (Ctrl+O): right of 印刷設定, under 終了.
     {"開く", K::Button, W, "開く", 9480, 720, 615, 375, 81, S::AfterSplash},
+    // The user's own poles, directions, traces and cones: right of the picture, under
+    // 投影法, above 右回転. Its panel (app/window/user_panel.h) is built apart from this table.
+    {"極", K::Button, W, "極", 9765, 1560, 375, 375, 107, S::AfterSplash},
     {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 3840, 67, S::Hidden},
     {"格子aLabel", K::Label, kLattice, "a", 120, 300, 255, 270, -1, S::WithFrame},
     {"格子a", K::Box, kLattice, "", 420, 300, 1095, 270, 68, S::WithFrame},

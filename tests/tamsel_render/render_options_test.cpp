@@ -411,3 +411,119 @@ TEST(RenderOptions, EulerAndRotationsSetTheView) {
 
 } // namespace
 } // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+TEST(RenderOptions, UsersEntriesInTheOrderGivenWithTheirColours) {
+    const auto p = parse({"--plane",
+                          "1",
+                          "1",
+                          "1",
+                          "--color",
+                          "2",
+                          "--direction-family",
+                          "1",
+                          "-1",
+                          "0",
+                          "--trace",
+                          "1",
+                          "1",
+                          "1",
+                          "--trace-family",
+                          "1",
+                          "0",
+                          "0",
+                          "--cone",
+                          "0",
+                          "0",
+                          "1",
+                          "30",
+                          "--color",
+                          "明るい青",
+                          "--plane-family",
+                          "2",
+                          "0",
+                          "0",
+                          "--direction",
+                          "0",
+                          "1",
+                          "2",
+                          "--json",
+                          "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    const auto& e = p.options->user_entries;
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[0].kind, UserKind::Plane);
+    EXPECT_EQ(e[0].colour, 2);
+    EXPECT_EQ(e[1].kind, UserKind::Direction);
+    EXPECT_TRUE(e[1].family);
+    EXPECT_EQ(e[1].indices, (std::array<double, 3>{1, -1, 0}));
+    EXPECT_EQ(e[1].colour, kUserDefaultColour);
+    EXPECT_EQ(e[2].kind, UserKind::Trace);
+    EXPECT_EQ(e[2].axis, UserAxis::Plane);
+    EXPECT_TRUE(e[3].family);
+    EXPECT_EQ(e[4].kind, UserKind::Cone);
+    EXPECT_EQ(e[4].axis, UserAxis::Direction);
+    EXPECT_EQ(e[4].cone_angle, 30);
+    EXPECT_EQ(e[4].colour, 9);
+    EXPECT_EQ(e[6].indices, (std::array<double, 3>{0, 1, 2}));
+
+    // Four indices on a hexagonal cell, the cell given before or after.
+    for (const bool lattice_first : {true, false}) {
+        std::vector<std::string_view> args{"--plane", "1",  "0", "-1", "2",      "--cone", "2",
+                                           "-1",      "-1", "0", "45", "--json", "-"};
+        const std::vector<std::string_view> cell{"--lattice", "2.95", "2.95", "4.68",
+                                                 "90",        "90",   "120"};
+        args.insert(lattice_first ? args.begin() : args.end(), cell.begin(), cell.end());
+        const auto hex = parse_render_options(args);
+        ASSERT_TRUE(hex.options) << hex.error;
+        EXPECT_EQ(hex.options->user_entries[0].indices, (std::array<double, 3>{1, 0, 2}));
+        EXPECT_EQ(hex.options->user_entries[1].indices, (std::array<double, 3>{3, 0, 0}));
+        EXPECT_EQ(hex.options->user_entries[1].cone_angle, 45);
+    }
+}
+
+TEST(RenderOptions, UsersEntriesRefusedWithOneLine) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--plane", "0", "0", "0"}, "--plane: indices must not all be 0"},
+        {{"--plane", "1", "1"},
+         "--plane needs three indices: --plane H K L (four indices on a "
+         "hexagonal cell)"},
+        {{"--trace", "1", "1", "x"},
+         "--trace needs three indices: --trace H K L (four indices "
+         "on a hexagonal cell)"},
+        {{"--direction", "1", "1e400", "0"}, "--direction: '1e400' is not a finite number"},
+        {{"--cone", "1", "0", "0", "0"},
+         "--cone: a cone's angle must lie above 0 and below 180 "
+         "degrees"},
+        {{"--cone", "1", "0", "0", "180"},
+         "--cone: a cone's angle must lie above 0 and below "
+         "180 degrees"},
+        {{"--cone", "1", "0", "0"},
+         "--cone needs three indices and an angle: --cone U V W DEG "
+         "(four indices on a hexagonal cell)"},
+        {{"--plane", "1", "1", "1", "0", "--lattice", "2.95", "2.95", "4.68", "90", "90", "120"},
+         "--plane: four indices need i = -(h + k) and t = -(u + v)"},
+        {{"--plane", "1", "0", "-1", "0"},
+         "--plane: four indices need a hexagonal cell (a = b, 90 90 120)"},
+        {{"--color", "2", "--plane", "1", "0", "0"},
+         "--color follows the entry it colours (--plane, --trace, --cone ...)"},
+        {{"--plane", "1", "0", "0", "--color", "16"},
+         "--color: '16' is not a colour 0 … 15 or "
+         "its name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--json", "-"});
+        const auto p = parse_render_options(args);
+        EXPECT_FALSE(p.options) << c.message;
+        EXPECT_EQ(p.error, c.message);
+    }
+}
+
+} // namespace
+} // namespace tamsel

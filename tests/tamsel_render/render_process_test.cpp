@@ -316,6 +316,73 @@ TEST(TamselRender, BadInputWritesNothingAndExitsWith2) {
     }
 }
 
+// The copper figure: the (1 1 1) trace, the {1 1 1} poles and the ⟨1 1 0⟩ directions on the
+// (0 0 1) projection, in the report and as drawn.
+TEST(TamselRender, UsersEntriesInTheReportAndTheFigure) {
+    const QJsonObject r = report({"--hkl",     "0",
+                                  "0",         "1",
+                                  "--lattice", "3.615",
+                                  "3.615",     "3.615",
+                                  "90",        "90",
+                                  "90",        "--trace",
+                                  "1",         "1",
+                                  "1",         "--plane-family",
+                                  "1",         "1",
+                                  "1",         "--color",
+                                  "2",         "--direction-family",
+                                  "1",         "1",
+                                  "0"});
+    const QJsonArray user = r["user"].toArray();
+    ASSERT_EQ(user.size(), 3);
+    const QJsonObject trace = user[0].toObject();
+    EXPECT_EQ(trace["kind"].toString(), "trace");
+    EXPECT_EQ(trace["colour"].toInt(), 12);
+    const QJsonArray curves = trace["curves"].toArray();
+    ASSERT_EQ(curves.size(), 1);
+    // Every point at 90° from [1 1 1] on the (0 0 1) projection of the cube: the direction of
+    // (x, y) is (2x, 2y, 1 − ρ²)/(1 + ρ²) with x, y in units of the radius.
+    const QJsonArray points = curves[0].toObject()["points"].toArray();
+    ASSERT_GT(points.size(), 10);
+    for (const auto& p : points) {
+        const double x = p.toArray()[0].toDouble() / 100, y = p.toArray()[1].toDouble() / 100;
+        const double rho2 = x * x + y * y;
+        EXPECT_NEAR(2 * x + 2 * y + (1 - rho2), 0, 1e-9 * (1 + rho2));
+    }
+    // The four upper poles of {1 1 1} at 100·tan(54.7356°/2) from the centre.
+    const QJsonObject planes = user[1].toObject();
+    EXPECT_EQ(planes["colour"].toInt(), 2);
+    const QJsonArray marks = planes["marks"].toArray();
+    ASSERT_EQ(marks.size(), 4);
+    for (const auto& m : marks)
+        EXPECT_NEAR(std::hypot(m.toObject()["x"].toDouble(), m.toObject()["y"].toDouble()),
+                    100 * std::tan(std::acos(1 / std::sqrt(3.0)) / 2), 1e-9);
+    // ⟨1 1 0⟩: the four at 45° and the four on the primitive circle.
+    EXPECT_EQ(user[2].toObject()["marks"].toArray().size(), 8);
+    // The trace is drawn as one arc in the entry's colour.
+    int arcs = 0, pen = 0;
+    for (const auto& op : r["display"].toArray()) {
+        const QJsonObject o = op.toObject();
+        if (o["op"] == "pen_color")
+            pen = o["index"].toInt();
+        if (o["op"] == "arc" && pen == 12)
+            ++arcs;
+    }
+    EXPECT_EQ(arcs, 1);
+}
+
+TEST(TamselRender, BadEntryWritesNothingAndExitsWith2) {
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("cu.svg");
+    for (const QStringList& args :
+         {QStringList{"--trace", "0", "0", "0"}, QStringList{"--cone", "1", "1", "1", "180"},
+          QStringList{"--plane", "1", "1", "-1", "0"}}) {
+        const RunResult r = render(QStringList{"--svg", svg} + args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(svg));
+    }
+}
+
 // The crystal of a file, and a group with an index bound typed out, as a user scripts them: the
 // Ti basal projection with its twelve poles on the primitive circle, 30° apart, and the
 // crystal named in the report; a bad file or value writes nothing.
