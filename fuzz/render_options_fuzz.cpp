@@ -14,6 +14,7 @@
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
 #include "finite_ops.h"
+#include "geometry/projection.h"
 #include "panels/lattice.h"
 #include "panels/printing.h"
 #include "panels/readout.h"
@@ -101,7 +102,10 @@ void check_probes(tamsel::ProjectionState& st, const tamsel::DisplayList& pictur
             fault("a probe reads a non-finite number");
         if (r.nearest && !std::isfinite(r.nearest->angle))
             fault("the nearest pole at a non-finite angle");
-        if (o.pick && !r.angle_from_pick)
+        // A pick has a direction wherever the projection has an inverse (on the equal-area
+        // projection only within 100·√2 of the centre); the angle from it is then read.
+        if (st.pick && tamsel::direction_at(st.pick->x, st.pick->y, st.projection) &&
+            !r.angle_from_pick)
             fault("a pick stands, but no angle from it");
         if (r.angle_from_pick && !std::isfinite(*r.angle_from_pick))
             fault("a non-finite angle from the pick");
