@@ -201,24 +201,34 @@ bool plain_short_text(const std::string& text, std::size_t longest) {
 /// principal axis alone: one on a diagonal axis, or on a later axis without x, y or z, would index
 /// out of range. No tabulated Hall symbol has one.
 bool screws_on_principal_axes(const std::string& hall) {
-    std::vector<std::string> tokens;
+    // Read as gemmi reads it: blanks, an optional "-", blanks, the lattice symbol (one
+    // character, blank after it or not), then the rotations separated by blanks.
+    const std::string text = hall.substr(0, hall.find('('));
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '_'; };
+    std::size_t at = 0;
+    while (at < text.size() && blank(text[at]))
+        ++at;
+    if (at < text.size() && text[at] == '-')
+        ++at;
+    while (at < text.size() && blank(text[at]))
+        ++at;
+    if (at < text.size())
+        ++at; // the lattice symbol
+    std::vector<std::string> rotations;
     std::string token;
-    for (char c : hall.substr(0, hall.find('('))) {
-        if (c == ' ' || c == '\t' || c == '_') {
+    for (; at < text.size(); ++at) {
+        if (blank(text[at])) {
             if (!token.empty())
-                tokens.push_back(token);
+                rotations.push_back(token);
             token.clear();
         } else {
-            token += c;
+            token += text[at];
         }
     }
     if (!token.empty())
-        tokens.push_back(token);
-    if (!tokens.empty() && tokens.front() == "-")
-        tokens.erase(tokens.begin());
-    // The lattice symbol first (with its "-"), then the rotations.
-    for (std::size_t i = 1; i < tokens.size(); ++i) {
-        const std::string& t = tokens[i];
+        rotations.push_back(token);
+    for (std::size_t i = 0; i < rotations.size(); ++i) {
+        const std::string& t = rotations[i];
         const std::size_t digit = t.find_first_of("123456");
         const bool screw = digit != std::string::npos &&
                            t.find_first_of("0123456789", digit + 1) != std::string::npos;
@@ -226,7 +236,7 @@ bool screws_on_principal_axes(const std::string& hall) {
             continue;
         if (t.find_first_of("'\"*") != std::string::npos)
             return false;
-        if (i > 1 && t.find_first_of("xyz") == std::string::npos)
+        if (i > 0 && t.find_first_of("xyz") == std::string::npos)
             return false;
     }
     return true;

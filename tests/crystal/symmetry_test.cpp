@@ -105,6 +105,10 @@ TEST(Symmetry, HallSymbolsNumbersAndOperations) {
     EXPECT_FALSE(symmetry_from_hall("-H 3*1n"));
     EXPECT_FALSE(symmetry_from_hall("P 2 21"));
     EXPECT_FALSE(symmetry_from_hall("P 3*1"));
+    // gemmi reads the lattice symbol as one character: the rotation may follow it unspaced.
+    EXPECT_FALSE(symmetry_from_hall("  -P32n*"));
+    EXPECT_FALSE(symmetry_from_hall("P3*1"));
+    EXPECT_EQ(symmetry_from_hall("-P6c 2c")->number(), 194);
     EXPECT_EQ(symmetry_from_hall("P 61 2 (0 0 -1)")->number(), 178);
 
     // A number takes the standard setting; an R group goes on the axes the angles say.
