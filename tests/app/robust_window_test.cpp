@@ -45,6 +45,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -728,6 +729,10 @@ class RobustWindowTest : public QObject {
             box->button(r.chance(0.5) ? QMessageBox::Yes : QMessageBox::No)->click();
         } else if (box && name == QStringLiteral("pdfWriteFailed")) {
             box->button(QMessageBox::Ok)->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal);
+                   files && files->windowTitle() == QString::fromUtf8("結晶ファイルを開く")) {
+            // 開く asks for a crystal file: the user thinks better of it; nothing changes.
+            files->reject();
         } else {
             problems_ << QStringLiteral("an unexpected dialog: %1").arg(dialogs_.last());
             if (auto* dialog = qobject_cast<QDialog*>(modal))
