@@ -13,6 +13,7 @@
 #include "panels/crystal_drag.h"
 #include "panels/rotation.h"
 #include "state/display_list.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -287,17 +288,5 @@ BENCHMARK(BM_KeyPressAfterHugePaste)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the window program starts.
-    QApplication app(argc, argv);
-    tamsel::install_font_substitutions();
-    QApplication::setFont(tamsel::window_default_font());
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tamsel::bench::run_window_benchmarks(argc, argv);
 }

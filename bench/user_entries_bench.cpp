@@ -6,6 +6,7 @@
 #include "app/qt/qt_text_metrics.h"
 #include "cycle/cycle.h"
 #include "state/display_list.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QImage>
@@ -85,17 +86,5 @@ BENCHMARK(BM_RedrawUserEntries)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the window program starts.
-    QApplication app(argc, argv);
-    tamsel::install_font_substitutions();
-    QApplication::setFont(tamsel::window_default_font());
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tamsel::bench::run_window_benchmarks(argc, argv);
 }
