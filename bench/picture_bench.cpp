@@ -158,11 +158,12 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The time on this thread's processor clock: a relative budget compares two measurements, and on
-// a shared machine the wall clock of a repaint of tens of milliseconds swings with the load.
-double thread_seconds() {
+// The wall clock: the other cores take part in a new net's wide strokes, so the time the user
+// waits for the frame is the measure (a processor clock of this thread alone would leave their
+// part out). On a shared machine it swings with the load: compare medians of one run.
+double wall_seconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -170,8 +171,8 @@ double thread_seconds() {
 // image is made anew in one replay (the net's own image waits until the box is idle). Budget: the
 // new net in the frame the user changed it in, 8 ms at ratio 2, 3 ms at ratio 1 (as the replay
 // with the net at ratio 1); full_replay_us is the replay in one go of the same two pictures (the
-// box's repaint before it kept images), measured just before. Both are timed on the thread's
-// processor clock. The Schmidt net beside the Wulff net, with the same budget.
+// box's repaint before it kept images), measured just before. Both are timed by the wall clock.
+// The Schmidt net beside the Wulff net, with the same budget.
 void BM_RepaintNetChanged(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
     Projection a(true, 1, kind_of(state)), b(true, 1, kind_of(state));
@@ -181,20 +182,20 @@ void BM_RepaintNetChanged(benchmark::State& state) {
 
     std::vector<double> full_us;
     for (int i = 0; i < 11; ++i) {
-        const double start = thread_seconds();
+        const double start = wall_seconds();
         QPainter painter(&image);
         tamsel::paint_picture(painter, i % 2 == 0 ? &a.picture : &b.picture, kBox);
         painter.end();
-        full_us.push_back((thread_seconds() - start) * 1e6);
+        full_us.push_back((wall_seconds() - start) * 1e6);
     }
     std::nth_element(full_us.begin(), full_us.begin() + 5, full_us.end());
 
     tamsel::PictureLayers layers;
     bool first = false;
     for (auto _ : state) {
-        const double start = thread_seconds();
+        const double start = wall_seconds();
         paint_layered(image, layers, first ? a.picture : b.picture);
-        state.SetIterationTime(thread_seconds() - start);
+        state.SetIterationTime(wall_seconds() - start);
         first = !first;
     }
     state.counters["full_replay_us"] = full_us[5];

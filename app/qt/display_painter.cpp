@@ -1,6 +1,7 @@
 #include "app/qt/display_painter.h"
 
 #include "app/qt/fonts.h"
+#include "app/qt/wide_stroke.h"
 #include "render/pens.h"
 
 #include <QColor>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <numbers>
 #include <string>
 #include <type_traits>
@@ -84,20 +87,25 @@ struct PenState {
 // The pen and font in force while a list is replayed.
 class Replay {
   public:
-    Replay(QPainter& painter, double scale, PenState pens)
-        : p_(painter), s_(scale), width_(pens.width), colour_(pens.colour), style_(pens.style),
-          font_name_(std::move(pens.font_name)), font_points_(pens.font_points) {
+    /// Wide arcs and circles go to `wide` when given. With `plan` given nothing is painted:
+    /// the wide strokes that the replay would make are listed there instead, in order.
+    Replay(QPainter& painter, double scale, PenState pens, WideStroker* wide,
+           std::vector<std::pair<QPainterPath, QPen>>* plan = nullptr)
+        : p_(painter), s_(scale), wide_(wide), plan_(plan), width_(pens.width),
+          colour_(pens.colour), style_(pens.style), font_name_(std::move(pens.font_name)),
+          font_points_(pens.font_points) {
         const QPaintDevice* device = p_.device();
         dpr_ = device && device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
         apply_pen();
-        apply_font();
+        if (!plan_)
+            apply_font();
     }
 
     void operator()(const op::Clear&) {}
     void operator()(const op::EndDocument&) {}
 
     void operator()(const op::Line& l) {
-        if (!finite({l.x1, l.y1, l.x2, l.y2}))
+        if (plan_ || !finite({l.x1, l.y1, l.x2, l.y2}))
             return;
         const QPointF from(l.x1 * s_, l.y1 * s_), to(l.x2 * s_, l.y2 * s_);
         if (dashed_)
@@ -116,7 +124,16 @@ class Replay {
             r -= width_px() / 2;
         if (r <= 0)
             return;
-        p_.drawEllipse(QPointF(c.x * s_, c.y * s_), r, r);
+        const QPointF centre(c.x * s_, c.y * s_);
+        if (wide_pen_) {
+            // The engine strokes an ellipse as this path.
+            QPainterPath path;
+            path.addEllipse(centre, r, r);
+            if (wide(std::move(path)))
+                return;
+        }
+        if (!plan_)
+            p_.drawEllipse(centre, r, r);
     }
 
     void operator()(const op::Arc& a) {
@@ -140,7 +157,10 @@ class Replay {
         QPainterPath path;
         path.arcMoveTo(box, a.start * kDegrees);
         path.arcTo(box, a.start * kDegrees, span * kDegrees);
-        p_.drawPath(path);
+        if (wide_pen_ && wide(path))
+            return;
+        if (!plan_)
+            p_.drawPath(path);
     }
 
     void operator()(const op::PenWidth& w) {
@@ -158,19 +178,21 @@ class Replay {
 
     void operator()(const op::FontName& f) {
         font_name_ = f.name;
-        apply_font();
+        if (!plan_)
+            apply_font();
     }
     void operator()(const op::FontSize& f) {
         if (!finite({f.points}) || f.points <= 0)
             return;
         font_points_ = f.points;
-        apply_font();
+        if (!plan_)
+            apply_font();
     }
 
     // Texts stand over every line of the replay, each in a halo of the ground's colour, so that
     // a line through a label passes under it: they are painted once the rest is drawn.
     void operator()(const op::Text& t) {
-        if (!finite({t.x, t.y}) || t.text.empty())
+        if (plan_ || !finite({t.x, t.y}) || t.text.empty())
             return;
         texts_.push_back({QPointF(t.x * s_, t.y * s_ + ascent_),
                           QString::fromUtf8(t.text.data(), qsizetype(t.text.size())), p_.font(),
@@ -226,7 +248,11 @@ class Replay {
         // Cosmetic widths are device pixels; scale them so the width is device-independent.
         pen.setCosmetic(true);
         pen.setWidthF(width_px() * dpr_);
-        p_.setPen(pen);
+        wide_pen_ = wide_ && WideStroker::takes(p_, pen);
+        if (plan_)
+            pen_ = pen;
+        else
+            p_.setPen(pen);
     }
 
     void apply_font() {
@@ -248,6 +274,18 @@ class Replay {
 
     QPainter& p_;
     double s_;
+    WideStroker* wide_;                                   // for wide arcs, when given
+    std::vector<std::pair<QPainterPath, QPen>>* plan_;    // the wide strokes listed, when given
+    bool wide_pen_ = false;                               // the pen is one for wide_
+    QPen pen_;                                            // the pen, while listing
+
+    // A wide stroke with the pen: listed, or drawn by wide_ (false: draw it with the painter).
+    bool wide(QPainterPath path) {
+        if (!plan_)
+            return wide_->stroke(p_, path);
+        plan_->emplace_back(std::move(path), pen_);
+        return true;
+    }
     std::vector<PendingText> texts_;
     double dpr_ = 1;
     int width_;
@@ -340,6 +378,11 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
 
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
                         std::size_t first, std::size_t last) {
+    paint_display_list(painter, list, pixels_per_twip, first, last, WideArcs::Fast);
+}
+
+void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
+                        std::size_t first, std::size_t last, WideArcs arcs) {
     if (!std::isfinite(pixels_per_twip) || pixels_per_twip <= 0)
         return;
     const std::vector<DrawOp>& ops = list.ops();
@@ -349,11 +392,25 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
     for (std::size_t i = 0; i < first; ++i)
         std::visit(pens, ops[i]);
     painter.save();
+    // The faster wide arcs blend into the image directly: only where nothing but the device
+    // clips them.
+    const bool wide_arcs = arcs == WideArcs::Fast && !painter.hasClipping();
     clip_to_device(painter);
+    // One for each painting thread, its buffers grown once.
+    thread_local WideStroker wide;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    Replay replay(painter, pixels_per_twip, std::move(pens));
+    if (wide_arcs) {
+        // The wide strokes are listed first, so that the other cores work out their coverage
+        // while this one replays.
+        std::vector<std::pair<QPainterPath, QPen>> strokes;
+        Replay plan(painter, pixels_per_twip, pens, &wide, &strokes);
+        for (std::size_t i = first; i < last; ++i)
+            std::visit(plan, ops[i]);
+        wide.prepare(painter, std::move(strokes));
+    }
+    Replay replay(painter, pixels_per_twip, std::move(pens), wide_arcs ? &wide : nullptr);
     for (std::size_t i = first; i < last; ++i) {
         if (!std::holds_alternative<op::Line>(ops[i]))
             replay.end_chain();

@@ -40,4 +40,13 @@ void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& te
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
                         std::size_t first, std::size_t last);
 
+/// How arcs drawn with a pen wider than one device pixel reach an image: through the raster
+/// engine's own stroke, or through WideStroker, which gives the same pixels in a fraction of
+/// the time (what every replay uses). The choice is for the tests that compare the two.
+enum class WideArcs { Fast, Engine };
+
+/// paint_display_list with wide arcs drawn as `arcs` says.
+void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
+                        std::size_t first, std::size_t last, WideArcs arcs);
+
 } // namespace tamsel
