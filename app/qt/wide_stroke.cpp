@@ -69,6 +69,10 @@ class Coverage {
     /// Calls `span(x, y, length, coverage)` for every run of pixels with one coverage
     /// (1 … 255), row by row, non-zero winding or even-odd.
     template <class Sink> void sweep(bool even_odd, Sink&& span);
+    /// At most how many runs sweep() gives for the cells rendered.
+    std::size_t most_runs() const {
+        return 2 * sorted_.size() + static_cast<std::size_t>(rows_);
+    }
 
   private:
     void set_cell(long cx, long cy);
@@ -684,7 +688,8 @@ struct WideStroker::Job {
     QPainterPath path;
     QPen pen;
     Workspace::Outcome outcome = Workspace::Outcome::Nothing;
-    std::vector<Run> runs;
+    std::unique_ptr<Run[]> runs; // `count` of them, room for `room`
+    std::size_t count = 0, room = 0;
     std::atomic<int> done{0};
 };
 
@@ -709,14 +714,21 @@ struct WideStroker::Buffers {
 };
 
 void WideStroker::Buffers::compute(Workspace& w, Job& job) {
-    job.runs.clear();
+    job.count = 0;
     job.outcome = w.rasterise(job.path, job.pen, matrix, device);
-    if (job.outcome == Workspace::Outcome::Cells)
-        w.coverage.sweep(false, [&job](int x, int y, int length, int coverage) {
-            job.runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
-                                static_cast<std::uint16_t>(length),
-                                static_cast<std::uint8_t>(coverage)});
+    if (job.outcome == Workspace::Outcome::Cells) {
+        const std::size_t most = w.coverage.most_runs();
+        if (job.room < most) {
+            job.room = most + most / 4;
+            job.runs = std::make_unique<Run[]>(job.room);
+        }
+        Run* out = job.runs.get();
+        w.coverage.sweep(false, [&out](int x, int y, int length, int coverage) {
+            *out++ = {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                      static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(coverage)};
         });
+        job.count = static_cast<std::size_t>(out - job.runs.get());
+    }
     job.done.store(1, std::memory_order_release);
     job.done.notify_all();
 }
@@ -802,40 +814,58 @@ bool WideStroker::stroke(QPainter& painter, const QPainterPath& path) {
     const qsizetype stride = image->bytesPerLine();
     const std::uint32_t colour = opaque(pen);
 
+    const auto blend_cells = [&](Workspace& w) {
+        w.coverage.sweep(false, [&](int x, int y, int length, int coverage) {
+            blend(reinterpret_cast<std::uint32_t*>(bits + stride * y) + x, length, colour,
+                  coverage);
+        });
+    };
     if (b.next < b.prepared && b.jobs[b.next]->path == path && b.jobs[b.next]->pen == pen &&
         b.matrix == painter.deviceTransform() && b.device == rect) {
-        // Prepared: wait for it, helping with the jobs still waiting meanwhile.
-        Job& job = *b.jobs[b.next++];
-        while (job.done.load(std::memory_order_acquire) == 0)
-            if (!b.work(*b.own, &job))
+        // Prepared: help with the jobs still waiting until this one is done, or take it
+        // and blend it as it is swept.
+        const std::size_t k = b.next++;
+        Job& job = *b.jobs[k];
+        while (job.done.load(std::memory_order_acquire) == 0) {
+            const std::size_t j = b.claim.fetch_add(1, std::memory_order_relaxed);
+            if (j == k) {
+                const Workspace::Outcome outcome =
+                    b.own->rasterise(path, pen, painter.deviceTransform(), rect);
+                if (outcome == Workspace::Outcome::Refused)
+                    return false;
+                if (outcome == Workspace::Outcome::Cells)
+                    blend_cells(*b.own);
+                return true;
+            }
+            if (j < b.prepared)
+                b.compute(*b.own, *b.jobs[j]);
+            else
                 job.done.wait(0, std::memory_order_acquire);
+        }
         if (job.outcome == Workspace::Outcome::Refused)
             return false;
         // The runs go down the image a row or two at a time, a page apart: the row some runs on
         // is fetched while these are blended.
         constexpr std::size_t kAhead = 12;
-        const std::size_t n = job.runs.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
-                const Run& a = job.runs[i + kAhead];
+        const Run* const runs = job.runs.get();
+        for (std::size_t i = 0; i < job.count; ++i) {
+            if (i + kAhead < job.count) {
+                const Run& a = runs[i + kAhead];
                 __builtin_prefetch(bits + stride * a.y + 4 * qsizetype(a.x), 1);
             }
-            const Run& r = job.runs[i];
+            const Run& r = runs[i];
             blend(reinterpret_cast<std::uint32_t*>(bits + stride * r.y) + r.x, r.length, colour,
                   r.coverage);
         }
         return true;
     }
 
-    Workspace& w = *b.own;
-    const Workspace::Outcome outcome = w.rasterise(path, pen, painter.deviceTransform(), rect);
+    const Workspace::Outcome outcome =
+        b.own->rasterise(path, pen, painter.deviceTransform(), rect);
     if (outcome == Workspace::Outcome::Refused)
         return false;
     if (outcome == Workspace::Outcome::Cells)
-        w.coverage.sweep(false, [&](int x, int y, int length, int coverage) {
-            blend(reinterpret_cast<std::uint32_t*>(bits + stride * y) + x, length, colour,
-                  coverage);
-        });
+        blend_cells(*b.own);
     return true;
 }
 
