@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tamsel {
@@ -75,40 +77,92 @@ void scanline(const QImage& image, int y, ColourType type, unsigned char* out) {
     }
 }
 
-// The compressed rows, appended to `out`: zlib's fastest level, fed a few rows at a time so
-// that neither the rows nor the stream are held whole (fresh memory costs a page fault per
-// 4 KiB, which on a small picture is as much as the compression). A grey picture of thin lines
-// is runs of white, which run-length matching finds at a fraction of the cost for a file a
-// percent or two larger.
-bool compress_rows(const QImage& image, ColourType type, QByteArray& out) {
+// Rows [first, last) as a raw deflate stream appended to `out`, with the Adler-32 of the rows as
+// fed: zlib's fastest level, fed a few rows at a time so that neither the rows nor the stream are
+// held whole (fresh memory costs a page fault per 4 KiB, which on a small picture is as much as
+// the compression). A grey picture of thin lines is runs of white, which run-length matching
+// finds at a fraction of the cost for a file a percent or two larger. The stream ends the last
+// block when `last` is the picture's end, else it stops on a byte boundary with the last block
+// left open, so that the next part's stream can follow it.
+struct Part {
+    std::vector<unsigned char> bytes;
+    uLong adler = adler32(0, nullptr, 0);
+    uLong length = 0;
+    bool ok = false;
+};
+
+void compress_part(const QImage& image, ColourType type, int first, int last, Part& part) {
     const int channels = type == Grey ? 1 : type == Rgb ? 3 : 4;
     const std::size_t stride = 1 + static_cast<std::size_t>(image.width()) * channels;
     constexpr std::size_t kChunk = 32 * 1024;
     const std::size_t rows_at_once = std::max<std::size_t>(1, kChunk / stride);
     std::vector<unsigned char> rows(stride * rows_at_once);
     std::vector<unsigned char> buffer(kChunk);
+    // Room for the part at once: growing it would copy it to fresh pages.
+    part.bytes.reserve(stride * static_cast<std::size_t>(last - first) / 2 + 1024);
 
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, type == Grey ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, type == Grey ? Z_RLE : Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return;
+    const bool end = last == image.height();
     int result = Z_OK;
-    for (int y = 0; y < image.height() && result == Z_OK;) {
+    for (int y = first; y < last && result == Z_OK;) {
         std::size_t n = 0;
-        for (; n < rows_at_once && y < image.height(); ++n, ++y)
+        for (; n < rows_at_once && y < last; ++n, ++y)
             scanline(image, y, type, rows.data() + n * stride);
+        const auto fed = static_cast<uInt>(n * stride);
+        part.adler = adler32(part.adler, rows.data(), fed);
+        part.length += fed;
         z.next_in = rows.data();
-        z.avail_in = static_cast<uInt>(n * stride);
-        const int flush = y == image.height() ? Z_FINISH : Z_NO_FLUSH;
+        z.avail_in = fed;
+        const int flush = y < last ? Z_NO_FLUSH : end ? Z_FINISH : Z_SYNC_FLUSH;
         do {
             z.next_out = buffer.data();
             z.avail_out = static_cast<uInt>(buffer.size());
             result = deflate(&z, flush);
-            out.append(reinterpret_cast<const char*>(buffer.data()),
-                       static_cast<qsizetype>(buffer.size() - z.avail_out));
-        } while (result == Z_OK && (flush == Z_FINISH || z.avail_in > 0));
+            part.bytes.insert(part.bytes.end(), buffer.data(),
+                              buffer.data() + (buffer.size() - z.avail_out));
+        } while (result == Z_OK && (z.avail_out == 0 || z.avail_in > 0 || flush == Z_FINISH));
     }
     deflateEnd(&z);
-    return result == Z_STREAM_END;
+    part.ok = end ? result == Z_STREAM_END : result == Z_OK || result == Z_BUF_ERROR;
+}
+
+// The compressed rows as a zlib stream, appended to `out`. A picture of some size is compressed
+// in two parts at once, the lower on another core: each part's stream on its own (no match
+// reaches back into the other part), the first stopping on a byte boundary, so that the two
+// follow each other as one stream and decode to the same rows.
+bool compress_rows(const QImage& image, ColourType type, QByteArray& out) {
+    const int height = image.height();
+    int split = height >= 128 && std::thread::hardware_concurrency() > 1 ? height / 2 : height;
+    Part upper, lower;
+    std::thread other;
+    if (split < height) {
+        try {
+            other = std::thread(
+                [&image, type, split, height, &lower] {
+                    compress_part(image, type, split, height, lower);
+                });
+        } catch (const std::system_error&) {
+            split = height; // no thread to be had: in one part
+        }
+    }
+    compress_part(image, type, 0, split, upper);
+    uLong adler = upper.adler;
+    if (other.joinable()) {
+        other.join();
+        adler = adler32_combine(upper.adler, lower.adler, static_cast<z_off_t>(lower.length));
+    }
+    if (!upper.ok || (split < height && !lower.ok))
+        return false;
+    // zlib's header: deflate, a 32 KiB window, the fastest level.
+    out.append(char(0x78));
+    out.append(char(0x01));
+    out.append(reinterpret_cast<const char*>(upper.bytes.data()), qsizetype(upper.bytes.size()));
+    out.append(reinterpret_cast<const char*>(lower.bytes.data()), qsizetype(lower.bytes.size()));
+    put_u32(out, static_cast<std::uint32_t>(adler));
+    return true;
 }
 
 } // namespace

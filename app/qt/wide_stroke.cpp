@@ -45,8 +45,14 @@ long part(long v) { return v & (kOne - 1); }
 
 // a / b rounded down, with the remainder, which is then never negative (b > 0).
 void divide(long a, long b, long& quotient, long& remainder) {
-    quotient = a / b;
-    remainder = a % b;
+    // Within a picture both fit 32 bits, whose division takes a fraction of the time.
+    if (a == static_cast<std::int32_t>(a) && b == static_cast<std::int32_t>(b)) {
+        quotient = static_cast<std::int32_t>(a) / static_cast<std::int32_t>(b);
+        remainder = static_cast<std::int32_t>(a) % static_cast<std::int32_t>(b);
+    } else {
+        quotient = a / b;
+        remainder = a % b;
+    }
     if (remainder < 0) {
         --quotient;
         remainder += b;

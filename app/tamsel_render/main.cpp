@@ -12,16 +12,21 @@
 #include "cycle/cycle.h"
 #include "render/output_mapping.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -104,9 +109,8 @@ StatePointer new_state() {
     return StatePointer(new tamsel::ProjectionState, StateRelease{false});
 }
 
-/// The picture box as PNG at `scale`, painted into populated memory.
-QByteArray png_of(const tamsel::DisplayList& picture, double scale) {
-    QImage image = white_picture(qRound(kPictureWidthPx * scale), qRound(kPictureHeightPx * scale));
+/// The picture box as PNG, painted onto `image` (white_picture at `scale`).
+QByteArray png_of(const tamsel::DisplayList& picture, double scale, QImage image) {
     {
         QPainter painter(&image);
         tamsel::paint_display_list(painter, picture, scale / kTwipsPerPixel);
@@ -153,15 +157,41 @@ int main(int argc, char** argv) {
         outputs.push_back({path, added.index});
     }
 
+    // The font list is a third of the process's work, and it goes on on another core while this
+    // one starts Qt and makes the state and the picture's memory: fontconfig's start (its
+    // configuration and the cache of the fonts installed), which needs nothing of Qt's, then,
+    // once Qt has started, Qt's font list made from it (QFontDatabase is thread-safe). The
+    // picture is the same: the same fonts, found the same way, only sooner.
+    std::atomic<bool> qt_started{false};
+    std::jthread fonts([&qt_started] {
+        FcInit();
+        qt_started.wait(false);
+        QFontDatabase::families();
+    });
+    struct Started { // Qt started, or given up: the font thread goes on either way
+        std::atomic<bool>& flag;
+        void operator()() const {
+            flag.store(true);
+            flag.notify_one();
+        }
+        ~Started() { (*this)(); }
+    } started{qt_started};
+
     // A headless program: Qt's offscreen platform, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     tamsel::begin_qt_start("tamsel-render", "Qt's offscreen platform could not start");
     int qt_argc = 1;
     QGuiApplication app(qt_argc, argv);
     tamsel::end_qt_start();
-    tamsel::install_font_substitutions();
+    started();
 
     const StatePointer state = new_state();
+    QImage image;
+    if (!o.png_path.empty())
+        image = white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
+    fonts.join();
+    tamsel::install_font_substitutions();
+
     tamsel::ProjectionState& st = *state;
     const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture(metrics);
@@ -182,7 +212,7 @@ int main(int argc, char** argv) {
         if (out.path == &o.json_path)
             bytes = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
         else if (out.path == &o.png_path)
-            bytes = png_of(picture, o.scale);
+            bytes = png_of(picture, o.scale, std::move(image));
         else if (out.path == &o.pdf_path)
             bytes = tamsel::figure_pdf(st, extent, o.paper);
         else
@@ -195,5 +225,8 @@ int main(int argc, char** argv) {
     }
     if (const auto failure = files.commit())
         return refuse(*failure);
-    return 0;
+    // Every file is in place: the process ends here, without taking Qt and the drawing apart
+    // piece by piece (the kernel takes the whole of it back at once).
+    std::fflush(nullptr);
+    _exit(0);
 }
