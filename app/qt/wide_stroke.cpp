@@ -15,6 +15,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -60,8 +61,8 @@ void divide(long a, long b, long& quotient, long& remainder) {
 }
 
 struct Cell {
-    int y, x; // relative to the outline's box
-    long cover;
+    int x; // relative to the outline's box
+    int cover;
     long area;
 };
 
@@ -77,7 +78,7 @@ class Coverage {
     template <class Sink> void sweep(bool even_odd, Sink&& span);
     /// At most how many runs sweep() gives for the cells rendered.
     std::size_t most_runs() const {
-        return 2 * sorted_.size() + static_cast<std::size_t>(rows_);
+        return 2 * count_ + static_cast<std::size_t>(rows_);
     }
 
   private:
@@ -87,7 +88,9 @@ class Coverage {
         if (!(area_ | cover_))
             return;
         const long x = cx_ > columns_ ? columns_ : cx_;
-        cells_.push_back({static_cast<int>(cy_), static_cast<int>(x), cover_, area_});
+        rows_cells_[static_cast<std::size_t>(cy_)].push_back(
+            {static_cast<int>(x), static_cast<int>(cover_), area_});
+        ++count_;
     }
     void scanline(long row, long x1, long y1, long x2, long y2);
     void line_to(long tx, long ty);
@@ -98,12 +101,13 @@ class Coverage {
     long area_ = 0, cover_ = 0;
     bool invalid_ = true;
     long x_ = 0, y_ = 0; // the pen, 1/256 pixel
-    std::vector<Cell> cells_, sorted_;
-    std::vector<int> row_start_; // where each row's cells start in sorted_
-    std::vector<int> next_;
+    // Each row's cells, in the order recorded, then by x (a cell may occur more than once);
+    // rows beyond rows_ are left over from larger outlines, their buffers kept.
+    std::vector<std::vector<Cell>> rows_cells_;
+    std::size_t count_ = 0;
 };
 
-inline void Coverage::set_cell(long cx, long cy) {
+[[gnu::always_inline]] inline void Coverage::set_cell(long cx, long cy) {
     cy -= min_y_;
     if (cx > max_x_)
         cx = max_x_;
@@ -136,7 +140,8 @@ void Coverage::start_cell(long cx, long cy) {
 
 // The part of an edge within one row, from (x1, y1) to (x2, y2): x in 1/256 pixel, y in 1/256
 // pixel above the row's top.
-inline void Coverage::scanline(long row, long x1, long y1, long x2, long y2) {
+[[gnu::always_inline]] inline void Coverage::scanline(long row, long x1, long y1, long x2,
+                                                        long y2) {
     long ex1 = whole(x1);
     const long ex2 = whole(x2);
     if (y1 == y2) {
@@ -295,20 +300,11 @@ void Coverage::line_to(long tx, long ty) {
 }
 
 void Coverage::sort_cells() {
-    // Rows by counting, then each row's cells by x (a cell may occur more than once).
-    row_start_.assign(static_cast<std::size_t>(rows_) + 1, 0);
-    for (const Cell& c : cells_)
-        ++row_start_[static_cast<std::size_t>(c.y) + 1];
-    for (std::size_t r = 1; r < row_start_.size(); ++r)
-        row_start_[r] += row_start_[r - 1];
-    sorted_.resize(cells_.size());
-    next_.assign(row_start_.begin(), row_start_.end() - 1);
-    for (const Cell& c : cells_)
-        sorted_[static_cast<std::size_t>(next_[static_cast<std::size_t>(c.y)]++)] = c;
     const auto by_x = [](const Cell& a, const Cell& b) { return a.x < b.x; };
     for (long r = 0; r < rows_; ++r) {
-        Cell* first = sorted_.data() + row_start_[static_cast<std::size_t>(r)];
-        Cell* last = sorted_.data() + row_start_[static_cast<std::size_t>(r) + 1];
+        std::vector<Cell>& row = rows_cells_[static_cast<std::size_t>(r)];
+        Cell* const first = row.data();
+        Cell* const last = first + row.size();
         if (last - first > 16) {
             std::sort(first, last, by_x);
             continue;
@@ -345,8 +341,9 @@ template <class Sink> void Coverage::sweep(bool even_odd, Sink&& span) {
                  static_cast<int>(count), coverage);
     };
     for (long row = 0; row < rows_; ++row) {
-        const Cell* c = sorted_.data() + row_start_[static_cast<std::size_t>(row)];
-        const Cell* const end = sorted_.data() + row_start_[static_cast<std::size_t>(row) + 1];
+        const std::vector<Cell>& cells = rows_cells_[static_cast<std::size_t>(row)];
+        const Cell* c = cells.data();
+        const Cell* const end = c + cells.size();
         long cover = 0, x = 0;
         while (c < end) {
             const long cx = c->x;
@@ -370,7 +367,7 @@ template <class Sink> void Coverage::sweep(bool even_odd, Sink&& span) {
 
 void Coverage::render(const std::vector<QPoint>& points, const std::vector<int>& ends, int width,
                       int height) {
-    cells_.clear();
+    count_ = 0;
     rows_ = 0;
     if (points.empty())
         return;
@@ -386,16 +383,18 @@ void Coverage::render(const std::vector<QPoint>& points, const std::vector<int>&
     min_y_ = y0 >> 6;
     max_x_ = (x1 + 63) >> 6;
     max_y_ = (y1 + 63) >> 6;
-    if (max_x_ <= 0 || min_x_ >= width || max_y_ <= 0 || min_y_ >= height) {
-        sorted_.clear();
+    if (max_x_ <= 0 || min_x_ >= width || max_y_ <= 0 || min_y_ >= height)
         return;
-    }
     min_x_ = std::max<long>(min_x_, 0);
     min_y_ = std::max<long>(min_y_, 0);
     max_x_ = std::min<long>(max_x_, width);
     max_y_ = std::min<long>(max_y_, height);
     columns_ = max_x_ - min_x_;
     rows_ = max_y_ - min_y_;
+    if (rows_cells_.size() < static_cast<std::size_t>(rows_))
+        rows_cells_.resize(static_cast<std::size_t>(rows_));
+    for (long r = 0; r < rows_; ++r)
+        rows_cells_[static_cast<std::size_t>(r)].clear();
     invalid_ = true;
     area_ = cover_ = 0;
     cx_ = cy_ = 0;
@@ -432,16 +431,26 @@ inline std::uint32_t byte_mul(std::uint32_t x, std::uint32_t a) {
 }
 
 // An opaque colour over a run of pixels with a coverage of 1 … 255, as the engine blends it.
-inline void blend(std::uint32_t* target, int length, std::uint32_t colour, int coverage) {
-    if (coverage == 255) {
-        std::fill(target, target + length, colour);
-        return;
+// The colour is taken at each coverage once for the whole stroke.
+struct Paint {
+    std::array<std::uint32_t, 256> at; // the colour times coverage / 255
+
+    explicit Paint(std::uint32_t colour) {
+        for (std::uint32_t c = 0; c < 256; ++c)
+            at[c] = byte_mul(colour, c);
     }
-    const std::uint32_t c = byte_mul(colour, static_cast<std::uint32_t>(coverage));
-    const std::uint32_t rest = 255 - static_cast<std::uint32_t>(coverage);
-    for (int i = 0; i < length; ++i)
-        target[i] = c + byte_mul(target[i], rest);
-}
+
+    void blend(std::uint32_t* target, int length, int coverage) const {
+        const std::uint32_t c = at[static_cast<std::size_t>(coverage)];
+        if (coverage == 255) {
+            std::fill(target, target + length, c);
+            return;
+        }
+        const std::uint32_t rest = 255 - static_cast<std::uint32_t>(coverage);
+        for (int i = 0; i < length; ++i)
+            target[i] = c + byte_mul(target[i], rest);
+    }
+};
 
 // ---- Outline --------------------------------------------------------------------------------
 
@@ -818,12 +827,11 @@ bool WideStroker::stroke(QPainter& painter, const QPainterPath& path) {
     const QRect rect = image->rect();
     uchar* const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    const std::uint32_t colour = opaque(pen);
+    const Paint paint(opaque(pen));
 
     const auto blend_cells = [&](Workspace& w) {
         w.coverage.sweep(false, [&](int x, int y, int length, int coverage) {
-            blend(reinterpret_cast<std::uint32_t*>(bits + stride * y) + x, length, colour,
-                  coverage);
+            paint.blend(reinterpret_cast<std::uint32_t*>(bits + stride * y) + x, length, coverage);
         });
     };
     if (b.next < b.prepared && b.jobs[b.next]->path == path && b.jobs[b.next]->pen == pen &&
@@ -860,8 +868,8 @@ bool WideStroker::stroke(QPainter& painter, const QPainterPath& path) {
                 __builtin_prefetch(bits + stride * a.y + 4 * qsizetype(a.x), 1);
             }
             const Run& r = runs[i];
-            blend(reinterpret_cast<std::uint32_t*>(bits + stride * r.y) + r.x, r.length, colour,
-                  r.coverage);
+            paint.blend(reinterpret_cast<std::uint32_t*>(bits + stride * r.y) + r.x, r.length,
+                        r.coverage);
         }
         return true;
     }
