@@ -70,9 +70,51 @@ QImage replay(const DisplayList& list, double ratio, QImage::Format format, Wide
 
 using Setup = std::function<void(ProjectionState&)>;
 
+// A path and the pen to stroke it with, in device-independent pixels of a 300 × 200 picture.
+struct Stroke {
+    QPainterPath path;
+    QPen pen;
+    bool ellipse = false; // drawn by the engine with drawEllipse(path's bounds)
+};
+
+QPen cosmetic(double width, Qt::PenCapStyle cap = Qt::SquareCap,
+              Qt::PenJoinStyle join = Qt::BevelJoin, QColor colour = QColor(40, 90, 160)) {
+    QPen pen(colour, width, Qt::SolidLine, cap, join);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+QPainterPath arc(QRectF box, double start, double span) {
+    QPainterPath path;
+    path.arcMoveTo(box, start);
+    path.arcTo(box, start, span);
+    return path;
+}
+
+// The painter as the replay sets it up: antialiased, no brush, clipped to the whole device.
+void replay_state(QPainter& painter, const QImage& image) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setClipRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()));
+}
+
+// Over a few lines drawn first, so that blending over colours shows too.
+QImage ground(double ratio) {
+    QImage image = blank(ratio, QImage::Format_RGB32).scaled(
+        int(std::ceil(300 * ratio)), int(std::ceil(200 * ratio)));
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(200, 60, 60), 3));
+    for (int i = 0; i < 300; i += 37)
+        painter.drawLine(QPointF(i, 0), QPointF(300 - i, 200));
+    return image;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Stroke)
 
 class WideStrokeTest : public QObject {
     Q_OBJECT
@@ -145,6 +187,128 @@ class WideStrokeTest : public QObject {
                                                        .arg(d.pixels)
                                                        .arg(d.largest)));
             }
+    }
+
+
+    // Single strokes of every shape the engine might round differently, both ways, at ratios 1,
+    // 1.5 and 2: each must be drawn by WideStroker (not handed back) and give the same pixels.
+    void strokesAreTheEngines_data() {
+        QTest::addColumn<Stroke>("stroke");
+        QPainterPath zigzag;
+        zigzag.moveTo(20, 180);
+        for (int i = 1; i < 9; ++i)
+            zigzag.lineTo(20 + 30 * i, i % 2 ? 30 : 170);
+        QPainterPath dot;
+        dot.moveTo(150, 100);
+        dot.lineTo(150, 100);
+        QPainterPath circle;
+        circle.addEllipse(QPointF(150, 100), 70, 70);
+        QPainterPath speck;
+        speck.addEllipse(QPointF(40.3, 60.7), 0.4, 0.4);
+        const QRectF wide(-200, 40, 700, 700);
+        QTest::newRow("arc, width 2") << Stroke{arc(wide, 30, 120), cosmetic(2)};
+        QTest::newRow("arc, width 1.5") << Stroke{arc(wide, 10, 160), cosmetic(1.5)};
+        QTest::newRow("arc, width 7.5, round cap")
+            << Stroke{arc({20, 20, 260, 160}, -40, 300), cosmetic(7.5, Qt::RoundCap)};
+        QTest::newRow("arc, flat cap") << Stroke{arc({20, 20, 260, 160}, 200, 100),
+                                                 cosmetic(3, Qt::FlatCap)};
+        QTest::newRow("arc leaving the picture")
+            << Stroke{arc({-120, -80, 300, 300}, 0, 360), cosmetic(2)};
+        QTest::newRow("arc of a huge circle")
+            << Stroke{arc({150 - 1e5, 20, 2e5, 2e5}, 89.9, 0.2), cosmetic(2)};
+        QTest::newRow("arc wholly off the picture")
+            << Stroke{arc({400, 300, 50, 50}, 0, 360), cosmetic(2)};
+        QTest::newRow("zigzag, miter joins")
+            << Stroke{zigzag, cosmetic(4, Qt::SquareCap, Qt::MiterJoin)};
+        QTest::newRow("zigzag, round joins")
+            << Stroke{zigzag, cosmetic(2.5, Qt::RoundCap, Qt::RoundJoin)};
+        QTest::newRow("a point, square cap") << Stroke{dot, cosmetic(5)};
+        QTest::newRow("circle") << Stroke{circle, cosmetic(2), true};
+        QTest::newRow("circle of less than a pixel") << Stroke{speck, cosmetic(2), true};
+    }
+    void strokesAreTheEngines() {
+        QFETCH(Stroke, stroke);
+        for (const double ratio : {1.0, 1.5, 2.0}) {
+            QImage engine = ground(ratio), fast = ground(ratio);
+            {
+                QPainter painter(&engine);
+                replay_state(painter, engine);
+                painter.setPen(stroke.pen);
+                if (stroke.ellipse)
+                    painter.drawEllipse(stroke.path.boundingRect());
+                else
+                    painter.drawPath(stroke.path);
+            }
+            {
+                QPainter painter(&fast);
+                replay_state(painter, fast);
+                painter.setPen(stroke.pen);
+                WideStroker wide;
+                QVERIFY2(wide.stroke(painter, stroke.path),
+                         qPrintable(QStringLiteral("handed back at ratio %1").arg(ratio)));
+            }
+            const Difference d = difference(fast, engine);
+            QVERIFY2(d.pixels == 0, qPrintable(QStringLiteral("ratio %1: %2 pixels differ, "
+                                                              "by up to %3 levels")
+                                                   .arg(ratio)
+                                                   .arg(d.pixels)
+                                                   .arg(d.largest)));
+        }
+    }
+
+    // What WideStroker does not draw the engine's way it hands back, drawing nothing.
+    void handsBackWhatItDoesNotDraw() {
+        QImage image = ground(2);
+        const QImage before = image;
+        QPainter painter(&image);
+        replay_state(painter, image);
+        const QPainterPath path = arc({20, 20, 260, 160}, 0, 180);
+        WideStroker wide;
+        QPen dashed = cosmetic(2);
+        dashed.setStyle(Qt::DashLine);
+        QPen thin = cosmetic(1);
+        QPen see_through = cosmetic(2, Qt::SquareCap, Qt::BevelJoin, QColor(0, 0, 0, 128));
+        for (const QPen& pen : {dashed, thin, see_through, QPen(Qt::black, 2)}) {
+            painter.setPen(pen);
+            QVERIFY(!wide.stroke(painter, path));
+        }
+        painter.setPen(cosmetic(2));
+        QPainterPath far;
+        far.moveTo(-2e7, 100);
+        far.lineTo(2e7, 110);
+        QVERIFY(!wide.stroke(painter, far)); // beyond the engine's fixed point: it cuts first
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        QVERIFY(!wide.stroke(painter, path));
+        painter.end();
+        QCOMPARE(image, before);
+    }
+
+    // Strokes prepared on the other cores and asked for in another order, or not at all, still
+    // come out as the engine's.
+    void preparedStrokesInAnyOrder() {
+        const QPainterPath a = arc({20, 20, 260, 160}, 0, 180);
+        const QPainterPath b = arc({-200, 40, 700, 700}, 30, 120);
+        const QPainterPath c = arc({60, 10, 180, 180}, 90, 270);
+        QImage engine = ground(2), fast = ground(2);
+        {
+            QPainter painter(&engine);
+            replay_state(painter, engine);
+            painter.setPen(cosmetic(2));
+            for (const QPainterPath* p : {&b, &a, &c})
+                painter.drawPath(*p);
+        }
+        {
+            QPainter painter(&fast);
+            replay_state(painter, fast);
+            painter.setPen(cosmetic(2));
+            WideStroker wide;
+            wide.prepare(painter, {{a, cosmetic(2)}, {b, cosmetic(2)}, {c, cosmetic(2)}});
+            for (const QPainterPath* p : {&b, &a, &c})
+                QVERIFY(wide.stroke(painter, *p));
+            // Prepared again and dropped undrawn.
+            wide.prepare(painter, {{a, cosmetic(2)}, {b, cosmetic(2)}});
+        }
+        QCOMPARE(difference(fast, engine).pixels, 0L);
     }
 };
 
