@@ -21,7 +21,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
-#include <utility>
 #include <numbers>
 #include <string>
 #include <type_traits>
@@ -274,10 +273,10 @@ class Replay {
 
     QPainter& p_;
     double s_;
-    WideStroker* wide_;                                   // for wide arcs, when given
-    std::vector<std::pair<QPainterPath, QPen>>* plan_;    // the wide strokes listed, when given
-    bool wide_pen_ = false;                               // the pen is one for wide_
-    QPen pen_;                                            // the pen, while listing
+    WideStroker* wide_;                                // for wide arcs, when given
+    std::vector<std::pair<QPainterPath, QPen>>* plan_; // the wide strokes listed, when given
+    bool wide_pen_ = false;                            // the pen is one for wide_
+    QPen pen_;                                         // the pen, while listing
 
     // A wide stroke with the pen: listed, or drawn by wide_ (false: draw it with the painter).
     bool wide(QPainterPath path) {

@@ -102,8 +102,7 @@ void compress_part(const QImage& image, ColourType type, int first, int last, Pa
     part.bytes.reserve(stride * static_cast<std::size_t>(last - first) / 2 + 1024);
 
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, type == Grey ? Z_RLE : Z_DEFAULT_STRATEGY) !=
-        Z_OK)
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, type == Grey ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
         return;
     const bool end = last == image.height();
     int result = Z_OK;
@@ -140,10 +139,9 @@ bool compress_rows(const QImage& image, ColourType type, QByteArray& out) {
     std::thread other;
     if (split < height) {
         try {
-            other = std::thread(
-                [&image, type, split, height, &lower] {
-                    compress_part(image, type, split, height, lower);
-                });
+            other = std::thread([&image, type, split, height, &lower] {
+                compress_part(image, type, split, height, lower);
+            });
         } catch (const std::system_error&) {
             split = height; // no thread to be had: in one part
         }

@@ -41,8 +41,12 @@ namespace {
 constexpr int kSubBits = 8;
 constexpr long kOne = 1L << kSubBits;
 
-long whole(long v) { return v >> kSubBits; }
-long part(long v) { return v & (kOne - 1); }
+long whole(long v) {
+    return v >> kSubBits;
+}
+long part(long v) {
+    return v & (kOne - 1);
+}
 
 // a / b rounded down, with the remainder, which is then never negative (b > 0).
 void divide(long a, long b, long& quotient, long& remainder) {
@@ -77,9 +81,7 @@ class Coverage {
     /// (1 … 255), row by row, non-zero winding or even-odd.
     template <class Sink> void sweep(bool even_odd, Sink&& span);
     /// At most how many runs sweep() gives for the cells rendered.
-    std::size_t most_runs() const {
-        return 2 * count_ + static_cast<std::size_t>(rows_);
-    }
+    std::size_t most_runs() const { return 2 * count_ + static_cast<std::size_t>(rows_); }
 
   private:
     void set_cell(long cx, long cy);
@@ -141,7 +143,7 @@ void Coverage::start_cell(long cx, long cy) {
 // The part of an edge within one row, from (x1, y1) to (x2, y2): x in 1/256 pixel, y in 1/256
 // pixel above the row's top.
 [[gnu::always_inline]] inline void Coverage::scanline(long row, long x1, long y1, long x2,
-                                                        long y2) {
+                                                      long y2) {
     long ex1 = whole(x1);
     const long ex2 = whole(x2);
     if (y1 == y2) {
@@ -668,7 +670,9 @@ QImage* wide_target(QPainter& painter, const QPen& pen) {
     return image;
 }
 
-std::uint32_t opaque(const QPen& pen) { return pen.color().rgba() | 0xff000000u; }
+std::uint32_t opaque(const QPen& pen) {
+    return pen.color().rgba() | 0xff000000u;
+}
 
 // Workspaces kept between replays, so that their buffers are grown once.
 class WorkspacePool {
@@ -770,14 +774,15 @@ void WideStroker::Buffers::finish() {
 
 WideStroker::WideStroker() : b_(std::make_unique<Buffers>()) {}
 
-WideStroker::~WideStroker() { b_->finish(); }
+WideStroker::~WideStroker() {
+    b_->finish();
+}
 
 bool WideStroker::takes(QPainter& painter, const QPen& pen) {
     return wide_target(painter, pen) != nullptr;
 }
 
-void WideStroker::prepare(QPainter& painter,
-                          std::vector<std::pair<QPainterPath, QPen>> strokes) {
+void WideStroker::prepare(QPainter& painter, std::vector<std::pair<QPainterPath, QPen>> strokes) {
     Buffers& b = *b_;
     b.finish();
     QPen wide(Qt::black, 2, Qt::SolidLine);
@@ -874,8 +879,7 @@ bool WideStroker::stroke(QPainter& painter, const QPainterPath& path) {
         return true;
     }
 
-    const Workspace::Outcome outcome =
-        b.own->rasterise(path, pen, painter.deviceTransform(), rect);
+    const Workspace::Outcome outcome = b.own->rasterise(path, pen, painter.deviceTransform(), rect);
     if (outcome == Workspace::Outcome::Refused)
         return false;
     if (outcome == Workspace::Outcome::Cells)

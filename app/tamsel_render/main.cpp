@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     const StatePointer state = new_state();
     QImage image;
     if (!o.png_path.empty())
-        image = white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
+        image =
+            white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
     fonts.join();
     tamsel::install_font_substitutions();
 

@@ -45,8 +45,8 @@ Difference difference(const QImage& a, const QImage& b) {
                 continue;
             ++d.pixels;
             for (int shift : {0, 8, 16})
-                d.largest = std::max(d.largest, std::abs(int((p[x] >> shift) & 0xff) -
-                                                         int((q[x] >> shift) & 0xff)));
+                d.largest = std::max(
+                    d.largest, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
         }
     }
     return d;
@@ -100,8 +100,8 @@ void replay_state(QPainter& painter, const QImage& image) {
 
 // Over a few lines drawn first, so that blending over colours shows too.
 QImage ground(double ratio) {
-    QImage image = blank(ratio, QImage::Format_RGB32).scaled(
-        int(std::ceil(300 * ratio)), int(std::ceil(200 * ratio)));
+    QImage image = blank(ratio, QImage::Format_RGB32)
+                       .scaled(int(std::ceil(300 * ratio)), int(std::ceil(200 * ratio)));
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -160,10 +160,9 @@ class WideStrokeTest : public QObject {
             const char* name;
             Setup setup;
         };
-        for (const Row& row : {Row{"1 1 1 over the default net", cube111},
-                               Row{"a net of 1 degree, zones", fine_net},
-                               Row{"hexagonal 0 0 0 1", hexagonal},
-                               Row{"traces and a cone", traces}})
+        for (const Row& row :
+             {Row{"1 1 1 over the default net", cube111}, Row{"a net of 1 degree, zones", fine_net},
+              Row{"hexagonal 0 0 0 1", hexagonal}, Row{"traces and a cone", traces}})
             QTest::newRow(row.name) << row.setup;
     }
     void picturesAreTheEngines() {
@@ -189,7 +188,6 @@ class WideStrokeTest : public QObject {
             }
     }
 
-
     // Single strokes of every shape the engine might round differently, both ways, at ratios 1,
     // 1.5 and 2: each must be drawn by WideStroker (not handed back) and give the same pixels.
     void strokesAreTheEngines_data() {
@@ -210,8 +208,8 @@ class WideStrokeTest : public QObject {
         QTest::newRow("arc, width 1.5") << Stroke{arc(wide, 10, 160), cosmetic(1.5)};
         QTest::newRow("arc, width 7.5, round cap")
             << Stroke{arc({20, 20, 260, 160}, -40, 300), cosmetic(7.5, Qt::RoundCap)};
-        QTest::newRow("arc, flat cap") << Stroke{arc({20, 20, 260, 160}, 200, 100),
-                                                 cosmetic(3, Qt::FlatCap)};
+        QTest::newRow("arc, flat cap")
+            << Stroke{arc({20, 20, 260, 160}, 200, 100), cosmetic(3, Qt::FlatCap)};
         QTest::newRow("arc leaving the picture")
             << Stroke{arc({-120, -80, 300, 300}, 0, 360), cosmetic(2)};
         QTest::newRow("arc of a huge circle")
