@@ -107,13 +107,24 @@ class Replay {
         if (plan_ || !finite({l.x1, l.y1, l.x2, l.y2}))
             return;
         const QPointF from(l.x1 * s_, l.y1 * s_), to(l.x2 * s_, l.y2 * s_);
+        if (wide_pen_) {
+            // The raster engine draws each of the lines of one call as it draws a line alone
+            // (a solid pen wider than a pixel): one call for a run of them spares the call's
+            // own work, and the pixels are the same.
+            lines_.emplace_back(from, to);
+            return;
+        }
         if (dashed_)
             continue_dashes(from, to);
         p_.drawLine(from, to);
     }
 
-    /// Any call but a line ends a chain of lines: the next line's dashes start afresh.
-    void end_chain() { chained_ = false; }
+    /// Any call but a line ends a chain of lines: the next line's dashes start afresh, and the
+    /// lines held back are drawn.
+    void end_chain() {
+        chained_ = false;
+        draw_lines();
+    }
 
     void operator()(const op::Circle& c) {
         if (!finite({c.x, c.y, c.r}))
@@ -278,6 +289,15 @@ class Replay {
     bool wide_pen_ = false;                            // the pen is one for wide_
     QPen pen_;                                         // the pen, while listing
 
+    std::vector<QLineF> lines_; // lines of the wide pen held back, to be drawn in one call
+
+    void draw_lines() {
+        if (lines_.empty())
+            return;
+        p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        lines_.clear();
+    }
+
     // A wide stroke with the pen: listed, or drawn by wide_ (false: draw it with the painter).
     bool wide(QPainterPath path) {
         if (!plan_)
@@ -415,6 +435,7 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
             replay.end_chain();
         std::visit(replay, ops[i]);
     }
+    replay.end_chain();
     replay.paint_texts();
     painter.restore();
 }

@@ -156,13 +156,18 @@ class WideStrokeTest : public QObject {
             cone.colour = 5;
             QVERIFY(add_user_entry(st, cone).accepted);
         };
+        const Setup schmidt = [](ProjectionState& st) {
+            st.projection = ProjectionKind::EqualArea;
+            st.thick_width = 2;
+        };
         struct Row {
             const char* name;
             Setup setup;
         };
         for (const Row& row :
              {Row{"1 1 1 over the default net", cube111}, Row{"a net of 1 degree, zones", fine_net},
-              Row{"hexagonal 0 0 0 1", hexagonal}, Row{"traces and a cone", traces}})
+              Row{"hexagonal 0 0 0 1", hexagonal}, Row{"traces and a cone", traces},
+              Row{"the Schmidt net, thick lines of 2", schmidt}})
             QTest::newRow(row.name) << row.setup;
     }
     void picturesAreTheEngines() {
