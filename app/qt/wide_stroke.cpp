@@ -78,8 +78,8 @@ class Coverage {
                 int height);
 
     /// Calls `span(x, y, length, coverage)` for every run of pixels with one coverage
-    /// (1 … 255), row by row, non-zero winding or even-odd.
-    template <class Sink> void sweep(bool even_odd, Sink&& span);
+    /// (1 … 255), row by row, by the non-zero winding rule (a stroke's outline is filled so).
+    template <class Sink> void sweep(Sink&& span);
     /// At most how many runs sweep() gives for the cells rendered.
     std::size_t most_runs() const { return 2 * count_ + static_cast<std::size_t>(rows_); }
 
@@ -321,21 +321,12 @@ void Coverage::sort_cells() {
     }
 }
 
-template <class Sink> void Coverage::sweep(bool even_odd, Sink&& span) {
-    const auto coverage_of = [even_odd](long area) {
+template <class Sink> void Coverage::sweep(Sink&& span) {
+    const auto coverage_of = [](long area) {
         long coverage = area >> (kSubBits * 2 + 1 - 8);
         if (coverage < 0)
             coverage = -coverage;
-        if (even_odd) {
-            coverage &= 511;
-            if (coverage > 256)
-                coverage = 512 - coverage;
-            else if (coverage == 256)
-                coverage = 255;
-        } else if (coverage >= 256) {
-            coverage = 255;
-        }
-        return static_cast<int>(coverage);
+        return static_cast<int>(coverage >= 256 ? 255 : coverage);
     };
     const auto run = [&](long x, long y, long area, long count) {
         if (const int coverage = coverage_of(area))
@@ -649,8 +640,8 @@ Workspace::Outcome Workspace::rasterise(const QPainterPath& path, const QPen& pe
     return Outcome::Cells;
 }
 
-// Whether the engine would draw `pen` on `painter` the way Workspace follows, and the image.
-QImage* wide_target(QPainter& painter, const QPen& pen) {
+// The image under `painter` when the engine strokes wide pens on it the way Workspace follows.
+QImage* wide_image(QPainter& painter) {
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image ||
         !painter.testRenderHint(QPainter::Antialiasing) ||
@@ -662,12 +653,15 @@ QImage* wide_target(QPainter& painter, const QPen& pen) {
     if (image->format() != QImage::Format_RGB32 &&
         image->format() != QImage::Format_ARGB32_Premultiplied)
         return nullptr;
-    // A pen one device pixel wide or less goes through the engine's own line stroker.
-    if (pen.style() != Qt::SolidLine || !pen.isCosmetic() ||
-        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255 ||
-        !(pen.widthF() > 1))
-        return nullptr;
     return image;
+}
+
+// Whether the engine strokes `pen` the way Workspace follows: a pen one device pixel wide or
+// less goes through the engine's own line stroker.
+bool wide_pen(const QPen& pen) {
+    return pen.style() == Qt::SolidLine && pen.isCosmetic() &&
+           pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+           pen.widthF() > 1;
 }
 
 std::uint32_t opaque(const QPen& pen) {
@@ -725,9 +719,8 @@ struct WideStroker::Buffers {
 
     ~Buffers() { workspaces().give(std::move(own)); }
 
-    // Takes and computes jobs until none is left to take, or (wanted given) until that job is
-    // done; true when a job was computed.
-    bool work(Workspace& w, const Job* wanted);
+    // Takes and computes jobs until none is left to take (the other cores' loop).
+    void work(Workspace& w);
     void compute(Workspace& w, Job& job);
     void finish();
 };
@@ -742,7 +735,7 @@ void WideStroker::Buffers::compute(Workspace& w, Job& job) {
             job.runs = std::make_unique<Run[]>(job.room);
         }
         Run* out = job.runs.get();
-        w.coverage.sweep(false, [&out](int x, int y, int length, int coverage) {
+        w.coverage.sweep([&out](int x, int y, int length, int coverage) {
             *out++ = {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                       static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(coverage)};
         });
@@ -752,16 +745,9 @@ void WideStroker::Buffers::compute(Workspace& w, Job& job) {
     job.done.notify_all();
 }
 
-bool WideStroker::Buffers::work(Workspace& w, const Job* wanted) {
-    bool any = false;
-    while (!wanted || wanted->done.load(std::memory_order_acquire) == 0) {
-        const std::size_t j = claim.fetch_add(1, std::memory_order_relaxed);
-        if (j >= prepared)
-            break;
+void WideStroker::Buffers::work(Workspace& w) {
+    for (std::size_t j; (j = claim.fetch_add(1, std::memory_order_relaxed)) < prepared;)
         compute(w, *jobs[j]);
-        any = true;
-    }
-    return any;
 }
 
 void WideStroker::Buffers::finish() {
@@ -779,15 +765,13 @@ WideStroker::~WideStroker() {
 }
 
 bool WideStroker::takes(QPainter& painter, const QPen& pen) {
-    return wide_target(painter, pen) != nullptr;
+    return wide_pen(pen) && wide_image(painter);
 }
 
 void WideStroker::prepare(QPainter& painter, std::vector<std::pair<QPainterPath, QPen>> strokes) {
     Buffers& b = *b_;
     b.finish();
-    QPen wide(Qt::black, 2, Qt::SolidLine);
-    wide.setCosmetic(true);
-    QImage* const image = wide_target(painter, wide);
+    QImage* const image = wide_image(painter);
     // Runs keep their place in 16 bits.
     if (!image || image->width() > 0xffff || image->height() > 0xffff)
         return;
@@ -814,7 +798,7 @@ void WideStroker::prepare(QPainter& painter, std::vector<std::pair<QPainterPath,
     for (int i = 0; i < helpers; ++i)
         QThreadPool::globalInstance()->start([&b] {
             std::unique_ptr<Workspace> w = workspaces().take();
-            b.work(*w, nullptr);
+            b.work(*w);
             workspaces().give(std::move(w));
             b.helpers.fetch_sub(1, std::memory_order_release);
             b.helpers.notify_all();
@@ -823,7 +807,7 @@ void WideStroker::prepare(QPainter& painter, std::vector<std::pair<QPainterPath,
 
 bool WideStroker::stroke(QPainter& painter, const QPainterPath& path) {
     const QPen pen = painter.pen();
-    QImage* const image = wide_target(painter, pen);
+    QImage* const image = wide_pen(pen) ? wide_image(painter) : nullptr;
     if (!image)
         return false;
     if (path.isEmpty())
@@ -835,7 +819,7 @@ bool WideStroker::stroke(QPainter& painter, const QPainterPath& path) {
     const Paint paint(opaque(pen));
 
     const auto blend_cells = [&](Workspace& w) {
-        w.coverage.sweep(false, [&](int x, int y, int length, int coverage) {
+        w.coverage.sweep([&](int x, int y, int length, int coverage) {
             paint.blend(reinterpret_cast<std::uint32_t*>(bits + stride * y) + x, length, coverage);
         });
     };

@@ -33,6 +33,13 @@ constexpr double kPixelsPerTwip = 1.0 / 15;
 struct Difference {
     long pixels = 0;
     int largest = 0;
+
+    QString text(double ratio) const {
+        return QStringLiteral("ratio %1: %2 pixels differ, by up to %3 levels")
+            .arg(ratio)
+            .arg(pixels)
+            .arg(largest);
+    }
 };
 
 Difference difference(const QImage& a, const QImage& b) {
@@ -100,8 +107,7 @@ void replay_state(QPainter& painter, const QImage& image) {
 
 // Over a few lines drawn first, so that blending over colours shows too.
 QImage ground(double ratio) {
-    QImage image = blank(ratio, QImage::Format_RGB32)
-                       .scaled(int(std::ceil(300 * ratio)), int(std::ceil(200 * ratio)));
+    QImage image(int(std::ceil(300 * ratio)), int(std::ceil(200 * ratio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -185,11 +191,7 @@ class WideStrokeTest : public QObject {
                 const QImage fast = replay(list, ratio, format, WideArcs::Fast);
                 const QImage engine = replay(list, ratio, format, WideArcs::Engine);
                 const Difference d = difference(fast, engine);
-                QVERIFY2(d.pixels == 0, qPrintable(QStringLiteral("ratio %1: %2 pixels differ, "
-                                                                  "by up to %3 levels")
-                                                       .arg(ratio)
-                                                       .arg(d.pixels)
-                                                       .arg(d.largest)));
+                QVERIFY2(d.pixels == 0, qPrintable(d.text(ratio)));
             }
     }
 
@@ -251,11 +253,7 @@ class WideStrokeTest : public QObject {
                          qPrintable(QStringLiteral("handed back at ratio %1").arg(ratio)));
             }
             const Difference d = difference(fast, engine);
-            QVERIFY2(d.pixels == 0, qPrintable(QStringLiteral("ratio %1: %2 pixels differ, "
-                                                              "by up to %3 levels")
-                                                   .arg(ratio)
-                                                   .arg(d.pixels)
-                                                   .arg(d.largest)));
+            QVERIFY2(d.pixels == 0, qPrintable(d.text(ratio)));
         }
     }
 
