@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace tamsel::crystal::bridge {
 
@@ -274,12 +275,17 @@ Census census_of(const std::vector<IntMatrix>& rotations) {
 }
 
 /// The 32 point groups by their census, from gemmi's tables (the first group of each class in
-/// its standard setting).
+/// its standard setting). The census does not depend on the setting, so the operations of one
+/// space group of each class are enough: generating those of all 230 took most of a first
+/// projection's computing.
 const std::map<Census, gemmi::PointGroup>& point_groups_by_census() {
     static const std::map<Census, gemmi::PointGroup> table = [] {
         std::map<Census, gemmi::PointGroup> t;
+        std::set<gemmi::PointGroup> seen;
         for (int number = 1; number <= 230; ++number) {
             const gemmi::SpaceGroup& sg = gemmi::get_spacegroup_reference_setting(number);
+            if (!seen.insert(sg.point_group()).second)
+                continue;
             std::vector<IntMatrix> rotations;
             for (const gemmi::Op& op : sg.operations().sym_ops) {
                 IntMatrix r = to_matrix(op.rot);

@@ -1,5 +1,7 @@
 #include "app/qt/png_file.h"
 
+#include "app/qt/side_thread.h"
+
 #include <QImage>
 
 #include <zlib.h>
@@ -136,10 +138,10 @@ bool compress_rows(const QImage& image, ColourType type, QByteArray& out) {
     const int height = image.height();
     int split = height >= 128 && std::thread::hardware_concurrency() > 1 ? height / 2 : height;
     Part upper, lower;
-    std::thread other;
+    SideThread other;
     if (split < height) {
         try {
-            other = std::thread([&image, type, split, height, &lower] {
+            other = SideThread([&image, type, split, height, &lower] {
                 compress_part(image, type, split, height, lower);
             });
         } catch (const std::system_error&) {

@@ -6,6 +6,7 @@
 #include "app/qt/output_files.h"
 #include "app/qt/png_file.h"
 #include "app/qt/program_start.h"
+#include "app/qt/side_thread.h"
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
@@ -26,7 +27,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     // once Qt has started, Qt's font list made from it (QFontDatabase is thread-safe). The
     // picture is the same: the same fonts, found the same way, only sooner.
     std::atomic<bool> qt_started{false};
-    std::jthread fonts([&qt_started] {
+    tamsel::SideThread fonts([&qt_started] {
         FcInit();
         qt_started.wait(false);
         QFontDatabase::families();
