@@ -8,10 +8,12 @@
 #include "app/qt/program_start.h"
 #include "app/qt/side_thread.h"
 #include "app/qt/qt_text_metrics.h"
+#include "app/tamsel_render/fresh_memory.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
 #include "render/output_mapping.h"
+#include "render/wulff_net.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -19,9 +21,9 @@
 #include <QPainter>
 
 #include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -54,34 +56,17 @@ int print(const std::string& text) {
     return 0;
 }
 
-/// `bytes` of zeroed memory that the kernel maps in one call, or null. Touched page by page,
-/// fresh memory costs a page fault every 4 KiB, and on a virtual machine a fault can take ten
-/// microseconds: the 1.3 MB of a 617 × 553 picture cost more that way than painting it.
-void* populated(std::size_t bytes) {
-    void* memory = bytes > 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
-                             : MAP_FAILED;
-    return memory == MAP_FAILED ? nullptr : memory;
-}
-
-/// A white picture in populated memory.
+/// A white picture in fresh memory.
 QImage white_picture(int width, int height) {
     QImage image;
     const qsizetype bytes_per_line = qsizetype(width) * 4;
     const auto bytes = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height);
-    if (void* memory = populated(bytes)) {
-        struct Mapping {
-            void* at;
-            std::size_t bytes;
-        };
+    auto memory = std::make_unique<tamsel::FreshMemory>(bytes);
+    if (memory->data() != nullptr) {
+        auto* bits = static_cast<uchar*>(memory->data());
         image = QImage(
-            static_cast<uchar*>(memory), width, height, bytes_per_line, QImage::Format_RGB32,
-            [](void* info) {
-                const auto* m = static_cast<Mapping*>(info);
-                munmap(m->at, m->bytes);
-                delete m;
-            },
-            new Mapping{memory, bytes});
+            bits, width, height, bytes_per_line, QImage::Format_RGB32,
+            [](void* info) { delete static_cast<tamsel::FreshMemory*>(info); }, memory.release());
     } else {
         image = QImage(width, height, QImage::Format_RGB32);
     }
@@ -89,31 +74,54 @@ QImage white_picture(int width, int height) {
     return image;
 }
 
-/// The projection state (600 kB of tables) in populated memory, for the same reason.
+/// The projection state (600 kB of tables) in fresh memory, for the same reason.
 struct StateRelease {
-    bool mapped = false;
+    std::unique_ptr<tamsel::FreshMemory> memory; // none: from the heap
     void operator()(tamsel::ProjectionState* st) const {
-        if (!mapped) {
+        if (!memory)
             delete st;
-            return;
-        }
-        st->~ProjectionState();
-        munmap(st, sizeof(tamsel::ProjectionState));
+        else
+            st->~ProjectionState();
     }
 };
 using StatePointer = std::unique_ptr<tamsel::ProjectionState, StateRelease>;
 
 StatePointer new_state() {
-    if (void* memory = populated(sizeof(tamsel::ProjectionState)))
-        return StatePointer(new (memory) tamsel::ProjectionState, StateRelease{true});
-    return StatePointer(new tamsel::ProjectionState, StateRelease{false});
+    auto memory = std::make_unique<tamsel::FreshMemory>(sizeof(tamsel::ProjectionState));
+    if (void* at = memory->data())
+        return StatePointer(new (at) tamsel::ProjectionState, StateRelease{std::move(memory)});
+    return StatePointer(new tamsel::ProjectionState, StateRelease{});
 }
 
-/// The picture box as PNG, painted onto `image` (white_picture at `scale`).
-QByteArray png_of(const tamsel::DisplayList& picture, double scale, QImage image) {
+/// The calls of `ground` that the cycle marks as the picture's ground, painted onto `image`.
+void paint_ground(QImage& image, const tamsel::DisplayList& ground, double scale) {
+    if (ground.ground_size() == 0)
+        return;
+    QPainter painter(&image);
+    tamsel::paint_display_list(painter, ground, scale / kTwipsPerPixel, 0, ground.ground_size());
+}
+
+/// `picture`'s ground is `ground`'s: the same calls, as many.
+bool same_ground(const tamsel::DisplayList& picture, const tamsel::DisplayList& ground) {
+    const std::size_t n = ground.ground_size();
+    return n > 0 && picture.ground_size() == n && picture.ops().size() >= n &&
+           std::equal(ground.ops().begin(), ground.ops().begin() + std::ptrdiff_t(n),
+                      picture.ops().begin());
+}
+
+/// The picture box as PNG, painted onto `image` (white_picture at `scale`, with `ground`
+/// painted on it by paint_ground).
+QByteArray png_of(const tamsel::DisplayList& picture, const tamsel::DisplayList& ground,
+                  double scale, QImage image) {
     {
+        std::size_t first = 0;
+        if (same_ground(picture, ground))
+            first = ground.ground_size();
+        else if (ground.ground_size() > 0)
+            image.fill(Qt::white);
         QPainter painter(&image);
-        tamsel::paint_display_list(painter, picture, scale / kTwipsPerPixel);
+        tamsel::paint_display_list(painter, picture, scale / kTwipsPerPixel, first,
+                                   picture.ops().size());
     }
     return tamsel::png_bytes(image);
 }
@@ -125,9 +133,37 @@ std::vector<tamsel::ProbePoint> probe_points(const tamsel::RenderOptions& o) {
     return points;
 }
 
+/// The stages this thread reaches that the font thread waits for, in order. Leaving main early
+/// gives up (GiveUp): the font thread then stops at the next stage it waits for.
+enum class Stage : int { Starting, QtStarted, StateReady, GivenUp };
+
+class Handoff {
+  public:
+    void reach(Stage stage) {
+        stage_.store(static_cast<int>(stage));
+        stage_.notify_all();
+    }
+    /// Waits until `stage` or a later one is reached; false when given up.
+    bool wait_for(Stage stage) {
+        int now = stage_.load();
+        for (; now < static_cast<int>(stage); now = stage_.load())
+            stage_.wait(now);
+        return now != static_cast<int>(Stage::GivenUp);
+    }
+
+  private:
+    std::atomic<int> stage_{static_cast<int>(Stage::Starting)};
+};
+
+struct GiveUp {
+    Handoff& handoff;
+    ~GiveUp() { handoff.reach(Stage::GivenUp); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
+    tamsel::fresh_heap_in_large_pages();
     tamsel::open_missing_standard_descriptors();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const tamsel::ParsedOptions parsed = tamsel::parse_render_options(args);
@@ -157,25 +193,36 @@ int main(int argc, char** argv) {
         outputs.push_back({path, added.index});
     }
 
-    // The font list is a third of the process's work, and it goes on on another core while this
-    // one starts Qt and makes the state and the picture's memory: fontconfig's start (its
-    // configuration and the cache of the fonts installed), which needs nothing of Qt's, then,
-    // once Qt has started, Qt's font list made from it (QFontDatabase is thread-safe). The
-    // picture is the same: the same fonts, found the same way, only sooner.
-    std::atomic<bool> qt_started{false};
-    tamsel::SideThread fonts([&qt_started] {
+    // Two threads. This one starts Qt, makes the state and the picture's memory, and paints the
+    // Wulff net (the picture's ground, which needs no font); the other, meanwhile, starts
+    // fontconfig (its configuration and the cache of the fonts installed), which needs nothing
+    // of Qt's, then, once Qt has started, makes Qt's font list from it (QFontDatabase is
+    // thread-safe) and runs the cycle, whose labels are measured in those fonts. The font list
+    // is a third of the process's work and came first in line; the net is most of the
+    // painting. The picture is the same: the same fonts, found the same way, and the rest of
+    // the calls replayed over the ground as over a ground replayed with them.
+    tamsel::ProjectionState* st = nullptr;
+    const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
+    tamsel::DisplayList picture(metrics);
+    tamsel::DisplayList window(metrics);
+    Handoff handoff;
+    std::atomic<bool> fontconfig_ready{false};
+    bool drawn = false;
+    tamsel::SideThread fonts([&] {
         FcInit();
-        qt_started.wait(false);
+        fontconfig_ready.store(true);
+        fontconfig_ready.notify_one();
+        if (!handoff.wait_for(Stage::QtStarted))
+            return;
         QFontDatabase::families();
+        tamsel::install_font_substitutions();
+        if (!handoff.wait_for(Stage::StateReady))
+            return;
+        drawn = tamsel::calc_stereo(*st);
+        if (drawn)
+            tamsel::apply_render_pick(*st, o);
     });
-    struct Started { // Qt started, or given up: the font thread goes on either way
-        std::atomic<bool>& flag;
-        void operator()() const {
-            flag.store(true);
-            flag.notify_one();
-        }
-        ~Started() { (*this)(); }
-    } started{qt_started};
+    const GiveUp give_up{handoff}; // before the font thread is joined, however main is left
 
     // A headless program: Qt's offscreen platform, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -183,26 +230,32 @@ int main(int argc, char** argv) {
     int qt_argc = 1;
     QGuiApplication app(qt_argc, argv);
     tamsel::end_qt_start();
-    started();
+    handoff.reach(Stage::QtStarted);
 
     const StatePointer state = new_state();
+    st = state.get();
+    st->picture = &picture;
+    st->window_surface = &window;
+    tamsel::apply_render_options(*st, o);
+    // The net as the cycle will draw it, from the same settings, before the cycle changes the
+    // state; the picture is painted from it only if the cycle's list starts with these calls.
+    tamsel::DisplayList ground(metrics);
+    if (!o.png_path.empty() && st->wulff_shown == 1)
+        tamsel::draw_wulff_net(*st, ground, tamsel::picture_mapping(st->MapD));
+    handoff.reach(Stage::StateReady);
+
     QImage image;
-    if (!o.png_path.empty())
+    if (!o.png_path.empty()) {
         image =
             white_picture(qRound(kPictureWidthPx * o.scale), qRound(kPictureHeightPx * o.scale));
+        // A painter's first font is resolved through fontconfig: not before it has its
+        // configuration, or this thread would read it all a second time.
+        fontconfig_ready.wait(false);
+        paint_ground(image, ground, o.scale);
+    }
     fonts.join();
-    tamsel::install_font_substitutions();
-
-    tamsel::ProjectionState& st = *state;
-    const auto metrics = std::make_shared<tamsel::QtTextMetrics>();
-    tamsel::DisplayList picture(metrics);
-    tamsel::DisplayList window(metrics);
-    st.picture = &picture;
-    st.window_surface = &window;
-    tamsel::apply_render_options(st, o);
-    if (!tamsel::calc_stereo(st))
+    if (!drawn)
         return refuse("the indices give no direction");
-    tamsel::apply_render_pick(st, o);
 
     // Every output made in full before any is written; the page as 印刷 prints it, from the
     // tables of the same cycle.
@@ -211,13 +264,13 @@ int main(int argc, char** argv) {
     for (const Output& out : outputs) {
         QByteArray bytes;
         if (out.path == &o.json_path)
-            bytes = QByteArray::fromStdString(tamsel::json_report(st, picture, probe_points(o)));
+            bytes = QByteArray::fromStdString(tamsel::json_report(*st, picture, probe_points(o)));
         else if (out.path == &o.png_path)
-            bytes = png_of(picture, o.scale, std::move(image));
+            bytes = png_of(picture, ground, o.scale, std::move(image));
         else if (out.path == &o.pdf_path)
-            bytes = tamsel::figure_pdf(st, extent, o.paper);
+            bytes = tamsel::figure_pdf(*st, extent, o.paper);
         else
-            bytes = tamsel::figure_svg(st, extent, o.paper);
+            bytes = tamsel::figure_svg(*st, extent, o.paper);
         if (bytes.isEmpty())
             return refuse("could not make the picture for " + *out.path);
         if (const auto failure =
