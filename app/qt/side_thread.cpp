@@ -39,8 +39,7 @@ SideThread::SideThread(std::function<void()> work) {
         here < CPU_SETSIZE && CPU_ISSET(here, &start->cores) && CPU_COUNT(&start->cores) > 1) {
         cpu_set_t others = start->cores;
         CPU_CLR(here, &others);
-        start->restore =
-            pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
+        start->restore = pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
     }
     int error = pthread_create(&thread_, &attributes, run, start.get());
     if (error != 0 && start->restore) {

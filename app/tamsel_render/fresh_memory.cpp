@@ -23,8 +23,7 @@ FreshMemory::FreshMemory(std::size_t bytes) {
         return;
     // Room to start on a 2 MiB boundary.
     const std::size_t span = rounded_up(bytes) + kLargePage;
-    void* mapping =
-        mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapping = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED)
         return;
     mapping_ = mapping;

@@ -6,8 +6,8 @@
 #include "app/qt/qt_text_metrics.h"
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
-#include "render/output_mapping.h"
 #include "image_difference.h"
+#include "render/output_mapping.h"
 #include "state/display_list.h"
 
 #include <QBuffer>
@@ -125,6 +125,17 @@ class PngFileTest : public QObject {
             for (int x = 0; x < tall.width(); ++x)
                 tall.setPixel(x, y, qRgb(y % 256, y % 256, y % 256));
         QTest::newRow("tall and grey") << tall;
+
+        // Grey but for one pixel one blue level off, in the last row or in the first: the file
+        // must be in colour, however late or early the pixel is met.
+        const auto grey_but_at = [](QPoint at) {
+            QImage almost(300, 200, QImage::Format_RGB32);
+            almost.fill(QColor(90, 90, 90));
+            almost.setPixel(at, qRgb(90, 90, 91));
+            return almost;
+        };
+        QTest::newRow("grey but the last pixel") << grey_but_at(QPoint(299, 199));
+        QTest::newRow("grey but the first pixel") << grey_but_at(QPoint(0, 0));
     }
 
     void decodesToItsPixels() {
