@@ -164,6 +164,10 @@ class PngFileTest : public QObject {
             << QStringList{"--hkl", "1", "2", "3", "--net", "--thin-color", "12", "--scale", "2"};
         QTest::newRow("no net, scale 0.25")
             << QStringList{"--hkl", "1", "1", "0", "--scale", "0.25"};
+        // The crystal's caption comes before the net, so the net painted while the cycle ran is
+        // not the picture's ground: the picture is painted again from white.
+        QTest::newRow("a caption before the net") << QStringList{
+            "--hkl", "1", "1", "0", "--net", "--lattice", "3", "4", "5", "90", "90", "90"};
     }
 
     void renderWritesThePicture() {
