@@ -56,7 +56,7 @@ int print(const std::string& text) {
     return 0;
 }
 
-/// A white picture in fresh memory.
+/// A white picture in fresh memory (2 MiB pages: fresh_memory.h says why).
 QImage white_picture(int width, int height) {
     QImage image;
     const qsizetype bytes_per_line = qsizetype(width) * 4;
@@ -74,7 +74,7 @@ QImage white_picture(int width, int height) {
     return image;
 }
 
-/// The projection state (600 kB of tables) in fresh memory, for the same reason.
+/// The projection state (600 kB of tables) in fresh memory too.
 struct StateRelease {
     std::unique_ptr<tamsel::FreshMemory> memory; // none: from the heap
     void operator()(tamsel::ProjectionState* st) const {
@@ -104,7 +104,7 @@ void paint_ground(QImage& image, const tamsel::DisplayList& ground, double scale
 /// `picture`'s ground is `ground`'s: the same calls, as many.
 bool same_ground(const tamsel::DisplayList& picture, const tamsel::DisplayList& ground) {
     const std::size_t n = ground.ground_size();
-    return n > 0 && picture.ground_size() == n && picture.ops().size() >= n &&
+    return n > 0 && picture.ground_size() == n &&
            std::equal(ground.ops().begin(), ground.ops().begin() + std::ptrdiff_t(n),
                       picture.ops().begin());
 }
