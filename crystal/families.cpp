@@ -32,7 +32,7 @@ int index_sum(const Miller& m) {
 } // namespace
 
 std::optional<FamilyTable::Place> FamilyTable::find(const Miller& reduced) const {
-    const int n = bound, side = 2 * n + 1;
+    const int n = reach, side = 2 * n + 1;
     if (largest_index(reduced) <= n && box.size() == std::size_t(side * side * side)) {
         const int at = box[std::size_t(((reduced[0] + n) * side + (reduced[1] + n)) * side +
                                        (reduced[2] + n))];
@@ -53,11 +53,18 @@ std::optional<FamilyTable::Place> FamilyTable::find(const Miller& reduced) const
 }
 
 FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, bool absences) {
+    const int n = std::clamp(bound, kSmallestIndexBound, kLargestIndexBound);
+    return index_families(symmetry, n, kind, absences, FamilySeeds{n, nullptr});
+}
+
+FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, bool absences,
+                           const FamilySeeds& seeds) {
     FamilyTable table;
     table.kind = kind;
     table.bound = std::clamp(bound, kSmallestIndexBound, kLargestIndexBound);
+    table.reach = std::clamp(seeds.reach, kSmallestIndexBound, 4 * kLargestIndexBound);
     table.absences = absences && kind == IndexKind::Planes && symmetry.has_space_group();
-    const int n = table.bound;
+    const int n = table.reach;
     const int side = 2 * n + 1;
     const std::vector<IntMatrix>& ops = symmetry.laue_rotations(kind);
 
@@ -73,7 +80,8 @@ FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, 
         for (int k = n; k >= -n; --k)
             for (int l = n; l >= -n; --l) {
                 const Miller start{h, k, l};
-                if (*slot(start) || std::gcd(std::gcd(h, k), l) != 1)
+                if (*slot(start) || std::gcd(std::gcd(h, k), l) != 1 ||
+                    (seeds.starts && !seeds.starts(start)))
                     continue;
                 std::vector<Miller> orbit;
                 for (const IntMatrix& op : ops) {

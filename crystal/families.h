@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Family {
 struct FamilyTable {
     IndexKind kind = IndexKind::Planes;
     int bound = 1;
+    /// The half side of the box of triples walked (and of `box`): `bound`, or more when the
+    /// bound counts other indices than the three (FamilySeeds).
+    int reach = 1;
     bool absences = false; ///< multiples applied (planes of a space group only)
     std::vector<Family> families;
 
@@ -42,7 +46,7 @@ struct FamilyTable {
     };
     std::optional<Place> find(const Miller& reduced) const;
 
-    /// For each triple of the box −bound … bound (h, then k, then l): family × 256 + member,
+    /// For each triple of the box −reach … reach (h, then k, then l): family × 256 + member,
     /// or −1.
     std::vector<int> box;
 };
@@ -56,5 +60,23 @@ struct FamilyTable {
 ///
 /// On the cube (m-3m) with bound 1: {1 0 0}, {1 1 0}, {1 1 1}: the 26 triples of −1 … 1.
 FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, bool absences);
+
+/// Which reduced triples start a family when the bound is not each of the three indices within
+/// −bound … bound: the walk covers the box −reach … reach (clamped to 1 … 4·kLargestIndexBound)
+/// and a triple starts a family when `starts` accepts it (its family is then closed as ever).
+/// The symmetry's rotations must keep what `starts` tests, or members it refuses join a family.
+struct FamilySeeds {
+    int reach = 1;
+    std::function<bool(const Miller&)> starts;
+};
+
+/// As above, with the families started by `seeds` (every family whose members `seeds.starts`
+/// accepts, and nothing else). `bound` is kept in the table as given (clamped to 1 … 6).
+///
+/// Example: the directions [u v t w] of a hexagonal cell with every index within ±N are the
+/// three-index [U V W] = [u − t, v − t, w] within ±2N whose four indices stay within ±N
+/// ([2 -1 -1 3] is [1 0 1], [1 1 -2 0] is [1 1 0], [3 -2 -1 0] is [4 -1 0]).
+FamilyTable index_families(const Symmetry& symmetry, int bound, IndexKind kind, bool absences,
+                           const FamilySeeds& seeds);
 
 } // namespace tamsel::crystal

@@ -143,6 +143,11 @@ bool calc_projected_r_point(double rec_x, double rec_y, double rec_z, ProjectedP
     return stereographic(rec_x, rec_y, rec_z, out);
 }
 
+bool on_near_hemisphere(double rec_x, double rec_y, double rec_z) {
+    double c = 0, uy = 0, uz = 0;
+    return shown_direction(rec_x, rec_y, rec_z, c, uy, uz) && c <= kNearHemisphereTolerance;
+}
+
 std::optional<std::array<double, 3>> direction_at(double x, double y, ProjectionKind kind) {
     if (kind == ProjectionKind::EqualArea)
         return equal_area_inverse(x, y);

@@ -28,6 +28,18 @@ struct ProjectedPoint {
 bool calc_projected_r_point(double rec_x, double rec_y, double rec_z, ProjectedPoint& out,
                             ProjectionKind kind = ProjectionKind::Stereographic);
 
+/// How far (as the cosine to the viewing axis of the unit direction) a pole or an axis may lie
+/// behind the primitive circle and still be drawn: rounding alone, so that a pole exactly on
+/// the primitive circle of a view set by whole indices stays (with its opposite), and one
+/// measurably behind it (5.7e-8° and more) goes. calc_projected_r_point accepts a band of 0.57°
+/// beyond, which a mark must not show: it would stand outside the circle beside its opposite.
+inline constexpr double kNearHemisphereTolerance = 1e-9;
+
+/// The direction `rec` (any length) lies on the near hemisphere, the primitive circle
+/// included: its unit vector's first component is at most kNearHemisphereTolerance. False for
+/// a vector without a direction (zero, not finite).
+bool on_near_hemisphere(double rec_x, double rec_y, double rec_z);
+
 /// The unit direction (view frame) whose projection is (x, y), x right and y up: the exact
 /// inverse of calc_projected_r_point. Stereographic: every finite point has one (beyond the
 /// primitive circle it lies on the far hemisphere). Equal area: every point within 100·√2 of the

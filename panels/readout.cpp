@@ -267,13 +267,18 @@ std::string index_text(const Vec3& v, IndexForm form, bool four_indices) {
     return text;
 }
 
-std::string whole_index_text(const Vec3& v, IndexForm form, bool four_indices) {
+std::vector<long long> whole_indices_written(const Vec3& v, IndexForm form, bool four_indices) {
     const int a = static_cast<int>(v[0]), b = static_cast<int>(v[1]), c = static_cast<int>(v[2]);
     std::vector<long long> indices{a, b, c};
     if (four_indices) {
         const auto four = form == IndexForm::Plane ? plane_hkil(a, b, c) : zone_uvtw(a, b, c);
         indices.assign(four.begin(), four.end());
     }
+    return indices;
+}
+
+std::string whole_index_text(const Vec3& v, IndexForm form, bool four_indices) {
+    const std::vector<long long> indices = whole_indices_written(v, form, four_indices);
     std::string text(1, form == IndexForm::Plane ? '(' : '[');
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i > 0)

@@ -88,6 +88,10 @@ enum class IndexForm { Plane, Direction };
 /// magnitude is 1 unless all four are whole numbers already.
 std::string index_text(const Vec3& v, IndexForm form, bool four_indices = false);
 
+/// The whole indices v (v holds whole numbers) as they are written: three, or in Miller–Bravais
+/// form with `four_indices` ((h k i l), or the smallest whole [u v t w] of a direction).
+std::vector<long long> whole_indices_written(const Vec3& v, IndexForm form, bool four_indices);
+
 /// "(1 1 -2 0)" or "[1 1 -2 3]": whole indices as plain integers (v holds whole numbers), in
 /// Miller–Bravais form with `four_indices` (the direction as its smallest whole [u v t w]).
 std::string whole_index_text(const Vec3& v, IndexForm form, bool four_indices = false);

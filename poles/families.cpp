@@ -39,6 +39,22 @@ int written_index_bound(const crystal::Miller& m, crystal::IndexKind kind, bool 
 
 namespace {
 
+/// A direction of the forms whose zones are drawn: [1 0 0], [1 1 0], [1 -1 0] and their like in
+/// the cell's own three indices, |u| + |v| + |w| ≤ 2.
+bool has_zone_circle(const crystal::Miller& m) {
+    return std::abs(m[0]) + std::abs(m[1]) + std::abs(m[2]) <= 2;
+}
+
+/// The directions of a hexagonal cell: every [u v t w] (smallest whole) with each of the four
+/// indices within ±bound, and the directions with zone circles, whatever their four indices.
+/// [U V W] = [u − t, v − t, w], so each of U, V lies within ±2·bound.
+crystal::FamilySeeds four_index_directions(int bound) {
+    return {2 * bound, [bound](const crystal::Miller& m) {
+                return has_zone_circle(m) ||
+                       written_index_bound(m, crystal::IndexKind::Directions, true) <= bound;
+            }};
+}
+
 /// Which families are drawn (see ShownFamilies::planes_shown).
 std::vector<bool> shown(const crystal::FamilyTable& table, const std::vector<bool>* zone,
                         bool hexagonal) {
@@ -69,15 +85,18 @@ const ShownFamilies& families_in_force(ProjectionState& st, const LatticeConstan
     made->symmetry = symmetry_in_force(st.space_group, cell);
     made->planes = crystal::index_families(made->symmetry, st.index_bound,
                                            crystal::IndexKind::Planes, st.absences);
-    made->directions = crystal::index_families(made->symmetry, st.index_bound,
-                                               crystal::IndexKind::Directions, false);
+    const bool hexagonal = is_hexagonal(cell);
+    made->directions = hexagonal ? crystal::index_families(made->symmetry, st.index_bound,
+                                                           crystal::IndexKind::Directions, false,
+                                                           four_index_directions(st.index_bound))
+                                 : crystal::index_families(made->symmetry, st.index_bound,
+                                                           crystal::IndexKind::Directions, false);
     for (const crystal::Family& f : made->directions.families) {
         bool zone = false;
         for (const crystal::Miller& m : f.members)
-            zone = zone || std::abs(m[0]) + std::abs(m[1]) + std::abs(m[2]) <= 2;
+            zone = zone || has_zone_circle(m);
         made->zone_family.push_back(zone);
     }
-    const bool hexagonal = is_hexagonal(cell);
     made->planes_shown = shown(made->planes, nullptr, hexagonal);
     made->directions_shown = shown(made->directions, &made->zone_family, hexagonal);
     st.families = std::move(made);

@@ -67,9 +67,11 @@ bool store(ProjectionState& st, const Lattice& lat, Table& table, Kind kind,
     const double gz = h * lat.az + k * lat.bz + l * lat.cz;
     if (table.count >= kTableCapacity)
         return false;
+    // The near hemisphere only: a direction just behind the primitive circle would stand
+    // outside it, beside its opposite.
     ProjectedPoint prj;
-    if (!calc_projected_r_point(gx * lat.scale, gy * lat.scale, gz * lat.scale, prj,
-                                st.projection))
+    if (!on_near_hemisphere(gx * lat.scale, gy * lat.scale, gz * lat.scale) ||
+        !calc_projected_r_point(gx * lat.scale, gy * lat.scale, gz * lat.scale, prj, st.projection))
         return true;
     const int slot = table.count;
     const crystal::FamilyTable& families = kind == Kind::Poles ? shown.planes : shown.directions;

@@ -12,7 +12,8 @@ bool is_low_index(int i, int j, int k);
 
 /// Rebuilds the plane-pole table: every reduced triple of the walk (length at most skr), then
 /// every member of the families of planes shown (poles/families.h) that the walk did not reach,
-/// each whose normal lies in the visible hemisphere, with its projection. A member of a family
+/// each whose normal lies on the near hemisphere (on_near_hemisphere: the primitive circle
+/// included, nothing behind it), with its projection. A member of a family
 /// shown is drawn (pole_family); its indices are the member's (the reduced triple times the
 /// family's multiple when absences are applied). False when the table ran full (the walk then
 /// stopped).

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 namespace tamsel {
 
@@ -127,10 +128,11 @@ UserFigure compute_user_figure(const ProjectionState& st, const crystal::Symmetr
                     figure.curves.push_back({i, v, *circle});
                 continue;
             }
-            // Only the direction counts: brought to length about 1 before it is projected.
+            // Only the direction counts: brought to length about 1 before it is projected. A
+            // mark stands on the near hemisphere only, as the poles do.
             const double m = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
             ProjectedPoint p;
-            if (m > 0 && std::isfinite(m) &&
+            if (m > 0 && std::isfinite(m) && on_near_hemisphere(d[0] / m, d[1] / m, d[2] / m) &&
                 calc_projected_r_point(d[0] / m, d[1] / m, d[2] / m, p, st.projection))
                 figure.marks.push_back({i, v, p.z, p.y});
         }
@@ -171,15 +173,42 @@ std::vector<PlaneXY> user_curve_points(const UserCurve& c, ProjectionKind kind, 
     return points;
 }
 
+namespace {
+
+/// The largest multiplier tried, and the largest whole index kept, by whole_multiple.
+constexpr int kLargestMultiplier = 1000;
+constexpr double kLargestWholeIndex = 1e6;
+
+/// The indices times the smallest multiplier 1 … kLargestMultiplier that makes all three whole
+/// (to 1e-9 of their size, the digits a typed decimal keeps): [0.5 0 1] → [1 0 2]. Nothing for
+/// indices no such multiplier makes whole (√2) or that grow beyond kLargestWholeIndex.
+std::optional<std::array<int, 3>> whole_multiple(const UserIndices& v) {
+    const double largest = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+    for (int m = 1; m <= kLargestMultiplier && largest * m <= kLargestWholeIndex; ++m) {
+        std::array<int, 3> w{};
+        bool all = true;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double x = v[i] * m;
+            const double r = std::round(x);
+            all = all && std::fabs(x - r) <= 1e-9 * std::max(1.0, std::fabs(x));
+            w[i] = static_cast<int>(r);
+        }
+        if (all)
+            return w;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string user_indices_text(bool hexagonal, UserAxis axis, const UserIndices& v) {
     std::vector<double> shown(v.begin(), v.end());
     if (hexagonal) {
         if (axis == UserAxis::Plane) {
             shown = {v[0], v[1], -(v[0] + v[1]) + 0.0, v[2]};
-        } else if (whole(v[0]) && whole(v[1]) && whole(v[2]) && std::fabs(v[0]) < 1e6 &&
-                   std::fabs(v[1]) < 1e6 && std::fabs(v[2]) < 1e6) {
+        } else if (const auto whole_indices = whole_multiple(v)) {
             const auto four =
-                zone_uvtw(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]));
+                zone_uvtw((*whole_indices)[0], (*whole_indices)[1], (*whole_indices)[2]);
             shown.assign(four.begin(), four.end());
         } else {
             const double u = (2 * v[0] - v[1]) / 3, w = (2 * v[1] - v[0]) / 3;

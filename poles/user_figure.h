@@ -60,8 +60,8 @@ struct UserCurve {
     SphereCircle circle;
 };
 
-/// Every shown entry's marks on the near hemisphere (as the plane poles: a direction the
-/// projection accepts) and circles.
+/// Every shown entry's marks on the near hemisphere, the primitive circle included (as the
+/// plane poles: on_near_hemisphere), and circles.
 struct UserFigure {
     std::vector<UserMark> marks;
     std::vector<UserCurve> curves;
@@ -82,7 +82,9 @@ void update_user_figure(ProjectionState& st);
 std::vector<PlaneXY> user_curve_points(const UserCurve& c, ProjectionKind kind, int segments);
 
 /// The indices as text: "(1 1 1)", "[1 -1 0]", four of them for a hexagonal cell ("(1 0 -1 2)",
-/// "[2 -1 -1 3]"); whole numbers plainly, others to hundredths.
+/// "[2 -1 -1 3]"); whole numbers plainly, others to hundredths. A hexagonal direction is written
+/// in its smallest whole four indices whenever its three indices have a whole multiple (up to
+/// 1000 times; [0.5 0 1] → "[2 -1 -1 6]"), in decimals only otherwise ([1 1.41421356 0]).
 std::string user_indices_text(bool hexagonal, UserAxis axis, const UserIndices& v);
 
 } // namespace tamsel

@@ -142,7 +142,8 @@ void write_op(JsonWriter& w, const DrawOp& op) {
     w.out += '}';
 }
 
-void write_indices(JsonWriter& w, const std::array<long long, 4>& indices) {
+/// Whole indices as a JSON array of integers.
+template <class Indices> void write_indices(JsonWriter& w, const Indices& indices) {
     w.out += '[';
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i)
@@ -174,6 +175,16 @@ void write_probes(JsonWriter& w, const ProjectionState& st, const std::vector<Pr
         if (r.inside) {
             w.out += ',', w.key("plane"), triple(w, r.plane);
             w.out += ',', w.key("axis"), triple(w, r.axis);
+            // The smallest whole indices the window's readout shows, where the point is a
+            // lattice plane or direction (within 0.05°): four on a hexagonal cell.
+            if (r.whole_plane)
+                w.out += ',', w.key("plane_indices"),
+                    write_indices(
+                        w, whole_indices_written(*r.whole_plane, IndexForm::Plane, r.four_indices));
+            if (r.whole_axis)
+                w.out += ',', w.key("axis_indices"),
+                    write_indices(w, whole_indices_written(*r.whole_axis, IndexForm::Direction,
+                                                           r.four_indices));
             w.out += ',', w.key("angle_from_centre"), w.number(r.angle_from_centre);
             if (r.nearest) {
                 w.out += ',', w.key("nearest_pole"), w.out += '{';
@@ -362,6 +373,13 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
             w.out += '{';
             w.key("number"), w.integer(symmetry.number()), w.out += ',';
             w.key("hm"), w.string(symmetry.hm()), w.out += ',';
+            // An R group is taken on the axes of the cell, whichever setting was typed: say
+            // which.
+            if (symmetry.hm().ends_with(":R") || symmetry.hm().ends_with(":H"))
+                w.key("setting"),
+                    w.string(symmetry.hm().ends_with(":R") ? "rhombohedral axes"
+                                                           : "hexagonal axes"),
+                    w.out += ',';
             w.key("point_group"), w.string(symmetry.point_group());
             w.out += "},";
         } else {

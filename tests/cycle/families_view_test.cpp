@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +71,9 @@ struct View {
 };
 
 const LatticeConstants kTitanium{2.95, 2.95, 4.68, 90, 90, 120};
+const LatticeConstants kZinc{2.665, 2.665, 4.947, 90, 90, 120};
+const LatticeConstants kQuartz{4.913, 4.913, 5.405, 90, 90, 120};
+const LatticeConstants kCalciteHexagonal{4.99, 4.99, 17.06, 90, 90, 120};
 const LatticeConstants kMonoclinic{5.68, 15.18, 6.29, 90, 113.8, 90};
 const LatticeConstants kTriclinic{5, 6, 7, 80, 95, 100};
 const LatticeConstants kTetragonal{3.82, 3.82, 11.68, 90, 90, 90};
@@ -245,6 +250,121 @@ TEST(FamiliesView, ZoneCirclesAreTheFormsHundredAndHundredTenClosed) {
         }
         EXPECT_EQ(centre, 1) << bound; // [0001]: the primitive
         EXPECT_EQ(diameters, 12) << bound;
+    }
+}
+
+/// The directions of a hexagonal cell whose four indices [u v t w] (u + v + t = 0, no common
+/// divisor) all lie within ±n, as reduced three-index triples [U V W] = [u − t, v − t, w]: the
+/// enumeration in four indices itself, independent of any walk in three.
+std::set<Triple> four_index_directions(int n) {
+    std::set<Triple> out;
+    for (int u = -n; u <= n; ++u)
+        for (int v = -n; v <= n; ++v) {
+            const int t = -(u + v);
+            if (std::abs(t) > n)
+                continue;
+            for (int w = -n; w <= n; ++w) {
+                if (std::gcd(std::gcd(u, v), std::gcd(t, w)) != 1)
+                    continue;
+                const Triple m{u - t, v - t, w};
+                const int g = std::gcd(std::gcd(m[0], m[1]), m[2]);
+                out.insert({m[0] / g, m[1] / g, m[2] / g});
+            }
+        }
+    return out;
+}
+
+/// The direction [u v w] of the view lies on the near hemisphere (the primitive circle
+/// included): its vector in the view frame points away from the viewing axis's far end.
+bool in_front(const ProjectionState& st, const Triple& m) {
+    const double x = m[0] * st.z_xatt + m[1] * st.z_xbtt + m[2] * st.z_xctt;
+    const double y = m[0] * st.z_yatt + m[1] * st.z_ybtt + m[2] * st.z_yctt;
+    const double z = m[0] * st.z_zatt + m[1] * st.z_zbtt + m[2] * st.z_zctt;
+    return x <= 1e-9 * std::sqrt(x * x + y * y + z * z);
+}
+
+TEST(FamiliesView, HexagonalZoneAxesAreTheFourIndexDirectionsWithinTheBound) {
+    // The bound counts the four indices [u v t w]: every such direction in front is drawn
+    // (Ti (0001) at N = 2 lacked the twelve <2-1-11> and <2-1-12>, at N = 3 the 48 of
+    // <3-2-10> ... <3-2-13>), and nothing else but the axes of the zone circles, which keep
+    // their own rule (<2-1-10> and <2-1-13> at N = 1, <2-1-13> at N = 2).
+    struct Case {
+        const char* name;
+        LatticeConstants cell;
+        const char* group;
+        std::array<double, 3> hkl;
+    };
+    const Case cases[] = {
+        {"titanium P63/mmc (0001)", kTitanium, "P63/mmc", {0, 0, 1}},
+        {"titanium P63/mmc (1 2 3)", kTitanium, "P63/mmc", {1, 2, 3}},
+        {"zinc, the metric's 6/mmm, (1 0 0)", kZinc, "", {1, 0, 0}},
+        {"quartz P3221 (1 0 1)", kQuartz, "P3221", {1, 0, 1}},
+        {"calcite R-3c on hexagonal axes (1 0 4)", kCalciteHexagonal, "R-3c", {1, 0, 4}},
+        {"P6/m (1 1 2)", kTitanium, "P6/m", {1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        for (const int bound : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", bound " + std::to_string(bound));
+            const View v(c.cell, c.group, bound, false, c.hkl);
+            const ProjectionState& st = *v.st;
+            std::set<Triple> drawn, with_zone;
+            for (int i = 0; i < st.n_axes; ++i) {
+                if (st.axis_family[i] < 0)
+                    continue;
+                const Triple m{st.axis_u[i], st.axis_v[i], st.axis_w[i]};
+                drawn.insert(m);
+                if (st.axis_zone[i])
+                    with_zone.insert(m);
+            }
+            const std::set<Triple> within = four_index_directions(bound);
+            for (const Triple& m : within) {
+                if (in_front(st, m)) {
+                    EXPECT_TRUE(drawn.count(m))
+                        << "missing [" << m[0] << " " << m[1] << " " << m[2] << "]";
+                }
+            }
+            for (const Triple& m : drawn)
+                EXPECT_TRUE(within.count(m) || with_zone.count(m))
+                    << "beyond the bound [" << m[0] << " " << m[1] << " " << m[2] << "]";
+            if (c.hkl == std::array<double, 3>{0, 0, 1})
+                expect_invariant(v.places(true), 60, "zone axes six-fold");
+        }
+    }
+}
+
+TEST(FamiliesView, TitaniumsZoneCirclesAreTheCellsHundredAndHundredTenForms) {
+    // The zones of [1 0 0], [1 1 0], [1 -1 0], [1 0 1] … of the cell's own three indices,
+    // closed under 6/mmm, whatever the bound: on the (1 2 3) view [0001], the three <2-1-10>,
+    // the three <10-10> and the six <2-1-13>, thirteen zones. One of them, [-1 -1 2 3] with
+    // -1·1 - 1·2 + 1·3 = 0, lies on the primitive: its diameter stands for both its ends.
+    for (const int bound : {1, 2, 3}) {
+        SCOPED_TRACE(bound);
+        const View ti(kTitanium, "P63/mmc", bound, false, {1, 2, 3});
+        std::map<std::string, int> forms;
+        std::set<Triple> zones; // each axis up to its sign
+        int diameters = 0;
+        for (int i = 0; i < ti.st->n_zone_list; ++i) {
+            const int j = ti.st->zone_list[0][i];
+            if (!ti.st->axis_zone[j])
+                continue;
+            const Triple axis{ti.st->axis_u[j], ti.st->axis_v[j], ti.st->axis_w[j]};
+            diameters += zone_circle(*ti.st, i).form == ZoneForm::Diameter;
+            if (!zones.insert(std::max(axis, Triple{-axis[0], -axis[1], -axis[2]})).second)
+                continue;
+            const auto a = zone_uvtw(axis[0], axis[1], axis[2]);
+            std::array<long long, 3> basal{std::llabs(a[0]), std::llabs(a[1]), std::llabs(a[2])};
+            std::sort(basal.begin(), basal.end());
+            const std::string form =
+                basal == std::array<long long, 3>{0, 0, 0}                            ? "0001"
+                : basal == std::array<long long, 3>{0, 1, 1}                          ? "10-10"
+                : basal == std::array<long long, 3>{1, 1, 2} && a[3] == 0             ? "2-1-10"
+                : basal == std::array<long long, 3>{1, 1, 2} && std::llabs(a[3]) == 3 ? "2-1-13"
+                                                                                      : "other";
+            ++forms[form];
+        }
+        EXPECT_EQ(forms, (std::map<std::string, int>{
+                             {"0001", 1}, {"10-10", 3}, {"2-1-10", 3}, {"2-1-13", 6}}));
+        EXPECT_EQ(diameters, 2); // [-1 -1 1] and [1 1 -1] of the cell's three indices
     }
 }
 

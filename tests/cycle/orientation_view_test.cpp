@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace tamsel {
 namespace {
@@ -110,6 +116,79 @@ TEST(OrientationView, AFullTurnAboutAnyAxisReturnsEveryPole) {
             EXPECT_NEAR(after->axis_x[i], before->axis_x[i], 1e-12);
             EXPECT_NEAR(after->axis_y[i], before->axis_y[i], 1e-12);
         }
+    }
+}
+
+/// The marks drawn (poles or axes with a family) as indices with their distance from the
+/// centre.
+std::vector<std::pair<std::array<int, 3>, double>> drawn_marks(const ProjectionState& st,
+                                                               bool axes) {
+    std::vector<std::pair<std::array<int, 3>, double>> marks;
+    const int n = axes ? st.n_axes : st.n_poles;
+    for (int i = 0; i < n; ++i) {
+        if (axes ? st.axis_family[i] < 0 : st.pole_family[i] < 0)
+            continue;
+        marks.push_back(axes ? std::pair{std::array{st.axis_u[i], st.axis_v[i], st.axis_w[i]},
+                                         std::hypot(st.axis_x[i], st.axis_y[i])}
+                             : std::pair{std::array{st.pole_h[i], st.pole_k[i], st.pole_l[i]},
+                                         std::hypot(st.pole_x[i], st.pole_y[i])});
+    }
+    return marks;
+}
+
+TEST(OrientationView, NothingBehindThePrimitiveCircleIsDrawn) {
+    // A pole just behind the primitive would stand just outside it, beside its opposite: the
+    // cube tilted by 0.3° past (0 0 1) on the rim drew (0 0 1) at 100.5 and (0 0 -1) at 99.5;
+    // albite along (1 0 0) drew (0 1 0) 90.42° from the centre. Poles exactly on the primitive
+    // of a view set by whole indices or angles stay, both of each opposite pair.
+    const LatticeConstants cube{};
+    const LatticeConstants albite{8.14, 12.79, 7.16, 94.3, 116.6, 87.7};
+    struct Case {
+        const char* name;
+        LatticeConstants lattice;
+        std::optional<EulerAngles> euler; ///< else the plane below at the centre
+        std::array<double, 3> hkl;
+        std::array<int, 3> in_front, behind; ///< a pole pair about the rim
+        double in_front_r;                   ///< where the one in front lies
+    };
+    const Case cases[] = {
+        {"cube tilted 90.3°",
+         cube,
+         EulerAngles{0, 90.3, 0},
+         {},
+         {0, 0, -1},
+         {0, 0, 1},
+         100 * std::tan(89.7 * std::numbers::pi / 360)},
+        {"albite (1 0 0)", albite, std::nullopt, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, 0},
+        {"cube at 90° exactly", cube, EulerAngles{0, 90, 0}, {}, {0, 0, -1}, {0, 0, 1}, 100},
+        {"cube (1 0 0)", cube, std::nullopt, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto st = state_on(c.lattice);
+        if (c.euler) {
+            ASSERT_TRUE(
+                set_view_orientation(*st, make_unit_cell(c.lattice), euler_matrix(*c.euler)));
+        } else {
+            st->ht = c.hkl[0], st->kt = c.hkl[1], st->lt = c.hkl[2];
+        }
+        ASSERT_TRUE(calc_stereo(*st));
+        for (const bool axes : {false, true})
+            for (const auto& [m, r] : drawn_marks(*st, axes))
+                EXPECT_LE(r, 100 + 1e-9)
+                    << (axes ? "axis " : "pole ") << m[0] << " " << m[1] << " " << m[2];
+        const auto poles = drawn_marks(*st, false);
+        const auto find = [&](const std::array<int, 3>& m) {
+            return std::find_if(poles.begin(), poles.end(),
+                                [&](const auto& p) { return p.first == m; });
+        };
+        const auto front = find(c.in_front);
+        ASSERT_NE(front, poles.end());
+        if (c.in_front_r > 0) {
+            EXPECT_NEAR(front->second, c.in_front_r, 1e-9);
+        }
+        const bool rim = c.in_front_r == 100;
+        EXPECT_EQ(find(c.behind) != poles.end(), rim); // on the rim both stand
     }
 }
 

@@ -63,6 +63,36 @@ TEST(Projection, AcceptsJustBeyondThePrimitiveCircle) {
     EXPECT_LT(std::hypot(prj.y, prj.z), 101.005);
 }
 
+// Marks stand on the near hemisphere only: the primitive circle with a rounding's tolerance,
+// not the projection's band beyond it.
+TEST(Projection, NearHemisphereKeepsTheRimAndNothingBehindIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double x, y, z;
+        bool near;
+    };
+    const Case cases[] = {
+        {"centre", -1, 0, 0, true},
+        {"on the primitive", 0, 1, 0, true},
+        {"on the primitive, long vector", 0, 0, 7e5, true},
+        {"a rounding behind it", 1e-12, 1, 0, true},
+        {"1e-9 behind, the limit", 1e-9, 1, 0, true},
+        {"1e-8 behind", 1e-8, 1, 0, false},
+        {"0.3° behind, inside the band", 0.005236, 1, 0, false},
+        {"far pole", 1, 0, 0, false},
+        {"zero vector", 0, 0, 0, false},
+        {"NaN", nan, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(on_near_hemisphere(c.x, c.y, c.z), c.near);
+    }
+    // The band the projection itself accepts reaches beyond it.
+    ProjectedPoint prj;
+    EXPECT_TRUE(project(prj, 0.005236, 1, 0));
+}
+
 // Every refusal leaves the projected point exactly as it was.
 TEST(Projection, RefusalsLeaveThePreviousPoint) {
     const double inf = std::numeric_limits<double>::infinity();

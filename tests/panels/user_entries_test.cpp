@@ -15,6 +15,7 @@
 #include "panels/user_entries.h"
 #include "render/output_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -295,6 +296,44 @@ TEST_F(UserEntries, BadInputChangesNothing) {
     ASSERT_TRUE(add_typed_entry(st, good).accepted);
     EXPECT_EQ(st.user_entries.back().indices, (UserIndices{3, 0, 0}));
     EXPECT_EQ(user_entry_text(st, st.user_entries.back()), "方向 [2 -1 -1 0]");
+}
+
+// A hexagonal direction is named by its smallest whole four indices wherever its three have a
+// whole multiple: "[0.33 -0.17 -0.17 1]" was the label of [0.5 0 1]. Only a direction no
+// multiple makes whole keeps decimals.
+TEST_F(UserEntries, HexagonalDirectionsAreLabelledInSmallestWholeFourIndices) {
+    const struct {
+        UserIndices v;
+        const char* label;
+    } cases[] = {
+        {{0.5, 0, 1}, "[2 -1 -1 6]"},
+        {{1, 0, 1}, "[2 -1 -1 3]"},
+        {{3, 0, 0}, "[2 -1 -1 0]"},
+        {{1.0 / 3, 0, 1}, "[2 -1 -1 9]"},
+        {{0.25, -0.5, 0.75}, "[4 -5 1 9]"},
+        {{-0.1, 0.2, 0}, "[-4 5 -1 0]"},
+        {{1, std::numbers::sqrt2, 0}, "[0.2 0.61 -0.8 0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(user_indices_text(true, UserAxis::Direction, c.v), c.label);
+    }
+    // Planes and other cells keep their own indices.
+    EXPECT_EQ(user_indices_text(true, UserAxis::Plane, {0.5, 0, 1}), "(0.5 0 -0.5 1)");
+    EXPECT_EQ(user_indices_text(false, UserAxis::Direction, {0.5, 0, 1}), "[0.5 0 1]");
+
+    // On the picture: the mark of [0.5 0 1] on titanium.
+    set_crystal(kCells[1]);
+    ASSERT_TRUE(
+        add_user_entry(st, entry(UserKind::Direction, UserAxis::Direction, {0.5, 0, 1})).accepted);
+    const auto written = [&](const std::string& text) {
+        return std::any_of(picture.ops().begin(), picture.ops().end(), [&](const DrawOp& o) {
+            const auto* t = std::get_if<op::Text>(&o);
+            return t && t->text == text;
+        });
+    };
+    EXPECT_TRUE(written("[2 -1 -1 6]"));
+    EXPECT_EQ(user_entry_text(st, st.user_entries.back()), "方向 [2 -1 -1 6]");
 }
 
 // Entries are crystal directions: after an arrow, a pick turned to the top (▲) they are drawn

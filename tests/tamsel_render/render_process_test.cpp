@@ -936,6 +936,79 @@ TEST(TamselRender, ProbesReadTheProjection) {
     }
 }
 
+// A probe gives what the window's readout shows: the smallest whole indices where the point is a
+// lattice plane or direction (within 0.05°), four on a hexagonal cell; none elsewhere.
+TEST(TamselRender, ProbesGiveTheWholeIndicesTheReadoutShows) {
+    const QStringList titanium{"--lattice", "2.95", "2.95", "4.68", "90", "90", "120"};
+    const auto pole_at = [](const QJsonObject& o, int h, int k, int l) {
+        for (const auto& e : o["poles"].toArray()) {
+            const QJsonObject p = e.toObject();
+            if (p["h"].toInt() == h && p["k"].toInt() == k && p["l"].toInt() == l)
+                return QStringList{QString::number(p["x"].toDouble(), 'g', 17),
+                                   QString::number(p["y"].toDouble(), 'g', 17)};
+        }
+        return QStringList{"0", "0"};
+    };
+    const auto ints = [](const QJsonValue& v) {
+        std::vector<int> out;
+        for (const auto& x : v.toArray())
+            out.push_back(x.toInt());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QStringList view;
+        std::array<int, 3> pole; ///< probed at its place
+        std::vector<int> plane, axis;
+    };
+    const Case cases[] = {
+        {"cube (1 1 1)", {"--hkl", "1", "0", "0"}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {"titanium (1 0 -1 0)",
+         titanium + QStringList{"--hkl", "0", "0", "1"},
+         {1, 0, 0},
+         {1, 0, -1, 0},
+         {1, 0, -1, 0}},
+        {"titanium (1 0 -1 1): its normal no low direction",
+         titanium + QStringList{"--hkl", "0", "0", "1"},
+         {1, 0, 1},
+         {1, 0, -1, 1},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList at = pole_at(report(c.view), c.pole[0], c.pole[1], c.pole[2]);
+        const QJsonObject probe =
+            report(c.view + QStringList{"--probe", at[0], at[1]})["probes"][0].toObject();
+        EXPECT_EQ(ints(probe["plane_indices"]), c.plane);
+        EXPECT_EQ(ints(probe["axis_indices"]), c.axis);
+        EXPECT_EQ(probe.contains("axis_indices"), !c.axis.empty());
+    }
+}
+
+// An R group goes on the cell's own axes whatever setting was typed; the report says which.
+TEST(TamselRender, ReportSaysWhichSettingOfAnRGroupWasUsed) {
+    const QStringList rhombohedral{"--lattice", "6.37", "6.37", "6.37", "46.1", "46.1", "46.1"};
+    const QStringList hexagonal{"--lattice", "4.99", "4.99", "17.06", "90", "90", "120"};
+    struct Case {
+        QStringList options;
+        const char* hm;
+        const char* setting; ///< empty: no "setting"
+    };
+    const Case cases[] = {
+        {rhombohedral + QStringList{"--space-group", "R-3c"}, "R -3 c:R", "rhombohedral axes"},
+        {rhombohedral + QStringList{"--space-group", "R-3c:H"}, "R -3 c:R", "rhombohedral axes"},
+        {hexagonal + QStringList{"--space-group", "R-3c:R"}, "R -3 c:H", "hexagonal axes"},
+        {hexagonal + QStringList{"--space-group", "167"}, "R -3 c:H", "hexagonal axes"},
+        {hexagonal + QStringList{"--space-group", "P63/mmc"}, "P 63/m m c", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const QJsonObject group = report(c.options)["space_group"].toObject();
+        EXPECT_EQ(group["hm"].toString().toStdString(), c.hm);
+        EXPECT_EQ(group["setting"].toString().toStdString(), c.setting);
+    }
+}
+
 // --- Outputs that never do harm ------------------------------------------------------------
 
 QByteArray contents(const QString& path) {
