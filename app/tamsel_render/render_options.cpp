@@ -633,10 +633,13 @@ The crystal's symmetry and the poles shown:
                        R-3c, R-3c:R), a number 1 to 230 or a Hall symbol; its lattice must
                        fit the cell. Without it, the highest point group the cell's metric
                        allows (m-3m, 6/mmm, -3m, 4/mmm, mmm, 2/m or -1, lengths and cosines
-                       to 1e-4)
+                       to 1e-4). An R group goes on the cell's axes; the JSON's
+                       "space_group" says which in "setting"
   --index-bound N      the poles and zone axes drawn are the whole families, closed under
-                       the Laue class, of every index triple within -N ... N; 1 to 6
-                       (default 1). The JSON gives each pole its family's representative
+                       the Laue class, of every index triple within -N ... N (on a
+                       hexagonal cell the four indices); 1 to 6 (default 1). Zone circles
+                       and their axes follow their own rule at any N. The JSON gives each
+                       pole its family's representative
   --absences           with --space-group: a plane whose reflection is systematically
                        absent is drawn as its first allowed multiple ((200) for (100) in an
                        F lattice, (0002) for (0001) in P63/mmc)
@@ -677,7 +680,9 @@ Reading points (the window's pointer readout), into the JSON report:
                        100, x right, y up); may be repeated. Each gives "inside" and, inside
                        the primitive circle, "plane" (h k l), "axis" [u v w] (both scaled so
                        that the largest magnitude is 1), "angle_from_centre" (degrees) and
-                       "nearest_pole" {h, k, l, angle}
+                       "nearest_pole" {h, k, l, angle}; where the point is a lattice plane
+                       or direction within 0.05 degrees, "plane_indices" and "axis_indices"
+                       (smallest whole, four on a hexagonal cell)
   --pick X Y           a free pick at that point first: each probe also gives
                        "angle_from_pick" and, where the two directions share one zone,
                        "zone_axis" [u v w]
