@@ -74,6 +74,9 @@ for path in sys.argv[1:]:
             cpu = f", {b['times_peer_cpu']:.1f}× in processor time" if "times_peer_cpu" in b else ""
             peers.append(f"{name}: {b['peer_ms'] * 1000 / us:.1f}× the peer's wall-clock time "
                          f"({time_text(b['peer_ms'] * 1000)}){cpu}")
+        if b.get("floor_ms"):
+            peers.append(f"{name}: {us / (b['floor_ms'] * 1000):.2f}× the minimal Qt program's "
+                         f"wall-clock time ({time_text(b['floor_ms'] * 1000)})")
         if "target_us" in b:
             target = b["target_us"]
             rows.append((name, time_text(us), time_text(target), "yes" if us < target else "NO"))

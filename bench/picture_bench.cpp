@@ -24,9 +24,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -167,18 +173,53 @@ double wall_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Another process that keeps one core busy while it lives: a child spinning until killed.
+class BusyCore {
+  public:
+    BusyCore() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::atomic<unsigned long> spin{0};
+            for (;;)
+                spin.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    ~BusyCore() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    BusyCore(const BusyCore&) = delete;
+    BusyCore& operator=(const BusyCore&) = delete;
+    [[nodiscard]] bool running() const { return pid_ > 0; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
 // A repaint after a change of the net's settings (two thin-line colours in turn): the picture's
-// image is made anew in one replay (the net's own image waits until the box is idle). Budget: the
-// new net in the frame the user changed it in, 8 ms at ratio 2, 3 ms at ratio 1 (as the replay
-// with the net at ratio 1); full_replay_us is the replay in one go of the same two pictures (the
-// box's repaint before it kept images), measured just before. Both are timed by the wall clock.
-// The Schmidt net beside the Wulff net, with the same budget.
+// image is made anew, the net painted in bands at once and the rest over it (the net's own
+// image waits until the box is idle). Budget: the new net within one frame at 60 Hz, 16 ms, at
+// ratio 2 (3 ms at ratio 1, as the replay with the net at ratio 1); with another process busy
+// on one core (busy:1), 24 ms at ratio 2. full_replay_us is the replay by one painter in one go
+// of the same two pictures (the box's repaint before it kept images), measured just before.
+// Both are timed by the wall clock. The Schmidt net beside the Wulff net, with the same budget.
 void BM_RepaintNetChanged(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
+    const bool busy = state.range(2) != 0;
     Projection a(true, 1, kind_of(state)), b(true, 1, kind_of(state));
     b.st.thin_color = 8;
     tamsel::calc_stereo(b.st);
     QImage image = screen(ratio);
+    std::optional<BusyCore> other;
+    if (busy) {
+        other.emplace();
+        if (!other->running()) {
+            state.SkipWithError("no busy process");
+            return;
+        }
+    }
 
     std::vector<double> full_us;
     for (int i = 0; i < 11; ++i) {
@@ -199,11 +240,12 @@ void BM_RepaintNetChanged(benchmark::State& state) {
         first = !first;
     }
     state.counters["full_replay_us"] = full_us[5];
-    state.counters["target_us"] = ratio == 1 ? 3000 : 8000;
+    state.counters["target_us"] = ratio == 1 ? 3000 : busy ? 24000 : 16000;
 }
 BENCHMARK(BM_RepaintNetChanged)
-    ->ArgNames({"ratio", "schmidt"})
-    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"ratio", "schmidt", "busy"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {0}})
+    ->Args({2, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

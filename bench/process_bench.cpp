@@ -263,6 +263,39 @@ void BM_RenderProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+#ifdef TAMSEL_QT_FLOOR_PATH
+constexpr double kTimesTheFloor = 1.15; // the budget: at most this many times the floor
+
+// tamsel-render --hkl 1 1 1 --net --png out.png against the floor of any Qt process that paints
+// and writes a PNG (bench/qt_floor.cpp: Qt started, a circle and a line of text on an image of
+// the same size, Qt's PNG writer), the two run in turn so that both see the same minutes. The
+// budget is the floor's median times kTimesTheFloor; floor_ms is that median.
+void BM_RenderAgainstQtFloor(benchmark::State& state) {
+    char folder[] = "/tmp/tamsel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string png = std::string(folder) + "/out.png";
+    const std::string floor_png = std::string(folder) + "/floor.png";
+    std::vector<double> floor;
+    for (auto _ : state) {
+        const Finished base = run({TAMSEL_QT_FLOOR_PATH, floor_png});
+        const Finished f = run({TAMSEL_RENDER_PATH, "--hkl", "1", "1", "1", "--net", "--png", png});
+        if (!base.ok || !f.ok) {
+            state.SkipWithError(base.ok ? "tamsel-render failed" : "the Qt floor failed");
+            break;
+        }
+        state.SetIterationTime(f.wall_ms / 1e3);
+        floor.push_back(base.wall_ms);
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["target_us"] = median(floor) * 1e3 * kTimesTheFloor;
+}
+BENCHMARK(BM_RenderAgainstQtFloor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+#endif
+
 // tamsel-render --hkl 1 1 1 --net --pdf out.pdf (or --svg out.svg, or either with --crop): the
 // printed page as a vector file, the whole process.
 void BM_RenderFigureProcess(benchmark::State& state, const char* option, const char* name,

@@ -142,9 +142,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAMSEL_HOMEPAGE}")
 # The libraries come from dpkg-shlibdeps; besides them the program needs what it loads at run
 # time: the fonts it names and Qt's Japanese translations. Qt's platform plugins (the window's
 # xcb, tamsel-render's offscreen) come with libqt6gui6, which the libraries bring.
-# The wide strokes follow Qt's own stroker through its private interface, which holds for the
-# one Qt release built against: qt6-base-abi names it.
+# Only Qt's public interface is used, so any Qt 6 release that dpkg-shlibdeps accepts will do.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-translations-l10n, \
-qt6-base-abi (= ${Qt6Core_VERSION})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-translations-l10n")
 include(CPack)

@@ -26,9 +26,8 @@ ensure_packages() {
 # qt6-translations-l10n: Qt's own texts (context menus, file dialogs) in Japanese at run time.
 # gemmi-dev (header-only) knows the space groups and reads CIF files; its CIF parser needs
 # tao-pegtl-dev.
-# qt6-base-private-dev: Qt's stroker and Bézier flattening, which the wide strokes follow;
 # libfontconfig-dev: tamsel-render starts fontconfig beside Qt.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev libgl-dev
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev
                 fonts-ipafont-mincho fonts-ipafont-gothic qt6-svg-dev qt6-translations-l10n
                 gemmi-dev tao-pegtl-dev zlib1g-dev libfontconfig-dev)
 # What package.sh needs besides: dpkg-shlibdeps works out the package's dependencies, and CPack

@@ -1,12 +1,12 @@
 #include "app/qt/display_painter.h"
 
 #include "app/qt/fonts.h"
-#include "app/qt/wide_stroke.h"
 #include "render/pens.h"
 
 #include <QColor>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -15,10 +15,14 @@
 #include <QPen>
 #include <QString>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <numbers>
@@ -86,27 +90,43 @@ struct PenState {
 // The pen and font in force while a list is replayed.
 class Replay {
   public:
-    /// Wide arcs and circles go to `wide` when given. With `plan` given nothing is painted:
-    /// the wide strokes that the replay would make are listed there instead, in order.
-    Replay(QPainter& painter, double scale, PenState pens, WideStroker* wide,
-           std::vector<std::pair<QPainterPath, QPen>>* plan = nullptr)
-        : p_(painter), s_(scale), wide_(wide), plan_(plan), width_(pens.width),
-          colour_(pens.colour), style_(pens.style), font_name_(std::move(pens.font_name)),
-          font_points_(pens.font_points) {
+    Replay(QPainter& painter, double scale, PenState pens)
+        : p_(painter), s_(scale), width_(pens.width), colour_(pens.colour), style_(pens.style),
+          font_name_(std::move(pens.font_name)), font_points_(pens.font_points) {
         const QPaintDevice* device = p_.device();
         dpr_ = device && device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
+        const QPaintEngine* engine = p_.paintEngine();
+        const QTransform& t = p_.deviceTransform();
+        // On pixels the calls that lie wholly off the device are passed over, and a run of lines
+        // of a wide pen is one call.
+        on_pixels_ = engine && engine->type() == QPaintEngine::Raster &&
+                     t.type() <= QTransform::TxScale && t.m11() > 0 && t.m11() == t.m22();
+        device_scale_ = on_pixels_ ? t.m11() : 1;
+        if (on_pixels_ && device) {
+            // The device's pixels in the painter's units: an image counts pixels, a widget
+            // device-independent ones (scaled by at most its ratio).
+            const double ratio = std::max(device->devicePixelRatioF(), 1.0);
+            bool invertible = false;
+            const QTransform back = t.inverted(&invertible);
+            if (invertible)
+                seen_ =
+                    back.mapRect(QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+        }
         apply_pen();
-        if (!plan_)
-            apply_font();
+        apply_font();
     }
 
     void operator()(const op::Clear&) {}
     void operator()(const op::EndDocument&) {}
 
     void operator()(const op::Line& l) {
-        if (plan_ || !finite({l.x1, l.y1, l.x2, l.y2}))
+        if (!finite({l.x1, l.y1, l.x2, l.y2}))
             return;
         const QPointF from(l.x1 * s_, l.y1 * s_), to(l.x2 * s_, l.y2 * s_);
+        if (dashed_)
+            continue_dashes(from, to);
+        if (!reaches(QRectF(from, to).normalized()))
+            return;
         if (wide_pen_) {
             // The raster engine draws each of the lines of one call as it draws a line alone
             // (a solid pen wider than a pixel): one call for a run of them spares the call's
@@ -114,8 +134,6 @@ class Replay {
             lines_.emplace_back(from, to);
             return;
         }
-        if (dashed_)
-            continue_dashes(from, to);
         p_.drawLine(from, to);
     }
 
@@ -135,15 +153,9 @@ class Replay {
         if (r <= 0)
             return;
         const QPointF centre(c.x * s_, c.y * s_);
-        if (wide_pen_) {
-            // The engine strokes an ellipse as this path.
-            QPainterPath path;
-            path.addEllipse(centre, r, r);
-            if (wide(std::move(path)))
-                return;
-        }
-        if (!plan_)
-            p_.drawEllipse(centre, r, r);
+        if (!reaches(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
+            return;
+        p_.drawEllipse(centre, r, r);
     }
 
     void operator()(const op::Arc& a) {
@@ -163,14 +175,14 @@ class Replay {
         // Qt's angles are degrees, counterclockwise as seen, 0 at three o'clock: the same
         // sense as the surface's, although device y runs downward.
         constexpr double kDegrees = 180 / std::numbers::pi;
-        const QRectF box(a.x * s_ - r, a.y * s_ - r, 2 * r, 2 * r);
+        const QPointF centre(a.x * s_, a.y * s_);
+        if (!reaches(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
+            return;
+        const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
         QPainterPath path;
         path.arcMoveTo(box, a.start * kDegrees);
         path.arcTo(box, a.start * kDegrees, span * kDegrees);
-        if (wide_pen_ && wide(path))
-            return;
-        if (!plan_)
-            p_.drawPath(path);
+        p_.drawPath(path);
     }
 
     void operator()(const op::PenWidth& w) {
@@ -188,21 +200,19 @@ class Replay {
 
     void operator()(const op::FontName& f) {
         font_name_ = f.name;
-        if (!plan_)
-            apply_font();
+        apply_font();
     }
     void operator()(const op::FontSize& f) {
         if (!finite({f.points}) || f.points <= 0)
             return;
         font_points_ = f.points;
-        if (!plan_)
-            apply_font();
+        apply_font();
     }
 
     // Texts stand over every line of the replay, each in a halo of the ground's colour, so that
     // a line through a label passes under it: they are painted once the rest is drawn.
     void operator()(const op::Text& t) {
-        if (plan_ || !finite({t.x, t.y}) || t.text.empty())
+        if (!finite({t.x, t.y}) || t.text.empty())
             return;
         texts_.push_back({QPointF(t.x * s_, t.y * s_ + ascent_),
                           QString::fromUtf8(t.text.data(), qsizetype(t.text.size())), p_.font(),
@@ -258,11 +268,10 @@ class Replay {
         // Cosmetic widths are device pixels; scale them so the width is device-independent.
         pen.setCosmetic(true);
         pen.setWidthF(width_px() * dpr_);
-        wide_pen_ = wide_ && WideStroker::takes(p_, pen);
-        if (plan_)
-            pen_ = pen;
-        else
-            p_.setPen(pen);
+        // The engine draws a solid pen wider than a device pixel the same way for a run of lines
+        // in one call as for each line alone.
+        wide_pen_ = on_pixels_ && style == Qt::SolidLine && pen.widthF() > 1;
+        p_.setPen(pen);
     }
 
     void apply_font() {
@@ -282,12 +291,21 @@ class Replay {
         double em; ///< the font's size in the painter's units
     };
 
+    // Whether a stroke within `box` (painter units) may touch a pixel of the device: one that
+    // lies wholly off it draws nothing, and is passed over (a band of a picture sees a part).
+    bool reaches(const QRectF& box) const {
+        if (seen_.isEmpty())
+            return true;
+        const double margin = (p_.pen().widthF() + 2) / device_scale_;
+        return box.adjusted(-margin, -margin, margin, margin).intersects(seen_);
+    }
+
     QPainter& p_;
     double s_;
-    WideStroker* wide_;                                // for wide arcs, when given
-    std::vector<std::pair<QPainterPath, QPen>>* plan_; // the wide strokes listed, when given
-    bool wide_pen_ = false;                            // the pen is one for wide_
-    QPen pen_;                                         // the pen, while listing
+    QRectF seen_;             // the device in painter units (empty: not known)
+    bool on_pixels_ = false;  // a raster engine that only scales
+    double device_scale_ = 1; // device pixels per painter unit there
+    bool wide_pen_ = false;   // a solid pen wider than a device pixel on such a painter
 
     std::vector<QLineF> lines_; // lines of the wide pen held back, to be drawn in one call
 
@@ -298,13 +316,6 @@ class Replay {
         lines_.clear();
     }
 
-    // A wide stroke with the pen: listed, or drawn by wide_ (false: draw it with the painter).
-    bool wide(QPainterPath path) {
-        if (!plan_)
-            return wide_->stroke(p_, path);
-        plan_->emplace_back(std::move(path), pen_);
-        return true;
-    }
     std::vector<PendingText> texts_;
     double dpr_ = 1;
     int width_;
@@ -337,6 +348,20 @@ void clip_to_device(QPainter& painter) {
         return;
     const QRectF area(0, 0, device->width() / ratio, device->height() / ratio);
     painter.setClipRect(to_painter.mapRect(area), Qt::IntersectClip);
+}
+
+// Whether a pen of the calls [first, last) of `list` is dashed or dotted.
+bool dashed(const DisplayList& list, std::size_t first, std::size_t last) {
+    const std::vector<DrawOp>& ops = list.ops();
+    last = std::min(last, ops.size());
+    PenState pens;
+    for (std::size_t i = 0; i < last; ++i) {
+        std::visit(pens, ops[i]);
+        const Qt::PenStyle style = qt_style(line_type(pens.style).kind);
+        if (i + 1 >= first && style != Qt::SolidLine && style != Qt::NoPen)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -397,11 +422,6 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
 
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
                         std::size_t first, std::size_t last) {
-    paint_display_list(painter, list, pixels_per_twip, first, last, WideArcs::Fast);
-}
-
-void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
-                        std::size_t first, std::size_t last, WideArcs arcs) {
     if (!std::isfinite(pixels_per_twip) || pixels_per_twip <= 0)
         return;
     const std::vector<DrawOp>& ops = list.ops();
@@ -411,25 +431,11 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
     for (std::size_t i = 0; i < first; ++i)
         std::visit(pens, ops[i]);
     painter.save();
-    // The faster wide arcs blend into the image directly: only where nothing but the device
-    // clips them.
-    const bool wide_arcs = arcs == WideArcs::Fast && !painter.hasClipping();
     clip_to_device(painter);
-    // One for each painting thread, its buffers grown once.
-    thread_local WideStroker wide;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    if (wide_arcs) {
-        // The wide strokes are listed first, so that the other cores work out their coverage
-        // while this one replays.
-        std::vector<std::pair<QPainterPath, QPen>> strokes;
-        Replay plan(painter, pixels_per_twip, pens, &wide, &strokes);
-        for (std::size_t i = first; i < last; ++i)
-            std::visit(plan, ops[i]);
-        wide.prepare(painter, std::move(strokes));
-    }
-    Replay replay(painter, pixels_per_twip, std::move(pens), wide_arcs ? &wide : nullptr);
+    Replay replay(painter, pixels_per_twip, std::move(pens));
     for (std::size_t i = first; i < last; ++i) {
         if (!std::holds_alternative<op::Line>(ops[i]))
             replay.end_chain();
@@ -438,6 +444,84 @@ void paint_display_list(QPainter& painter, const DisplayList& list, double pixel
     replay.end_chain();
     replay.paint_texts();
     painter.restore();
+}
+
+void paint_display_list_in_bands(QImage& image, const QTransform& world, const DisplayList& list,
+                                 double pixels_per_twip, std::size_t first, std::size_t last) {
+    if (image.isNull())
+        return;
+    const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
+    if (ratio <= 1 || dashed(list, first, last)) {
+        // Pens one device pixel wide go through the engine's line stroker, which starts a line
+        // cut by the device's edge from where it was cut, a pixel aside over the next few
+        // rows: bands would show their seams (at this ratio the whole replay is fast anyway).
+        // The engine's dashes are laid out from what the device's edge leaves of a stroke, so
+        // a band would move them too.
+        QPainter painter(&image);
+        painter.setWorldTransform(world);
+        paint_display_list(painter, list, pixels_per_twip, first, last);
+        return;
+    }
+    const int height = image.height();
+    const int helpers = std::max(0, QThreadPool::globalInstance()->maxThreadCount() - 1);
+    // A few bands for each thread, so that one slowed by another process leaves the rest to the
+    // others; none thinner than kLeastRows, since a call that crosses several bands is cut up
+    // for each.
+    constexpr int kBandsPerThread = 4;
+    constexpr int kLeastRows = 48;
+    constexpr int kMarginRows = 8;
+    const int bands = std::clamp(height / kLeastRows, 1, (helpers + 1) * kBandsPerThread);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+
+    struct Bands {
+        std::atomic<int> next{0};
+        std::atomic<int> done{0};
+        int count = 0;
+        std::function<void(int)> paint; // only called for a band taken, while the caller waits
+        void work() {
+            for (int b = next.fetch_add(1); b < count; b = next.fetch_add(1)) {
+                paint(b);
+                if (done.fetch_add(1) + 1 == count)
+                    done.notify_all();
+            }
+        }
+    };
+    const auto job = std::make_shared<Bands>();
+    job->count = bands;
+    job->paint = [&](int b) {
+        const int top = static_cast<int>(static_cast<long>(height) * b / bands);
+        const int bottom = static_cast<int>(static_cast<long>(height) * (b + 1) / bands);
+        // The band is painted on a copy of its rows and a margin on either side, and only its
+        // own rows are copied back: a thin line that the device's edge cuts is drawn from where
+        // it was cut, a pixel aside here and there, and the margin keeps that edge away from
+        // the band's rows.
+        const int from = std::max(0, top - kMarginRows);
+        const int to = std::min(height, bottom + kMarginRows);
+        thread_local QImage scratch;
+        if (scratch.width() != image.width() || scratch.height() < to - from ||
+            scratch.format() != image.format() || scratch.bytesPerLine() != stride)
+            scratch = QImage(image.width(), std::max(to - from, kLeastRows + 2 * kMarginRows),
+                             image.format());
+        QImage rows(scratch.bits(), image.width(), to - from, stride, image.format());
+        std::memcpy(rows.bits(), bits + from * stride,
+                    static_cast<std::size_t>((to - from) * stride));
+        rows.setDevicePixelRatio(ratio);
+        rows.setDotsPerMeterX(image.dotsPerMeterX());
+        rows.setDotsPerMeterY(image.dotsPerMeterY());
+        {
+            QPainter painter(&rows);
+            painter.setWorldTransform(world * QTransform::fromTranslate(0, -from / ratio));
+            paint_display_list(painter, list, pixels_per_twip, first, last);
+        }
+        std::memcpy(bits + top * stride, rows.constBits() + (top - from) * stride,
+                    static_cast<std::size_t>((bottom - top) * stride));
+    };
+    for (int i = 0; i < std::min(helpers, bands - 1); ++i)
+        QThreadPool::globalInstance()->start([job] { job->work(); });
+    job->work();
+    for (int done = job->done.load(); done < bands; done = job->done.load())
+        job->done.wait(done);
 }
 
 } // namespace tamsel

@@ -9,9 +9,11 @@
 #include <cstddef>
 
 class QColor;
+class QImage;
 class QFont;
 class QPainter;
 class QString;
+class QTransform;
 
 namespace tamsel {
 
@@ -24,8 +26,9 @@ namespace tamsel {
 /// the pen colour and stand with their top-left corner at their recorded position, over every
 /// line of the replay, each in a thin halo of the painter's background colour (white unless
 /// the caller sets another), so that lines crossing a label pass under it. Arcs run
-/// counterclockwise as seen, through angle 0 when start > end. An op with a number that is
-/// not finite is skipped. The painter's state is restored afterwards.
+/// counterclockwise as seen, through angle 0 when start > end. On pixels (Qt's raster engine,
+/// a painter that only scales) a call that lies wholly off the device is passed over. An op
+/// with a number that is not finite is skipped. The painter's state is restored afterwards.
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip);
 
 /// Paints `text` from `baseline` in `font` and `colour` over a halo of `ground` reaching `halo`
@@ -40,13 +43,16 @@ void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& te
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
                         std::size_t first, std::size_t last);
 
-/// How arcs drawn with a pen wider than one device pixel reach an image: through the raster
-/// engine's own stroke, or through WideStroker, which gives the same pixels in a fraction of
-/// the time (what every replay uses). The choice is for the tests that compare the two.
-enum class WideArcs { Fast, Engine };
-
-/// paint_display_list with wide arcs drawn as `arcs` says.
-void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip,
-                        std::size_t first, std::size_t last, WideArcs arcs);
+/// Replays the calls [first, last) of `list` onto `image` as one painter with the world
+/// transform `world` would, the image cut into horizontal bands that this thread and Qt's
+/// global thread pool paint at once: each band is painted by a painter of its own on a copy of
+/// its rows (and a margin above and below), with the same transform moved by whole device
+/// pixels, replaying only the calls that reach it, and its rows are copied back. Qt's
+/// rasterisers round some antialiased edges a little differently on a band than on the whole
+/// image (a few grey levels at most). An image of device pixel ratio 1 or less is painted by
+/// one painter: pens a device pixel wide go through the engine's line stroker, whose lines cut
+/// by a band's edge would show the seam.
+void paint_display_list_in_bands(QImage& image, const QTransform& world, const DisplayList& list,
+                                 double pixels_per_twip, std::size_t first, std::size_t last);
 
 } // namespace tamsel

@@ -85,16 +85,34 @@ void make_image_for(QImage& image, const PictureLayers::Device& d) {
     image.setDotsPerMeterY(static_cast<int>(std::lround(d.dpi_y / 0.0254)));
 }
 
+void paint_white(QPainter& painter, QSize size) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+}
+
+// The world transform that puts the box's origin and scale on an image made for the device:
+// the image scales by its ratio, this makes up the rest.
+QTransform box_transform(const PictureLayers::Device& d) {
+    const double r = d.ratio;
+    return QTransform(d.scale / r, 0, 0, d.scale / r, d.fx / r, d.fy / r);
+}
+
 // Opens `painter` on `image` with the box's origin and scale as on the device.
 void begin_box(QPainter& painter, QImage& image, const PictureLayers::Device& d) {
     painter.begin(&image);
-    // The image scales by its ratio; the world transform makes up the rest.
-    const double r = d.ratio;
-    painter.setWorldTransform(QTransform(d.scale / r, 0, 0, d.scale / r, d.fx / r, d.fy / r));
+    painter.setWorldTransform(box_transform(d));
 }
 
-void paint_white(QPainter& painter, QSize size) {
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+// The white ground and the first `ground` calls of `list` (the net) on `image`, painted in
+// bands at once.
+void paint_ground(QImage& image, const PictureLayers::Device& d, const DisplayList* list,
+                  std::size_t ground) {
+    {
+        QPainter painter;
+        begin_box(painter, image, d);
+        paint_white(painter, d.box);
+    }
+    if (list && ground > 0)
+        paint_display_list_in_bands(image, box_transform(d), *list, kPixelsPerTwip, 0, ground);
 }
 
 void paint_border(QPainter& painter, QSize size) {
@@ -195,11 +213,7 @@ void PictureLayers::make_ground(const DisplayList* list) {
     if (ground == 0 || holds_ground(ops, ground))
         return;
     make_image_for(ground_, device_);
-    QPainter painter;
-    begin_box(painter, ground_, device_);
-    paint_white(painter, device_.box);
-    paint_display_list(painter, *list, kPixelsPerTwip, 0, ground);
-    painter.end();
+    paint_ground(ground_, device_, list, ground);
     ground_calls_.assign(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(ground));
     ++ground_made_;
 }
@@ -222,13 +236,14 @@ void PictureLayers::build_picture(const DisplayList* list) {
         begin_box(painter, picture_, device_);
         first = ground;
     } else {
-        // A new ground (or none) is replayed with the rest, in one pass; its own image is made
+        // A new ground (or none) is painted here, then the rest over it; its own image is made
         // when the box is idle (make_ground), for the repaints that keep it.
         if (ground == 0)
             ground_ = QImage();
         ground_calls_.clear();
+        paint_ground(picture_, device_, list, ground);
         begin_box(painter, picture_, device_);
-        paint_white(painter, device_.box);
+        first = ground;
     }
     if (list)
         paint_display_list(painter, *list, kPixelsPerTwip, first, ops.size());

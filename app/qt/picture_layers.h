@@ -9,7 +9,9 @@
 // pixels land on the device (scale, device pixel ratio, dots per inch, pixel format, size), so
 // that any change of the list, the net, the ratio or the screen makes it again by itself.
 // Replaying the rest of the calls over the ground image gives the pixels of one replay of them
-// all, because the image is aligned to the device's pixels and drawn with the same transform.
+// all, because the image is aligned to the device's pixels and drawn with the same transform;
+// the ground itself is painted in horizontal bands at once (paint_display_list_in_bands), within
+// a few grey levels of one painter along some edges.
 // The picture is composed in its image, not on the window: there every call is replayed under
 // the rectangular clip it has on an image of its own, whatever region of the box the window lets
 // it paint (under a window's clip Qt's raster engine was seen to blend thin lines at ratio 2 a
@@ -34,14 +36,16 @@ namespace tamsel {
 /// state is restored afterwards.
 void paint_picture(QPainter& painter, const DisplayList* list, QSize size);
 
-/// Paints what paint_picture paints, pixel for pixel, from the two images it keeps.
+/// Paints what paint_picture paints (within a few grey levels along some edges of the net, which
+/// is painted in bands), from the two images it keeps.
 class PictureLayers {
   public:
     /// Paints the picture of `list` (none when null) in a box of `size` pixels, within `dirty`
     /// (box pixels; the painter's clip may cut it further), copied from the picture image. That
     /// image is made again only when its calls or the device changed: from a copy of the ground
     /// image and the rest of the calls replayed over it while the ground's calls stand, else by
-    /// replaying all the calls (the ground's image is then pending: make_ground). A painter that
+    /// painting the ground in bands and replaying the rest over it (the ground's own image is
+    /// then pending: make_ground). A painter that
     /// turns or shears, or an enormous box, gets paint_picture and nothing is kept.
     void paint(QPainter& painter, const DisplayList* list, QSize size, const QRect& dirty);
 

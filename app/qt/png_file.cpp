@@ -1,7 +1,5 @@
 #include "app/qt/png_file.h"
 
-#include "app/qt/side_thread.h"
-
 #include <QImage>
 
 #include <zlib.h>
@@ -205,10 +203,10 @@ std::optional<Compressed> compress_rows(const QImage& image, ColourType& type) {
         c.parts.push_back(std::make_unique<Part>(image, split, height));
     for (;;) {
         std::atomic<bool> not_grey{false};
-        SideThread other;
+        std::jthread other;
         if (c.parts.size() > 1) {
             try {
-                other = SideThread([&image, type, &lower = *c.parts[1], &not_grey] {
+                other = std::jthread([&image, type, &lower = *c.parts[1], &not_grey] {
                     compress_part(image, type, lower, not_grey);
                 });
             } catch (const std::system_error&) {

@@ -7,7 +7,6 @@
 #include "app/qt/png_file.h"
 #include "app/qt/program_start.h"
 #include "app/qt/qt_text_metrics.h"
-#include "app/qt/side_thread.h"
 #include "app/tamsel_render/fresh_memory.h"
 #include "app/tamsel_render/json_report.h"
 #include "app/tamsel_render/render_options.h"
@@ -19,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
@@ -29,6 +29,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,8 +98,8 @@ StatePointer new_state() {
 void paint_ground(QImage& image, const tamsel::DisplayList& ground, double scale) {
     if (ground.ground_size() == 0)
         return;
-    QPainter painter(&image);
-    tamsel::paint_display_list(painter, ground, scale / kTwipsPerPixel, 0, ground.ground_size());
+    tamsel::paint_display_list_in_bands(image, QTransform(), ground, scale / kTwipsPerPixel, 0,
+                                        ground.ground_size());
 }
 
 /// `picture`'s ground is `ground`'s: the same calls, as many.
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     Handoff handoff;
     std::atomic<bool> fontconfig_ready{false};
     bool drawn = false;
-    tamsel::SideThread fonts([&] {
+    std::jthread fonts([&] {
         FcInit();
         fontconfig_ready.store(true);
         fontconfig_ready.notify_one();

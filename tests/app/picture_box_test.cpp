@@ -1,5 +1,6 @@
 // The picture box in the real window on three screens (device pixel ratios 1, 1.5 and 2): what
-// it shows is always the picture replayed in one go, so a change of a net setting, of Map径 or
+// it shows is always the picture replayed in one go (within a few grey levels along some edges
+// of a net painted in bands), so a change of a net setting, of Map径 or
 // of the screen shows the new net at once, and an overlay that moves leaves the picture whole.
 #include "app/qt/picture_box.h"
 #include "app/qt/picture_layers.h"
@@ -89,7 +90,7 @@ class PictureBoxTest : public QObject {
     // The box shows its list's picture now; returns what it shows.
     QImage check_shown(const char* step) {
         const QImage now = shown();
-        const QString difference = image_difference(now, replayed(now));
+        const QString difference = image_difference(now, replayed(now), kBandedLevels);
         if (!difference.isEmpty())
             QTest::qFail(
                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(step), difference)),
@@ -207,7 +208,8 @@ class PictureBoxTest : public QObject {
         }
         // The arrow buttons overlap the box's edges by a pixel: compare within them.
         const QRect inside(QPoint(3, 3) * ratio, (box()->size() - QSize(6, 6)) * ratio);
-        QCOMPARE(image_difference(on_screen.copy(inside), expected.copy(inside)), QString());
+        QCOMPARE(image_difference(on_screen.copy(inside), expected.copy(inside), kBandedLevels),
+                 QString());
     }
 };
 

@@ -1,5 +1,6 @@
-// The picture box's picture from its kept images is pixel for pixel the picture replayed in one
-// go, whatever the net, the map diameter, the ratio and where the box lies on the device; a
+// The picture box's picture from its kept images is the picture replayed in one go by one painter
+// (within a few grey levels along some edges of a net painted in bands),
+// whatever the net, the map diameter, the ratio and where the box lies on the device; a
 // changed net shows at once, and a repaint of a region over an unchanged picture replays
 // nothing.
 #include "app/qt/display_painter.h"
@@ -219,12 +220,12 @@ class PictureLayersTest : public QObject {
         p.project();
         PictureLayers layers;
         const QImage before = layered(device, layers, p.list);
-        QCOMPARE(image_difference(before, replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(before, replayed(device, p.list), kBandedLevels), QString());
         layers.make_ground(&p.list); // as the box does when idle
 
         change(p);
         const QImage after = layered(device, layers, p.list);
-        QCOMPARE(image_difference(after, replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(after, replayed(device, p.list), kBandedLevels), QString());
         QVERIFY(layers.image_count() <= 2);
     }
 
@@ -234,7 +235,8 @@ class PictureLayersTest : public QObject {
         Picture p;
         p.project();
         PictureLayers layers;
-        QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
+        QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list),
+                                  kBandedLevels),
                  QString());
     }
 
@@ -246,7 +248,8 @@ class PictureLayersTest : public QObject {
         PictureLayers layers;
         for (double ratio : {1.0, 2.0, 1.5, 1.0}) {
             const Device device{ratio, QPointF(), QImage::Format_RGB32};
-            QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
+            QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list),
+                                      kBandedLevels),
                      QString());
             layers.make_ground(&p.list);
             QCOMPARE(layers.image_count(), 2);
@@ -296,12 +299,14 @@ class PictureLayersTest : public QObject {
         const QImage region = layered(device, layers, p.list, dirty, screen);
         QCOMPARE(layers.ground_made(), 1L);
         QCOMPARE(layers.picture_made(), 3L);
-        QCOMPARE(image_difference(region.copy(on_device), replayed(device, p.list).copy(on_device)),
+        QCOMPARE(image_difference(region.copy(on_device), replayed(device, p.list).copy(on_device),
+                                  kBandedLevels),
                  QString());
 
         // Without a net only the picture's image is kept.
         const DisplayList empty;
-        QCOMPARE(image_difference(layered(device, layers, empty), replayed(device, empty)),
+        QCOMPARE(image_difference(layered(device, layers, empty), replayed(device, empty),
+                                  kBandedLevels),
                  QString());
         QCOMPARE(layers.image_count(), 1);
     }
@@ -318,12 +323,13 @@ class PictureLayersTest : public QObject {
         p.project();
         const QImage second = layered(device, layers, p.list);
         QVERIFY(changed_pixels(first, second) > 1000);
-        QCOMPARE(image_difference(second, replayed(device, p.list)), QString());
+        QCOMPARE(image_difference(second, replayed(device, p.list), kBandedLevels), QString());
         QVERIFY(layers.ground_pending());
         layers.make_ground(&p.list);
         QCOMPARE(layers.ground_made(), 2L);
         QVERIFY(arrow_step(p.st, Arrow::Down));
-        QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list)),
+        QCOMPARE(image_difference(layered(device, layers, p.list), replayed(device, p.list),
+                                  kBandedLevels),
                  QString());
         QCOMPARE(layers.ground_made(), 2L);
     }

@@ -1,5 +1,5 @@
 // PNG files decode to exactly the pixels they were made from, as Qt's own PNG writer's do, and
-// tamsel-render's PNG is the picture it replays, pixel for pixel.
+// tamsel-render's PNG is the picture it replays.
 #include "app/qt/display_painter.h"
 #include "app/qt/fonts.h"
 #include "app/qt/png_file.h"
@@ -76,10 +76,10 @@ QByteArray written_by_qt(const QImage& image) {
     return writer.write(image) ? bytes : QByteArray();
 }
 
-// The same pixels, whatever format each image holds them in.
-QString pixel_difference(const QImage& a, const QImage& b) {
+// The same pixels (within `levels` of each channel), whatever format each image holds them in.
+QString pixel_difference(const QImage& a, const QImage& b, int levels = 0) {
     return image_difference(a.convertToFormat(QImage::Format_ARGB32),
-                            b.convertToFormat(QImage::Format_ARGB32));
+                            b.convertToFormat(QImage::Format_ARGB32), levels);
 }
 
 } // namespace
@@ -156,7 +156,8 @@ class PngFileTest : public QObject {
     void nullImageGivesNoFile() { QVERIFY(png_bytes(QImage()).isEmpty()); }
 
 #ifdef TAMSEL_RENDER_PATH
-    // The file tamsel-render writes holds the picture painted here from the same options.
+    // The file tamsel-render writes holds the picture painted here by one painter from the same
+    // options (its net painted in bands at once: within a few grey levels along some edges).
     void renderWritesThePicture_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("1 1 1 over the net") << QStringList{"--hkl", "1", "1", "1", "--net"};
@@ -180,7 +181,7 @@ class PngFileTest : public QObject {
         QCOMPARE(render.exitCode(), 0);
         const QImage file(path);
         QVERIFY(!file.isNull());
-        QCOMPARE(pixel_difference(file, painted(args)), QString());
+        QCOMPARE(pixel_difference(file, painted(args), kBandedLevels), QString());
     }
 #endif
 };

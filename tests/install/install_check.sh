@@ -155,14 +155,12 @@ debian_package)
     depends="$(sed -n 's/^ Depends: //p' <<<"$info")"
     # From the shared libraries (dpkg-shlibdeps), and what the program loads at run time.
     for need in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-        fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n qt6-base-abi; do
+        fonts-ipafont-mincho fonts-ipafont-gothic qt6-translations-l10n; do
         tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$need" ||
             fail "Depends lacks $need: $depends"
     done
-    # Qt's private interface (the wide strokes) binds the package to the Qt release built with.
-    qt_version="$(dpkg-query -W -f '${Version}' libqt6core6 | sed 's/[+~-].*//')"
-    tr ',' '\n' <<<"$depends" | grep -qF "qt6-base-abi (= $qt_version)" ||
-        fail "Depends does not pin qt6-base-abi to $qt_version: $depends"
+    # Qt as any Qt application takes it: no pin to the release built with.
+    tr ',' '\n' <<<"$depends" | grep -q -- '-abi' && fail "Depends pins an ABI: $depends"
     # Nothing that the programs do not load: qt6-qpa-plugins holds only VNC and touch plugins.
     tr ',' '\n' <<<"$depends" | grep -q 'qt6-qpa-plugins' && fail "Depends names qt6-qpa-plugins"
     # The description: every line within 80 characters, and up to date.
