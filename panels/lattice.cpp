@@ -183,6 +183,26 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+/// A refusal and its reason (Japanese).
+LatticeOutcome refused(std::string reason) {
+    LatticeOutcome outcome;
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+/// The note of an R group whose setting the text typed did not name (see apply_crystal).
+std::string setting_note(const std::string& text, const std::optional<crystal::Symmetry>& group) {
+    if (!group)
+        return {};
+    const std::string& hm = group->hm();
+    const bool rhombohedral = hm.ends_with(":R");
+    if (!rhombohedral && !hm.ends_with(":H"))
+        return {};
+    if (crystal::normalise_hm(text).ends_with(rhombohedral ? ":R" : ":H"))
+        return {};
+    return "空間群は " + hm + (rhombohedral ? "（菱面体軸）" : "（六方晶軸）") + "として使います。";
+}
+
 /// Takes the cell and the symmetry over and draws again when a projection stands.
 LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
                          std::optional<crystal::Symmetry> group, int bound, bool absences,
@@ -207,22 +227,25 @@ LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
     st.index_bound = bound;
     st.absences = absences;
     const bool redrawn = st.fincalc == 1 && calc_stereo(st);
-    return {true, redrawn, {}};
+    LatticeOutcome taken;
+    taken.accepted = true;
+    taken.redrawn = redrawn;
+    return taken;
 }
 
 } // namespace
 
 LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell) {
     if (auto problem = lattice_problem(cell))
-        return {false, false, std::move(*problem)};
+        return refused(std::move(*problem));
     std::optional<crystal::Symmetry> group;
     if (st.space_group) {
         group = crystal::fitted_to_cell(*st.space_group, crystal_cell(cell));
         if (!group)
-            return {false, false,
-                    "空間群 " + st.space_group->description().ja +
-                        " はこの格子定数に合いません。空間群を空欄にするか、合う格子定数にしてくだ"
-                        "さい。"};
+            return refused(
+                "空間群 " + st.space_group->description().ja +
+                " はこの格子定数に合いません。空間群を空欄にするか、合う格子定数にしてくだ"
+                "さい。");
     }
     return take_over(st, cell, std::move(group), st.index_bound, st.absences);
 }
@@ -240,10 +263,10 @@ CrystalChoice crystal_choice(const ProjectionState& st) {
 LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
                              const CrystalChoice& choice) {
     if (auto problem = lattice_problem(cell))
-        return {false, false, std::move(*problem)};
+        return refused(std::move(*problem));
     if (choice.index_bound < crystal::kSmallestIndexBound ||
         choice.index_bound > crystal::kLargestIndexBound)
-        return {false, false, "最大指数は 1 から 6 までにしてください。"};
+        return refused("最大指数は 1 から 6 までにしてください。");
     const std::string text = trimmed(choice.space_group);
     std::optional<crystal::Symmetry> group;
     if (!text.empty()) {
@@ -254,18 +277,22 @@ LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
         if (!group) {
             auto found = crystal::symmetry_for_cell(text, crystal_cell(cell));
             if (auto* why = std::get_if<crystal::Message>(&found))
-                return {false, false, why->ja};
+                return refused(why->ja);
             group = std::get<crystal::Symmetry>(std::move(found));
         }
     }
-    return take_over(st, cell, std::move(group), choice.index_bound, choice.absences);
+    const std::string note = setting_note(text, group);
+    LatticeOutcome outcome =
+        take_over(st, cell, std::move(group), choice.index_bound, choice.absences);
+    outcome.note = note;
+    return outcome;
 }
 
 LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
     const LatticeConstants cell{c.cell.a,     c.cell.b,    c.cell.c,
                                 c.cell.alpha, c.cell.beta, c.cell.gamma};
     if (auto problem = lattice_problem(cell))
-        return {false, false, c.file + ": " + *problem};
+        return refused(c.file + ": " + *problem);
     std::optional<crystal::Symmetry> group;
     if (c.symmetry.has_space_group())
         group = c.symmetry;
@@ -316,8 +343,8 @@ LatticeOutcome enter_crystal(ProjectionState& st,
     for (std::size_t i = 0; i < kLatticeBoxes; ++i) {
         const auto n = read_box_number(texts[i]);
         if (!n)
-            return {false, false,
-                    name_of(static_cast<LatticeBox>(i)) + " に入力された値は数として扱えません。"};
+            return refused(name_of(static_cast<LatticeBox>(i)) +
+                           " に入力された値は数として扱えません。");
         v[i] = *n;
     }
     return apply_crystal(st, {v[0], v[1], v[2], v[3], v[4], v[5]}, choice);

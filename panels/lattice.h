@@ -49,6 +49,9 @@ struct LatticeOutcome {
     bool accepted = false;
     bool redrawn = false; ///< a projection stood and was drawn anew with the new lattice
     std::string reason;   ///< why the values were refused (Japanese); empty when accepted
+    /// What an accepted change did that the text typed did not say (Japanese), else empty: the
+    /// axes an R group was taken on when the text named none or the other setting.
+    std::string note;
 };
 
 /// Takes a sound cell over into at … gammat and, when a projection stands (fincalc = 1), runs
@@ -72,7 +75,9 @@ CrystalChoice crystal_choice(const ProjectionState& st);
 
 /// The cell and the choice taken over together, as apply_lattice. A space group that no table
 /// knows, one whose lattice the cell does not fit, or an index bound outside 1 … 6 is refused
-/// (the reason in Japanese): nothing changes.
+/// (the reason in Japanese): nothing changes. An R group goes on the cell's axes; when the text
+/// did not name that setting ("R-3c" or "R-3c:H" on a rhombohedral cell, "167"), the note says
+/// which was taken: "空間群は R -3 c:R（菱面体軸）として使います。".
 LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
                              const CrystalChoice& choice);
 

@@ -814,6 +814,8 @@ void Form1Stereo::格子OK_Click() {
     show_crystal_choice();
     格子定数設定_->hide();
     user_panel_->show_state(); // a new crystal takes the entries away
+    if (!outcome.note.empty())
+        notice_->show_near(格子定数_, qs(outcome.note));
     refresh_drawings();
 }
 

@@ -923,7 +923,17 @@ class Form1StereoTest : public QObject {
         QVERIFY(notice()->text().contains(QString::fromUtf8("合いません")));
         QCOMPARE(st.space_group->number(), 194);
         QCOMPARE(w_->picture().revision(), revision);
+        // An R group typed without its setting goes on the cell's axes, and a notice says which.
+        enter_lattice({"6.37", "6.37", "6.37", "46.1", "46.1", "46.1"});
+        type_line("空間群", QStringLiteral("R-3c"));
+        click("格子OK");
+        QVERIFY(find("格子定数設定")->isHidden());
+        QCOMPARE(QString::fromStdString(st.space_group->hm()), QStringLiteral("R -3 c:R"));
+        QVERIFY(notice()->isVisible());
+        QVERIFY2(notice()->text().contains(QString::fromUtf8("R -3 c:R（菱面体軸）")),
+                 qPrintable(notice()->text()));
         // The named cells carry their groups.
+        click("格子定数");
         emit find<QComboBox>("格子選択")->activated(0);
         QCOMPARE(find<QLineEdit>("空間群")->text(), QStringLiteral("Pm-3m"));
     }

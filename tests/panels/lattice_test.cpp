@@ -426,5 +426,41 @@ TEST_F(CrystalPanel, RefusalsSayWhyInJapaneseAndChangeNothing) {
     EXPECT_EQ(st.space_group->number(), 194);
 }
 
+// An R group is taken on the axes the cell has; the note says which when the text did not.
+TEST_F(CrystalPanel, AnRGroupsSettingIsSaidWhereTheTextDidNotNameIt) {
+    const LatticeConstants rhombohedral{6.37, 6.37, 6.37, 46.1, 46.1, 46.1};
+    const LatticeConstants hexagonal{4.99, 4.99, 17.06, 90, 90, 120};
+    struct Case {
+        const char* text;
+        LatticeConstants cell;
+        const char* hm;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"R-3c", rhombohedral, "R -3 c:R", "空間群は R -3 c:R（菱面体軸）として使います。"},
+        {"R-3c:H", rhombohedral, "R -3 c:R", "空間群は R -3 c:R（菱面体軸）として使います。"},
+        {"R-3c:R", rhombohedral, "R -3 c:R", ""},
+        {"R -3 c (rhombohedral axes)", rhombohedral, "R -3 c:R", ""},
+        {"R-3c:R", hexagonal, "R -3 c:H", "空間群は R -3 c:H（六方晶軸）として使います。"},
+        {"167", hexagonal, "R -3 c:H", "空間群は R -3 c:H（六方晶軸）として使います。"},
+        {"R-3c:H", hexagonal, "R -3 c:H", ""},
+        {"P63/mmc", hexagonal, "P 63/m m c", ""},
+        {"", hexagonal, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LatticeOutcome outcome = apply_crystal(st, c.cell, {c.text, 1, false});
+        ASSERT_TRUE(outcome.accepted) << outcome.reason;
+        EXPECT_EQ(st.space_group ? st.space_group->hm() : "", c.hm);
+        EXPECT_EQ(outcome.note, c.note);
+    }
+    // The group in force, shown in the box, goes over to a cell on the other axes: said too.
+    ASSERT_TRUE(apply_crystal(st, hexagonal, {"R-3c", 1, false}).accepted);
+    const LatticeOutcome turned = apply_crystal(st, rhombohedral, crystal_choice(st));
+    ASSERT_TRUE(turned.accepted);
+    EXPECT_EQ(st.space_group->hm(), "R -3 c:R");
+    EXPECT_EQ(turned.note, "空間群は R -3 c:R（菱面体軸）として使います。");
+}
+
 } // namespace
 } // namespace tamsel
