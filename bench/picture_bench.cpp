@@ -3,11 +3,11 @@
 // ratio 1 and 2; then as the box paints it, from the images it keeps) and the printed page
 // rendered to a PDF file; one step of dragging the crystal over the net; a key press in a box
 // after a huge paste. A benchmark with a time budget reports it as the counter target_us.
-#include "app/qt/display_painter.h"
-#include "app/qt/first_line_box.h"
-#include "app/qt/fonts.h"
-#include "app/qt/picture_layers.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/fonts.h"
+#include "app/paint/picture_layers.h"
+#include "app/paint/qt_text_metrics.h"
+#include "app/widgets/first_line_box.h"
 #include "app/window/print_job.h"
 #include "cycle/cycle.h"
 #include "panels/crystal_drag.h"

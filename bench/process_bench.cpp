@@ -14,7 +14,7 @@
 // reported as cpu_ms: on a machine shared with other work the wall-clock time stretches, and
 // the processor time is what it comes down to when the machine is free. Budgets are reported as
 // the counters target_us and target_MB.
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 #include "app/window/form1stereo.h"
 
 #include <QApplication>

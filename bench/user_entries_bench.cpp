@@ -1,9 +1,9 @@
 // The user's own entries: a projection with a long list of them redrawn (the cycle, which
 // places them and records the picture, then the picture replayed at device pixel ratio 1 as
 // the box paints it). Budget: 10 000 entries in 20 ms.
-#include "app/qt/display_painter.h"
-#include "app/qt/fonts.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/fonts.h"
+#include "app/paint/qt_text_metrics.h"
 #include "cycle/cycle.h"
 #include "state/display_list.h"
 #include "window_bench_main.h"

@@ -2,7 +2,7 @@
 // window's fonts (offscreen unless a platform is named), then the benchmarks.
 #pragma once
 
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 # Installing Tamsel as a desktop application, in the GNU layout under CMAKE_INSTALL_PREFIX, and
 # its Debian package (CPack). Besides the two programs: the desktop entry, the AppStream
 # metadata and the manual pages from dist/, and the icon, drawn by the build from the code that
-# draws the window icon (app/qt/artwork.cpp). Nothing installed refers to the build tree: the
+# draws the window icon (app/paint/artwork.cpp). Nothing installed refers to the build tree: the
 # programs find Qt, its plugins and translations and the fonts where Debian puts them.
 include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS Svg)
@@ -33,7 +33,7 @@ foreach(_size IN LISTS TAMSEL_ICON_SIZES)
 endforeach()
 
 add_executable(tamsel_make_icons app/tools/make_icons.cpp)
-target_link_libraries(tamsel_make_icons PRIVATE tamsel_app Qt6::Svg tamsel_warnings)
+target_link_libraries(tamsel_make_icons PRIVATE tamsel_paint Qt6::Svg tamsel_warnings)
 # A sanitized build runs the tool too; what Qt keeps until exit is no leak of ours.
 add_custom_command(OUTPUT ${_icon_files}
     COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0

@@ -1,4 +1,4 @@
-#include "app/qt/output_files.h"
+#include "app/paint/output_files.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // make_icons OUTDIR: writes the program's icon, the drawing of the window icon, for the
 // desktop: OUTDIR/<size>.png at each size of the hicolor theme that Tamsel installs, and
 // OUTDIR/scalable.svg. Run by the build; the files are installed under share/icons/hicolor.
-#include "app/qt/artwork.h"
+#include "app/paint/artwork.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // Saving the figure from the window (Ctrl+S): the picture box as PNG, or the printed page, or
-// the projection alone, as SVG or PDF. The files are made by app/qt/figure_files, which
+// the projection alone, as SVG or PDF. The files are made by app/paint/figure_files, which
 // tamsel-render uses too.
 #pragma once
 
-#include "app/qt/figure_files.h"
+#include "app/paint/figure_files.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
 

@@ -1,8 +1,8 @@
 // Tamsel: the standard stereographic projection of a crystal.
-#include "app/qt/fonts.h"
-#include "app/qt/output_files.h"
-#include "app/qt/program_start.h"
-#include "app/qt/translations.h"
+#include "app/paint/fonts.h"
+#include "app/paint/output_files.h"
+#include "app/paint/program_start.h"
+#include "app/widgets/translations.h"
 #include "app/window/command_line.h"
 #include "app/window/form1stereo.h"
 

@@ -1,6 +1,6 @@
 #include "app/window/orientation_panel.h"
 
-#include "app/qt/notice.h"
+#include "app/widgets/notice.h"
 #include "panels/number_text.h"
 #include "panels/orientation.h"
 

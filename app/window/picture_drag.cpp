@@ -1,6 +1,6 @@
 #include "app/window/picture_drag.h"
 
-#include "app/qt/picture_box.h"
+#include "app/widgets/picture_box.h"
 #include "render/output_mapping.h"
 
 #include <QApplication>

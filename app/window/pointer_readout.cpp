@@ -1,7 +1,7 @@
 #include "app/window/pointer_readout.h"
 
-#include "app/qt/fonts.h"
-#include "app/qt/picture_box.h"
+#include "app/paint/fonts.h"
+#include "app/widgets/picture_box.h"
 #include "render/output_mapping.h"
 
 #include <QChildEvent>

@@ -1,7 +1,7 @@
 #include "app/window/print_job.h"
 
-#include "app/qt/figure_files.h"
-#include "app/qt/printer_surface.h"
+#include "app/paint/figure_files.h"
+#include "app/paint/printer_surface.h"
 #include "panels/printing.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 
 #include "state/projection_state.h"
 
-#include "app/qt/caption_frame.h"
+#include "app/widgets/caption_frame.h"
 
 #include <array>
 

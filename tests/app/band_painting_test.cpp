@@ -3,9 +3,9 @@
 // both pixel formats of the picture box's images), and what the replay passes over or draws in runs
 // changes no pixel of the engine's own stroke (single curves of every shape: several widths, arcs
 // leaving the image, wholly off it, of a huge circle, a circle smaller than a pixel, a dashed pen).
-#include "app/qt/display_painter.h"
-#include "app/qt/fonts.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/fonts.h"
+#include "app/paint/qt_text_metrics.h"
 #include "cycle/cycle.h"
 #include "panels/lattice.h"
 #include "panels/user_entries.h"

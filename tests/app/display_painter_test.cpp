@@ -1,9 +1,9 @@
 // A recorded drawing replayed onto an image lands where its twips say: 15 twips per pixel,
 // y downward, arcs counterclockwise as seen, pens from the palette and the line-type table.
-#include "app/qt/display_painter.h"
-#include "app/qt/figure_files.h"
-#include "app/qt/fonts.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/figure_files.h"
+#include "app/paint/fonts.h"
+#include "app/paint/qt_text_metrics.h"
 #include "image_difference.h"
 #include "render/output_mapping.h"
 #include "state/display_list.h"

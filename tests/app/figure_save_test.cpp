@@ -1,7 +1,7 @@
 // Ctrl+S in the window: the save dialog's answer (put in place of the dialog, as a user would
 // fill it in) gives a PNG of the picture box as shown, or the page or the projection alone as
 // SVG or PDF; a path that cannot be written gives a notice and keeps any earlier file.
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 #include "app/window/figure_export.h"
 #include "app/window/form1stereo.h"
 #include "print_test_pdf.h"

@@ -1,7 +1,7 @@
 // The main window as the user meets it: the layout of every control, the splash and the
 // reveal, and the handlers driven through the real widgets with real clicks and keys.
-#include "app/qt/artwork.h"
-#include "app/qt/scroll_bar.h"
+#include "app/paint/artwork.h"
+#include "app/widgets/scroll_bar.h"
 #include "app/window/form1stereo.h"
 #include "app/window/window_layout.h"
 #include "scroll_bar_parts.h"

@@ -2,7 +2,7 @@
 // panel reads the view back after every change, typed angles give tamsel-render's view, a matrix
 // that is no rotation is refused, a drag turns the crystal by the dragged angle and Esc undoes
 // it, and the arrows keep their specified step at start-up.
-#include "app/qt/picture_box.h"
+#include "app/widgets/picture_box.h"
 #include "app/window/form1stereo.h"
 #include "geometry/orientation.h"
 #include "image_difference.h"

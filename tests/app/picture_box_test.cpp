@@ -2,8 +2,8 @@
 // it shows is always the picture replayed in one go (within a few grey levels along some edges
 // of a net painted in bands), so a change of a net setting, of Map径 or
 // of the screen shows the new net at once, and an overlay that moves leaves the picture whole.
-#include "app/qt/picture_box.h"
-#include "app/qt/picture_layers.h"
+#include "app/paint/picture_layers.h"
+#include "app/widgets/picture_box.h"
 #include "app/window/form1stereo.h"
 #include "image_difference.h"
 #include "scroll_bar_parts.h"

@@ -3,10 +3,10 @@
 // whatever the net, the map diameter, the ratio and where the box lies on the device; a
 // changed net shows at once, and a repaint of a region over an unchanged picture replays
 // nothing.
-#include "app/qt/display_painter.h"
-#include "app/qt/fonts.h"
-#include "app/qt/picture_layers.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/fonts.h"
+#include "app/paint/picture_layers.h"
+#include "app/paint/qt_text_metrics.h"
 #include "cycle/cycle.h"
 #include "image_difference.h"
 #include "panels/rotation.h"

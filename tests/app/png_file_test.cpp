@@ -1,9 +1,9 @@
 // PNG files decode to exactly the pixels they were made from, as Qt's own PNG writer's do, and
 // tamsel-render's PNG is the picture it replays.
-#include "app/qt/display_painter.h"
-#include "app/qt/fonts.h"
-#include "app/qt/png_file.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/fonts.h"
+#include "app/paint/png_file.h"
+#include "app/paint/qt_text_metrics.h"
 #include "app/tamsel_render/render_options.h"
 #include "cycle/cycle.h"
 #include "image_difference.h"

@@ -1,7 +1,7 @@
 // The pointer readout of the real window: the pointer moved over the picture box by Qt Test,
 // the text in the strip at the bottom, the zone drawn over the picture and kept out of its
 // drawing and of the printed page, and Ctrl+C.
-#include "app/qt/picture_box.h"
+#include "app/widgets/picture_box.h"
 #include "app/window/form1stereo.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"

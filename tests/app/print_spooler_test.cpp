@@ -1,7 +1,7 @@
 // The page printed through the system's spooler: the projection 1 0 0 goes to the default
 // printer (the cups-pdf queue that scripts/print_spooler.sh sets up), and the PDF that the
 // queue writes is read back: header, pole labels, and the primitive circle from its pixels.
-#include "app/qt/figure_files.h"
+#include "app/paint/figure_files.h"
 #include "app/window/print_job.h"
 #include "cycle/cycle.h"
 #include "panels/lattice.h"

@@ -1,6 +1,6 @@
 // The printer surface on a real QPrinter writing a PDF file: what lands on the page, where,
 // read back with poppler (pdftotext for texts and their boxes, pdftoppm for pixels).
-#include "app/qt/printer_surface.h"
+#include "app/paint/printer_surface.h"
 #include "print_test_pdf.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // with the poles at their equal-area places, names the projection in the picture's corner and
 // on the printed page, and ステレオ gives the start-up picture back call for call and pixel for
 // pixel; the pointer readout reads the equal-area picture through its inverse.
-#include "app/qt/picture_box.h"
+#include "app/widgets/picture_box.h"
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"
 #include "print_test_pdf.h"

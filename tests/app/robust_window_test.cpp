@@ -28,7 +28,7 @@
 //   TAMSEL_SOAK_SECONDS=s    the same, in seconds (added to the minutes)
 //   TAMSEL_SOAK_FIRST_SEED=n the soak's streams replay the seeds n, n + 1, … instead of new ones
 //   TAMSEL_ROBUST_VERBOSE=1  prints the last events also when the stream passes
-#include "app/qt/scroll_bar.h"
+#include "app/widgets/scroll_bar.h"
 #include "app/window/figure_export.h"
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"

@@ -1,7 +1,7 @@
 // The scroll bars of the layout, driven with real mouse clicks: a bar whose Min exceeds its
 // Max has its Min at the top and its upper arrow raises the position; every arrow or trough
 // click moves it by 1; a thumb drag is reported once, when the thumb is released.
-#include "app/qt/scroll_bar.h"
+#include "app/widgets/scroll_bar.h"
 #include "scroll_bar_parts.h"
 
 #include <QSignalSpy>

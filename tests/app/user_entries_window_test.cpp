@@ -1,6 +1,6 @@
 // The user's own entries in the real window: the 極 panel typed into, the picture's context menu
 // on a right click, and the entries following the arrows.
-#include "app/qt/picture_box.h"
+#include "app/widgets/picture_box.h"
 #include "app/window/form1stereo.h"
 #include "app/window/user_panel.h"
 #include "panels/user_entries.h"

@@ -2,10 +2,10 @@
 // number in a box gives, where the caret goes in a box that is one line high, where a frame's
 // border and caption lie, the focus marks, Return on a button, the status line and Qt's own
 // texts.
-#include "app/qt/caption_frame.h"
-#include "app/qt/first_line_box.h"
-#include "app/qt/notice.h"
-#include "app/qt/translations.h"
+#include "app/widgets/caption_frame.h"
+#include "app/widgets/first_line_box.h"
+#include "app/widgets/notice.h"
+#include "app/widgets/translations.h"
 #include "app/window/form1stereo.h"
 #include "window_test_helpers.h"
 

@@ -4,6 +4,10 @@
 # includes Qt, one below app/ that includes app/, and one that includes a room above it or beside
 # it stop the configure step with a message naming the file and the room.
 #
+# The rooms of app/ are checked alike: the painting may include no widget or window header and no
+# header of QtWidgets or QtPrintSupport, the widgets no window header, and each may include the
+# rooms under it.
+#
 #   cmake -DSOURCE_DIR=<project root> -DWORK_DIR=<scratch folder> -P layering_check.cmake
 
 # configure_case(<name> <include in room/g.cpp> <line in the plain library of app/> <ok?>
@@ -78,5 +82,53 @@ configure_case(qt "#include <QPainter>" "" FALSE "geometry/g.cpp includes Qt")
 configure_case(qt_module "#include <QtCore/QString>" "" FALSE "geometry/g.cpp includes Qt")
 configure_case(app_window "#include \"app/window/form1stereo.h\"" "" FALSE
                "geometry/g.cpp includes app/")
-configure_case(app_angle "  #  include <app/qt/fonts.h>" "" FALSE "geometry/g.cpp includes app/")
+configure_case(app_angle "  #  include <app/paint/fonts.h>" "" FALSE "geometry/g.cpp includes app/")
 configure_case(cli_qt "" "#include <QString>" FALSE "tamsel_render/c.cpp includes Qt")
+
+# configure_app_case(<name> <room under app/> <include in app/room/x.cpp> <ok?> <expected message>)
+function(configure_app_case name room include_line expect_ok expect_message)
+    set(dir "${WORK_DIR}/${name}")
+    file(REMOVE_RECURSE "${dir}")
+    file(MAKE_DIRECTORY "${dir}/src/app/${room}")
+    file(WRITE "${dir}/src/CMakeLists.txt"
+         "cmake_minimum_required(VERSION 3.25)\n"
+         "project(layering LANGUAGES CXX)\n"
+         "list(APPEND CMAKE_MODULE_PATH \"${SOURCE_DIR}/cmake\")\n"
+         "include(PureLibrary)\n"
+         "add_library(tamsel_warnings INTERFACE)\n"
+         "add_subdirectory(app)\n")
+    file(WRITE "${dir}/src/app/CMakeLists.txt" "tamsel_qt_library(lib_${room} ${room})\n")
+    file(WRITE "${dir}/src/app/${room}/x.cpp" "${include_line}\nint x() { return 0; }\n")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -S "${dir}/src" -B "${dir}/build"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(expect_ok AND NOT rc EQUAL 0)
+        message(FATAL_ERROR "${name}: the configure step failed:\n${err}")
+    endif()
+    if(NOT expect_ok)
+        if(rc EQUAL 0)
+            message(FATAL_ERROR "${name}: the configure step accepted ${include_line}")
+        endif()
+        string(REGEX REPLACE "[ \n]+" " " flat "${err}")
+        string(REGEX REPLACE "[ \n]+" " " flat_expect "${expect_message}")
+        if(NOT flat MATCHES "${flat_expect}")
+            message(FATAL_ERROR "${name}: expected a message matching '${expect_message}':\n${err}")
+        endif()
+    endif()
+    message(STATUS "${name}: as expected")
+endfunction()
+
+configure_app_case(paint_on_floors paint
+                   "#include \"cycle/drawing.h\"\n#include <QPainter>\n#include <QtGui/QImage>" TRUE "")
+configure_app_case(paint_no_widgets paint "#include \"app/widgets/picture_box.h\"" FALSE
+                   "paint/x.cpp includes app/widgets/; app/paint/ may include only")
+configure_app_case(paint_no_window paint "#include \"app/window/form1stereo.h\"" FALSE
+                   "paint/x.cpp includes app/window/")
+configure_app_case(paint_no_qt_widgets paint "#include <QtWidgets/QLabel>" FALSE
+                   "paint/x.cpp includes QtWidgets .QtWidgets/QLabel.; app/paint/ may not use QtWidgets")
+configure_app_case(paint_no_printing paint "#include <QtPrintSupport>" FALSE
+                   "paint/x.cpp includes QtPrintSupport")
+configure_app_case(widgets_on_paint widgets "#include \"app/paint/display_painter.h\"" TRUE "")
+configure_app_case(widgets_no_window widgets "#include \"app/window/print_job.h\"" FALSE
+                   "widgets/x.cpp includes app/window/; app/widgets/ may include only")
+configure_app_case(window_on_both window
+                   "#include \"app/widgets/notice.h\"\n#include \"app/paint/fonts.h\"" TRUE "")

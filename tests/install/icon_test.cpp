@@ -1,6 +1,6 @@
 // The installed icon is the window icon's drawing: at every size of the hicolor theme and as
 // the SVG that the build writes.
-#include "app/qt/artwork.h"
+#include "app/paint/artwork.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "app/qt/frame_follower.h"
+#include "app/widgets/frame_follower.h"
 
-#include "app/qt/window_property_watch.h"
+#include "app/widgets/window_property_watch.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/qt_text_metrics.h"
 
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 #include "render/output_mapping.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "app/qt/printer_surface.h"
+#include "app/paint/printer_surface.h"
 
-#include "app/qt/display_painter.h"
+#include "app/paint/display_painter.h"
 #include "render/pens.h"
 #include "state/text_metrics.h"
 

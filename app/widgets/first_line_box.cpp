@@ -1,4 +1,4 @@
-#include "app/qt/first_line_box.h"
+#include "app/widgets/first_line_box.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -1,6 +1,6 @@
-#include "app/qt/notice.h"
+#include "app/widgets/notice.h"
 
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/qt/png_file.h"
+#include "app/paint/png_file.h"
 
 #include <QImage>
 

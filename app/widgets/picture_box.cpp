@@ -1,4 +1,4 @@
-#include "app/qt/picture_box.h"
+#include "app/widgets/picture_box.h"
 
 #include "render/output_mapping.h"
 #include "state/display_list.h"

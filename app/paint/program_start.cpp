@@ -1,4 +1,4 @@
-#include "app/qt/program_start.h"
+#include "app/paint/program_start.h"
 
 #include <QByteArray>
 #include <QString>

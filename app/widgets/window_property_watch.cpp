@@ -1,4 +1,4 @@
-#include "app/qt/window_property_watch.h"
+#include "app/widgets/window_property_watch.h"
 
 #include <QCoreApplication>
 #include <QWidget>

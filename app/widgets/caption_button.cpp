@@ -1,4 +1,4 @@
-#include "app/qt/caption_button.h"
+#include "app/widgets/caption_button.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>

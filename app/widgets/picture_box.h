@@ -1,7 +1,7 @@
 // The picture box: shows a DisplayList and reports where it was clicked, in twips.
 #pragma once
 
-#include "app/qt/picture_layers.h"
+#include "app/paint/picture_layers.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/qt/caption_frame.h"
+#include "app/widgets/caption_frame.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 
 #include <QPaintDevice>
 #include <QString>

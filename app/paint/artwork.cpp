@@ -1,8 +1,8 @@
-#include "app/qt/artwork.h"
+#include "app/paint/artwork.h"
 
-#include "app/qt/display_painter.h"
-#include "app/qt/fonts.h"
-#include "app/qt/qt_text_metrics.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/fonts.h"
+#include "app/paint/qt_text_metrics.h"
 #include "cycle/cycle.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"

@@ -1,6 +1,6 @@
-#include "app/qt/display_painter.h"
+#include "app/paint/display_painter.h"
 
-#include "app/qt/fonts.h"
+#include "app/paint/fonts.h"
 #include "render/pens.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "app/qt/translations.h"
+#include "app/widgets/translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -8,7 +8,7 @@
 // sheet), and both files give lengths in real units: PDF points, SVG millimetres.
 #pragma once
 
-#include "app/qt/output_files.h"
+#include "app/paint/output_files.h"
 #include "panels/printing.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"

@@ -1,6 +1,6 @@
-#include "app/qt/picture_layers.h"
+#include "app/paint/picture_layers.h"
 
-#include "app/qt/display_painter.h"
+#include "app/paint/display_painter.h"
 #include "render/output_mapping.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
-#include "app/qt/figure_files.h"
+#include "app/paint/figure_files.h"
 
-#include "app/qt/display_painter.h"
-#include "app/qt/printer_surface.h"
+#include "app/paint/display_painter.h"
+#include "app/paint/printer_surface.h"
 #include "render/output_mapping.h"
 #include "state/drawing_bounds.h"
 
