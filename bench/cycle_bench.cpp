@@ -26,9 +26,9 @@ struct Window {
     Window() {
         st.picture = &picture;
         st.window_surface = &window;
-        st.ht = 1;
-        st.kt = 1;
-        st.lt = 1;
+        st.centre_h = 1;
+        st.centre_k = 1;
+        st.centre_l = 1;
     }
 };
 
@@ -80,12 +80,12 @@ BENCHMARK(BM_ArrowStep)->Unit(benchmark::kMicrosecond);
 
 // A triclinic crystal (albite, lengths in Å): the same cycle, the same budgets as the cube.
 void set_triclinic(tamsel::ProjectionState& st) {
-    st.at = 8.137;
-    st.bt = 12.785;
-    st.ct = 7.158;
-    st.alphat = 94.26;
-    st.betat = 116.60;
-    st.gammat = 87.71;
+    st.cell.a = 8.137;
+    st.cell.b = 12.785;
+    st.cell.c = 7.158;
+    st.cell.alpha = 94.26;
+    st.cell.beta = 116.60;
+    st.cell.gamma = 87.71;
 }
 
 void BM_TriclinicCycleWithoutNet(benchmark::State& state) {
@@ -120,8 +120,7 @@ BENCHMARK(BM_TriclinicArrowStep)->Unit(benchmark::kMicrosecond);
 // The cost as the index bound grows (set on the state directly; the window keeps it at 3).
 void BM_CycleByIndexBound(benchmark::State& state) {
     Window w;
-    w.st.skr = static_cast<std::int16_t>(state.range(0));
-    w.st.skr1 = static_cast<double>(state.range(0));
+    w.st.walk_bound = static_cast<std::int16_t>(state.range(0));
     run_cycle(state, w);
     state.counters["poles"] = w.st.n_poles;
     state.counters["axes"] = w.st.n_axes;
@@ -133,7 +132,7 @@ BENCHMARK(BM_CycleByIndexBound)->DenseRange(3, 12, 1)->Unit(benchmark::kMicrosec
 // them; and the cube at bound 1, the start-up, for comparison with the cycle above.
 void run_tables(benchmark::State& state, Window& w) {
     tamsel::calc_stereo(w.st); // the view matrix, the axes and the families
-    const tamsel::UnitCell cell = tamsel::make_unit_cell(tamsel::lattice_in_force(w.st));
+    const tamsel::UnitCell cell = tamsel::make_unit_cell(w.st.cell);
     for (auto _ : state) {
         const tamsel::TablesOutcome outcome = tamsel::compute_tables(w.st, cell);
         benchmark::DoNotOptimize(outcome);

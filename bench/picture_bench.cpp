@@ -55,9 +55,9 @@ struct Projection {
         st.picture = &picture;
         st.projection = kind;
         st.window_surface = &window;
-        st.ht = 1;
-        st.kt = 1;
-        st.lt = lt;
+        st.centre_h = 1;
+        st.centre_k = 1;
+        st.centre_l = lt;
         st.wulff_shown = net ? 1 : 0;
         tamsel::calc_stereo(st);
     }

@@ -110,7 +110,7 @@ int window_probe(int argc, char** argv) {
         return 1;
     const std::int64_t splash_ns = monotonic_ns();
 
-    window.Timer1_Timer(); // the layout, as the timer reveals it after a second
+    window.on_splash_timer(); // the layout, as the timer reveals it after a second
     net->click();
     QCoreApplication::processEvents();
     const PaintWatch picture_painted(picture);

@@ -20,8 +20,7 @@ struct Projection {
     explicit Projection(int bound) {
         st.picture = &picture;
         st.window_surface = &window;
-        st.skr = static_cast<std::int16_t>(bound);
-        st.skr1 = bound;
+        st.walk_bound = static_cast<std::int16_t>(bound);
         tamsel::calc_stereo(st);
         tamsel::pick(st, tamsel::PickMode::Free, 4500 + 40 * 12.5, 4050 + 40 * 30);
     }

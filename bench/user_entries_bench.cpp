@@ -61,9 +61,9 @@ void BM_RedrawUserEntries(benchmark::State& state) {
     tamsel::DisplayList picture(metrics), window(metrics);
     st.picture = &picture;
     st.window_surface = &window;
-    st.ht = 1;
-    st.kt = 2;
-    st.lt = 3;
+    st.centre_h = 1;
+    st.centre_k = 2;
+    st.centre_l = 3;
     st.user_entries = entries(n);
     QImage image(kPictureWidthPx, kPictureHeightPx, QImage::Format_RGB32);
     image.setDevicePixelRatio(1);

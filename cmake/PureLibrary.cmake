@@ -9,8 +9,8 @@
 # gemmi alone, under state/ (the record holds the crystal's space group).
 set(TAMSEL_ROOMS crystal state geometry poles render cycle panels)
 set(TAMSEL_ROOM_INCLUDES_crystal "")
-set(TAMSEL_ROOM_INCLUDES_state crystal)
-set(TAMSEL_ROOM_INCLUDES_geometry state crystal)
+set(TAMSEL_ROOM_INCLUDES_geometry crystal)
+set(TAMSEL_ROOM_INCLUDES_state crystal geometry)
 set(TAMSEL_ROOM_INCLUDES_poles state crystal geometry)
 set(TAMSEL_ROOM_INCLUDES_render state crystal geometry)
 set(TAMSEL_ROOM_INCLUDES_cycle state crystal geometry poles render)

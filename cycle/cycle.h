@@ -10,13 +10,13 @@ namespace tamsel {
 /// matrix and the rotated axes, computes the pole, zone-axis and zone tables (poles/), then
 /// clears the picture and draws the tables on it (cycle/drawing.h); a table that ran full is
 /// reported on the window's own surface. When the indices give no direction (h = k = l = 0,
-/// or not finite), or there is no picture to draw (MapD not finite or not above 0, Coss or
-/// Sins not finite), nothing at all is done and the answer is false: the picture and the
+/// or not finite), or there is no picture to draw (map_diameter not finite or not above 0, turn_cos
+/// or turn_sin not finite), nothing at all is done and the answer is false: the picture and the
 /// state stay as they were.
 bool calc_stereo(ProjectionState& st);
 
-/// The cell's reciprocal axes (xatt … zctt) and direct axes (z_xatt … z_zctt) in the view frame
-/// of CS11 … CS33, after the in-plane turn Coss, Sins.
+/// The cell's reciprocal axes (reciprocal_axes) and direct axes (direct_axes) in the view frame
+/// of view_matrix, after the in-plane turn turn_cos, turn_sin.
 void set_view_axes(ProjectionState& st, const UnitCell& cell);
 
 } // namespace tamsel

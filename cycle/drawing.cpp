@@ -21,7 +21,7 @@ constexpr double kCentreMarkRadius = 30; // twips
 constexpr double kLabelFontSize = 7;     // points, the pole labels
 constexpr double kPrimitiveR2 = 100 * 100;
 
-// The primitive circle's radius on the picture: 100 projection units at 2·MapD twips per
+// The primitive circle's radius on the picture: 100 projection units at 2·map_diameter twips per
 // unit, held in single precision.
 float primitive_radius(double map_d) {
     return static_cast<float>((map_d * 100) * 2);
@@ -102,7 +102,7 @@ void pole_mark(Surface* surface, const Mapping& map, double& x, double& y) {
 } // namespace
 
 void plot_point(const ProjectionState& st, double& x, double& y) {
-    pole_mark(st.picture, picture_mapping(st.MapD), x, y);
+    pole_mark(st.picture, picture_mapping(st.map_diameter), x, y);
 }
 
 ZoneGeometry zone_geometry(const ProjectionState& st, int column, const Mapping& map) {
@@ -119,7 +119,7 @@ ZoneGeometry zone_geometry(const ProjectionState& st, int column, const Mapping&
 }
 
 ZoneGeometry zone_geometry(const ProjectionState& st, int column) {
-    return zone_geometry(st, column, picture_mapping(st.MapD));
+    return zone_geometry(st, column, picture_mapping(st.map_diameter));
 }
 
 void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mapping& map) {
@@ -186,7 +186,7 @@ const char* projection_caption(ProjectionKind kind) {
 }
 
 void draw_projection(const ProjectionState& st, Surface& picture, const TablesOutcome& outcome) {
-    const Mapping map = picture_mapping(st.MapD);
+    const Mapping map = picture_mapping(st.map_diameter);
     // A projection other than the stereographic one, and a crystal other than the unit cube,
     // are named in the top-left corner, where the cleared picture leaves the current position.
     if (st.projection != ProjectionKind::Stereographic || !is_start_up_lattice(st)) {
@@ -207,7 +207,7 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
     draw_user_entries(st, picture, map);
 
     // The primitive circle and the centre mark, in the current pen, over everything else.
-    picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.MapD));
+    picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.map_diameter));
     picture.circle(kScreenCentreX, kScreenCentreY, kCentreMarkRadius);
 }
 

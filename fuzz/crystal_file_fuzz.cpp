@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tamsel::DisplayList picture, window;
     st->picture = &picture;
     st->window_surface = &window;
-    st->ht = 1 + (knobs >> 2 & 1);
-    st->kt = (knobs >> 3) & 1;
-    st->lt = (knobs >> 4) & 1;
+    st->centre_h = 1 + (knobs >> 2 & 1);
+    st->centre_k = (knobs >> 3) & 1;
+    st->centre_l = (knobs >> 4) & 1;
     st->index_bound = 1 + (knobs & 1);
     st->absences = (knobs & 2) != 0;
     // The crystal as the window opens it: its cell and group, drawn at once.

@@ -80,12 +80,12 @@ double index(FuzzedDataProvider& in) {
 }
 
 void check_state(const tamsel::ProjectionState& st) {
-    if (!std::isfinite(st.ht) || !std::isfinite(st.kt) || !std::isfinite(st.lt))
+    if (!std::isfinite(st.centre_h) || !std::isfinite(st.centre_k) || !std::isfinite(st.centre_l))
         fault("an index is not finite");
-    if (!std::isfinite(st.Coss) || !std::isfinite(st.Sins) ||
-        std::fabs(st.Coss * st.Coss + st.Sins * st.Sins - 1) > 1e-9)
+    if (!std::isfinite(st.turn_cos) || !std::isfinite(st.turn_sin) ||
+        std::fabs(st.turn_cos * st.turn_cos + st.turn_sin * st.turn_sin - 1) > 1e-9)
         fault("the turn is not a unit pair");
-    if (!std::isfinite(st.pointedPx) || !std::isfinite(st.pointedPy))
+    if (!std::isfinite(st.picked_x) || !std::isfinite(st.picked_y))
         fault("a picked point is not finite");
 }
 
@@ -98,31 +98,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st->picture = &picture;
     st->window_surface = &window;
 
-    tamsel::LatticeConstants cell;
+    tamsel::crystal::Cell cell;
     cell.a = length(in);
     cell.b = in.ConsumeBool() ? cell.a : length(in);
     cell.c = length(in);
     cell.alpha = angle(in);
     cell.beta = angle(in);
     cell.gamma = angle(in);
-    st->ht = index(in);
-    st->kt = index(in);
-    st->lt = index(in);
+    st->centre_h = index(in);
+    st->centre_k = index(in);
+    st->centre_l = index(in);
     const bool computed_first = in.ConsumeBool();
-    if (computed_first && (st->ht != 0 || st->kt != 0 || st->lt != 0))
+    if (computed_first && (st->centre_h != 0 || st->centre_k != 0 || st->centre_l != 0))
         tamsel::calc_stereo(*st);
     const unsigned long revision_before = picture.revision();
-    const tamsel::LatticeConstants before = tamsel::lattice_in_force(*st);
+    const tamsel::crystal::Cell before = st->cell;
 
     const tamsel::LatticeOutcome outcome = tamsel::apply_lattice(*st, cell);
     if (!outcome.accepted) {
         if (outcome.reason.empty())
             fault("a refusal without a reason");
-        if (!(tamsel::lattice_in_force(*st) == before) || picture.revision() != revision_before)
+        if (!(st->cell == before) || picture.revision() != revision_before)
             fault("a refused cell changed the state or the picture");
         return 0;
     }
-    if (!(tamsel::lattice_in_force(*st) == cell))
+    if (!(st->cell == cell))
         fault("an accepted cell is not the one in force");
     check_list(picture, "a drawing call with a non-finite number after the lattice");
 
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 0; n < kMostHandlers && in.remaining_bytes() > 0; ++n) {
         switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0:
-            if (st->ht != 0 || st->kt != 0 || st->lt != 0)
+            if (st->centre_h != 0 || st->centre_k != 0 || st->centre_l != 0)
                 tamsel::calc_stereo(*st);
             break;
         case 1:

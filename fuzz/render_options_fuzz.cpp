@@ -131,7 +131,7 @@ void check_drawing(const tamsel::RenderOptions& o) {
     st->picture = &picture;
     st->window_surface = &window;
     tamsel::apply_render_options(*st, o);
-    if (std::fabs(st->Coss * st->Coss + st->Sins * st->Sins - 1) > 1e-9)
+    if (std::fabs(st->turn_cos * st->turn_cos + st->turn_sin * st->turn_sin - 1) > 1e-9)
         fault("the turn is not a unit pair");
 
     const bool drawn = tamsel::calc_stereo(*st);

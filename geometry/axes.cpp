@@ -69,21 +69,13 @@ bool negated_unit_normal(double h, double k, double l, const CellAxes& r, double
 
 } // namespace
 
-bool has_projection_direction(const ProjectionState& st, const UnitCell& cell) {
+bool has_projection_direction(double h, double k, double l, const UnitCell& cell) {
     double sl1 = 0, sl2 = 0, sl3 = 0;
-    return negated_unit_normal(st.ht, st.kt, st.lt, cell.reciprocal, sl1, sl2, sl3);
+    return negated_unit_normal(h, k, l, cell.reciprocal, sl1, sl2, sl3);
 }
 
-bool lattice_has_projection_direction(const ProjectionState& st) {
-    return has_projection_direction(st, make_unit_cell(lattice_in_force(st)));
-}
-
-bool lattice_gives_sound_axes(const LatticeConstants& constants) {
+bool lattice_gives_sound_axes(const crystal::Cell& constants) {
     return cell_gives_sound_axes(make_unit_cell(constants));
-}
-
-bool set_view_matrix(ProjectionState& st) {
-    return set_view_matrix(st, make_unit_cell(lattice_in_force(st)));
 }
 
 // Rows: SL; the unit vector of the xy plane at right angles to SL; their cross product. θ is
@@ -111,27 +103,6 @@ std::optional<ViewMatrix> view_matrix(double h, double k, double l, const UnitCe
     return ViewMatrix{{{sin_t * cos_p, sin_t * sin_p, cos_t},
                        {-sin_p, cos_p, 0},
                        {-cos_t * cos_p, -cos_t * sin_p, sin_t}}};
-}
-
-bool set_view_matrix(ProjectionState& st, const UnitCell& cell) {
-    const auto cs = view_matrix(st.ht, st.kt, st.lt, cell);
-    if (!cs) {
-        return false;
-    }
-    // Row 1 is SL itself.
-    st.SL1 = (*cs)[0][0];
-    st.SL2 = (*cs)[0][1];
-    st.SL3 = (*cs)[0][2];
-    st.CS11 = (*cs)[0][0];
-    st.CS12 = (*cs)[0][1];
-    st.CS13 = (*cs)[0][2];
-    st.CS21 = (*cs)[1][0];
-    st.CS22 = (*cs)[1][1];
-    st.CS23 = (*cs)[1][2];
-    st.CS31 = (*cs)[2][0];
-    st.CS32 = (*cs)[2][1];
-    st.CS33 = (*cs)[2][2];
-    return true;
 }
 
 } // namespace tamsel

@@ -21,10 +21,6 @@ bool finite(const Vec3& v) {
 
 } // namespace
 
-LatticeConstants lattice_in_force(const ProjectionState& st) {
-    return {st.at, st.bt, st.ct, st.alphat, st.betat, st.gammat};
-}
-
 // The plain sum is written with sin²γ in place of 1 − cos²γ: on a cell with α = β = 90° it is
 // then sin²γ itself, and the axis c comes out exactly at right angles to a and b. The product
 // form follows from the plain one by the product-to-sum rules (e.g. Giacovazzo et al.,
@@ -40,7 +36,7 @@ double unit_volume_squared(double alpha, double beta, double gamma) {
     return 4 * d_sin(s) * d_sin(s - alpha) * d_sin(s - beta) * d_sin(s - gamma);
 }
 
-CellAxes set_direct_axes(const LatticeConstants& k) {
+CellAxes set_direct_axes(const crystal::Cell& k) {
     const double ca = d_cos(k.alpha);
     const double cb = d_cos(k.beta);
     const double cg = d_cos(k.gamma);
@@ -67,7 +63,7 @@ CellAxes set_reciprocal_axes(const CellAxes& d) {
     return {cross(b, c), cross(c, a), cross(a, b)};
 }
 
-UnitCell make_unit_cell(const LatticeConstants& constants) {
+UnitCell make_unit_cell(const crystal::Cell& constants) {
     UnitCell cell;
     cell.constants = constants;
     cell.direct = set_direct_axes(constants);

@@ -1,5 +1,5 @@
-// The crystal's cell as a value: the six constants, and the direct and reciprocal axes and the
-// metric made from them once, by make_unit_cell.
+// The crystal's cell with its axes: the six constants (crystal::Cell, the one cell type), and the
+// direct and reciprocal axes and the metric made from them once, by make_unit_cell.
 //
 // Conventions: lengths in any one unit; angles in degrees (α between b and c, β between c and a,
 // γ between a and b). Cartesian frame of the crystal: a along +x; b in the xy plane with
@@ -7,26 +7,15 @@
 // Crystallography, vol. B, 1.1.3). Reciprocal axes carry no 2π factor (a*·a = 1).
 #pragma once
 
-#include "state/projection_state.h"
+#include "crystal/cell.h"
+#include "geometry/primitives.h"
 
 #include <array>
 
 namespace tamsel {
 
-using Vec3 = std::array<double, 3>;
-
-/// The six lattice constants.
-struct LatticeConstants {
-    double a = 1, b = 1, c = 1;
-    double alpha = 90, beta = 90, gamma = 90;
-    bool operator==(const LatticeConstants&) const = default;
-};
-
-/// Three axes, each as its three Cartesian components: axes[0] is a (or a*), [1] b, [2] c.
-using CellAxes = std::array<Vec3, 3>;
-
 struct UnitCell {
-    LatticeConstants constants;
+    crystal::Cell constants;
     CellAxes direct{};     ///< a, b, c
     CellAxes reciprocal{}; ///< a*, b*, c*
     /// G[i][j] = direct[i] · direct[j]: a², ab cos γ, … .
@@ -35,9 +24,6 @@ struct UnitCell {
     /// with unit edges; 0 or NaN when the angles admit no cell.
     double unit_volume = 0;
 };
-
-/// The lattice in force (at … gammat).
-LatticeConstants lattice_in_force(const ProjectionState& st);
 
 /// (V / abc)², the volume term of the angles, in the form that keeps its digits: the plain
 /// 1 − cos²α − cos²β − cos²γ + 2 cos α cos β cos γ, exact on right angles, while it is not
@@ -48,13 +34,13 @@ double unit_volume_squared(double alpha, double beta, double gamma);
 /// Direct axes of the constants. Components that vanish in exact arithmetic (cos 90°) are
 /// snapped to exact zeros, on the component divided by its axis length, so that a cell keeps
 /// its shape in any unit.
-CellAxes set_direct_axes(const LatticeConstants& constants);
+CellAxes set_direct_axes(const crystal::Cell& constants);
 /// Reciprocal axes of the direct axes: a* = (b × c)/V, b* = (c × a)/V, c* = (a × b)/V with
 /// V = a · (b × c).
 CellAxes set_reciprocal_axes(const CellAxes& direct);
 
 /// The cell: every derived value made here, once.
-UnitCell make_unit_cell(const LatticeConstants& constants);
+UnitCell make_unit_cell(const crystal::Cell& constants);
 
 /// True when the cell's axes can be worked with: every component finite, a right-handed cell
 /// of positive volume, and reciprocal axes dual to the direct ones (a*·a = 1, a*·b = 0, …) to

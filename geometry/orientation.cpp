@@ -209,12 +209,12 @@ std::optional<Matrix3> turned_from_to(const Matrix3& g, const Vec3& from, const 
     return turned_about_screen_axis(g, axis, atan2_degrees(sine, cosine));
 }
 
-std::optional<Matrix3> view_orientation(const ProjectionState& st, const UnitCell& cell) {
-    const auto cs = view_matrix(st.ht, st.kt, st.lt, cell);
-    const double len = std::hypot(st.Coss, st.Sins);
+std::optional<Matrix3> view_orientation(const CentreAndTurn& view, const UnitCell& cell) {
+    const auto cs = view_matrix(view.h, view.k, view.l, cell);
+    const double len = std::hypot(view.turn_cos, view.turn_sin);
     if (!cs || !std::isfinite(len) || !(len > 0))
         return std::nullopt;
-    const double c = st.Coss / len, s = st.Sins / len;
+    const double c = view.turn_cos / len, s = view.turn_sin / len;
     // M: screen X is the view frame's third component, Y the second, Z minus the first.
     const Matrix3 m{{(*cs)[2], (*cs)[1], {-(*cs)[0][0], -(*cs)[0][1], -(*cs)[0][2]}}};
     const Matrix3 turn{{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
@@ -222,9 +222,9 @@ std::optional<Matrix3> view_orientation(const ProjectionState& st, const UnitCel
     return transposed(product(turn, m));
 }
 
-bool set_view_orientation(ProjectionState& st, const UnitCell& cell, const Matrix3& g) {
+std::optional<CentreAndTurn> view_of_orientation(const UnitCell& cell, const Matrix3& g) {
     if (!all_finite(g) || orthogonality_error(g) > kRotationTolerance)
-        return false;
+        return std::nullopt;
     // The direction at the centre, n = g's third column; its plane indices are n · a, n · b,
     // n · c (a* · a = 1, a* · b = 0, …).
     const Vec3 n{g[0][2], g[1][2], g[2][2]};
@@ -233,12 +233,12 @@ bool set_view_orientation(ProjectionState& st, const UnitCell& cell, const Matri
         hkl[i] = (n[0] * cell.direct[i][0] + n[1] * cell.direct[i][1]) + n[2] * cell.direct[i][2];
     const double largest = std::max({std::fabs(hkl[0]), std::fabs(hkl[1]), std::fabs(hkl[2])});
     if (!(largest > 0) || !std::isfinite(largest))
-        return false;
+        return std::nullopt;
     for (double& x : hkl)
         x /= largest;
     const auto cs = view_matrix(hkl[0], hkl[1], hkl[2], cell);
     if (!cs)
-        return false;
+        return std::nullopt;
     // R_z(ψ) = gᵀ · Mᵀ: its first column holds cos ψ and sin ψ, M's first row being CS row 3.
     // The mean of the two places of each keeps the pair symmetric.
     const Vec3& right = (*cs)[2];
@@ -250,13 +250,8 @@ bool set_view_orientation(ProjectionState& st, const UnitCell& cell, const Matri
     const double s = (column_dot(1, right) - column_dot(0, up)) / 2;
     const double len = std::hypot(c, s);
     if (!(len > 0) || !std::isfinite(len))
-        return false;
-    st.ht = hkl[0] + 0.0;
-    st.kt = hkl[1] + 0.0;
-    st.lt = hkl[2] + 0.0;
-    st.Coss = c / len + 0.0;
-    st.Sins = s / len + 0.0;
-    return true;
+        return std::nullopt;
+    return CentreAndTurn{hkl[0] + 0.0, hkl[1] + 0.0, hkl[2] + 0.0, c / len + 0.0, s / len + 0.0};
 }
 
 } // namespace tamsel

@@ -15,13 +15,13 @@
 // (Bunge, Texture Analysis in Materials Science, 1982, eq. 2.3). (0°, 0°, 0°) on the cube puts
 // [0 0 1] at the centre and [1 0 0] to the right.
 //
-// The view holds the orientation as the centre (ht kt lt) and the in-plane turn (Coss, Sins):
-// screen = R_z(ψ) · M · crystal, where M has the rows (CS3, CS2, −CS1) of the view matrix (the
-// view frame's right, up and the plane normal) and R_z(ψ) turns counterclockwise by ψ.
+// The view holds the orientation as the plane at the centre (h k l) and the in-plane turn
+// (cos ψ, sin ψ): screen = R_z(ψ) · M · crystal, where M has the rows (row 2, row 1, −row 0) of
+// the view matrix (the view frame's right, up and the plane normal) and R_z(ψ) turns
+// counterclockwise by ψ.
 #pragma once
 
 #include "geometry/cell.h"
-#include "state/projection_state.h"
 
 #include <array>
 #include <optional>
@@ -30,6 +30,13 @@ namespace tamsel {
 
 /// A 3 × 3 matrix, rows first.
 using Matrix3 = std::array<Vec3, 3>;
+
+/// The orientation as the view holds it: the indices of the plane at the centre and the cosine
+/// and sine of the in-plane turn.
+struct CentreAndTurn {
+    double h = 1, k = 0, l = 0;
+    double turn_cos = 1, turn_sin = 0;
+};
 
 /// Bunge Euler angles in degrees.
 struct EulerAngles {
@@ -76,13 +83,13 @@ std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& ax
 /// either gives no direction or they point opposite ways (no single such turn).
 std::optional<Matrix3> turned_from_to(const Matrix3& g, const Vec3& from, const Vec3& to);
 
-/// The orientation of the view (ht kt lt, Coss, Sins) on the cell, or nothing when the indices
-/// give no direction or the turn is not a finite pair other than (0, 0).
-std::optional<Matrix3> view_orientation(const ProjectionState& st, const UnitCell& cell);
+/// The orientation of the view on the cell, or nothing when the indices give no direction or
+/// the turn is not a finite pair other than (0, 0).
+std::optional<Matrix3> view_orientation(const CentreAndTurn& view, const UnitCell& cell);
 
-/// The view that shows `g`: ht kt lt the indices of the direction at the centre, scaled to a
-/// largest magnitude of 1, and Coss, Sins the turn that the cycle needs with their view
-/// matrix. Writes nothing and answers false when g is not a rotation of finite numbers.
-bool set_view_orientation(ProjectionState& st, const UnitCell& cell, const Matrix3& g);
+/// The view that shows `g`: h k l the indices of the direction at the centre, scaled to a
+/// largest magnitude of 1, and the turn that the cycle needs with their view matrix. Nothing
+/// when g is not a rotation of finite numbers.
+std::optional<CentreAndTurn> view_of_orientation(const UnitCell& cell, const Matrix3& g);
 
 } // namespace tamsel

@@ -50,16 +50,16 @@ double CrossProZ(double a1, double a2, double /*a3*/, double b1, double b2, doub
     return (a1 * b2 - a2 * b1) / dv;
 }
 
-double rotax(const ProjectionState& st, double px, double py, double pz) {
-    return (st.CS11 * px + st.CS12 * py) + st.CS13 * pz;
+double rotax(const ViewMatrix& m, double px, double py, double pz) {
+    return (m[0][0] * px + m[0][1] * py) + m[0][2] * pz;
 }
 
-double rotay(const ProjectionState& st, double px, double py, double pz) {
-    return (st.CS21 * px + st.CS22 * py) + st.CS23 * pz;
+double rotay(const ViewMatrix& m, double px, double py, double pz) {
+    return (m[1][0] * px + m[1][1] * py) + m[1][2] * pz;
 }
 
-double rotaz(const ProjectionState& st, double px, double py, double pz) {
-    return (st.CS31 * px + st.CS32 * py) + st.CS33 * pz;
+double rotaz(const ViewMatrix& m, double px, double py, double pz) {
+    return (m[2][0] * px + m[2][1] * py) + m[2][2] * pz;
 }
 
 // Sarrus' rule: the three positive triple products minus the three negative ones.
@@ -74,19 +74,19 @@ namespace {
 // Cramer's rule for v = h·a* + k·b* + l·c*: the determinant of the rows a*, b*, c* with row
 // `row` replaced by v, over the determinant of a*, b*, c*. A flat basis (determinant 0) has no
 // coefficients; 0 is answered so that no infinity or NaN leaves here.
-double solve_row(const ProjectionState& st, int row, double vx, double vy, double vz) {
-    const double d = determinant(st.xatt, st.yatt, st.zatt, st.xbtt, st.ybtt, st.zbtt, st.xctt,
-                                 st.yctt, st.zctt);
+double solve_row(const CellAxes& r, int row, double vx, double vy, double vz) {
+    const auto& [a, b, c] = r;
+    const double d = determinant(a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
     double n = 0;
     switch (row) {
     case 0:
-        n = determinant(vx, vy, vz, st.xbtt, st.ybtt, st.zbtt, st.xctt, st.yctt, st.zctt);
+        n = determinant(vx, vy, vz, b[0], b[1], b[2], c[0], c[1], c[2]);
         break;
     case 1:
-        n = determinant(st.xatt, st.yatt, st.zatt, vx, vy, vz, st.xctt, st.yctt, st.zctt);
+        n = determinant(a[0], a[1], a[2], vx, vy, vz, c[0], c[1], c[2]);
         break;
     default:
-        n = determinant(st.xatt, st.yatt, st.zatt, st.xbtt, st.ybtt, st.zbtt, vx, vy, vz);
+        n = determinant(a[0], a[1], a[2], b[0], b[1], b[2], vx, vy, vz);
         break;
     }
     if (d == 0) {
@@ -97,16 +97,16 @@ double solve_row(const ProjectionState& st, int row, double vx, double vy, doubl
 
 } // namespace
 
-double solve_h(const ProjectionState& st, double vx, double vy, double vz) {
-    return solve_row(st, 0, vx, vy, vz);
+double solve_h(const CellAxes& reciprocal, double vx, double vy, double vz) {
+    return solve_row(reciprocal, 0, vx, vy, vz);
 }
 
-double solve_k(const ProjectionState& st, double vx, double vy, double vz) {
-    return solve_row(st, 1, vx, vy, vz);
+double solve_k(const CellAxes& reciprocal, double vx, double vy, double vz) {
+    return solve_row(reciprocal, 1, vx, vy, vz);
 }
 
-double solve_l(const ProjectionState& st, double vx, double vy, double vz) {
-    return solve_row(st, 2, vx, vy, vz);
+double solve_l(const CellAxes& reciprocal, double vx, double vy, double vz) {
+    return solve_row(reciprocal, 2, vx, vy, vz);
 }
 
 } // namespace tamsel

@@ -2,9 +2,18 @@
 // Angles given to d_sin/d_cos are degrees.
 #pragma once
 
-#include "state/projection_state.h"
+#include <array>
 
 namespace tamsel {
+
+/// Three Cartesian components.
+using Vec3 = std::array<double, 3>;
+/// Three axes, each as its three Cartesian components: axes[0] is a (or a*), [1] b, [2] c.
+using CellAxes = std::array<Vec3, 3>;
+/// A view matrix, rows first: row 0 is the unit vector opposite to the normal of the plane at
+/// the centre; rows 1 and 2 complete a right-handed orthonormal basis (row 1 in the xy plane).
+/// It takes the crystal's Cartesian frame to the view frame.
+using ViewMatrix = std::array<Vec3, 3>;
 
 /// sin(x·π/180), x in degrees.
 double d_sin(double x);
@@ -20,19 +29,19 @@ double CrossProX(double a1, double a2, double a3, double b1, double b2, double b
 double CrossProY(double a1, double a2, double a3, double b1, double b2, double b3, double dv);
 double CrossProZ(double a1, double a2, double a3, double b1, double b2, double b3, double dv);
 
-/// Rows 1, 2, 3 of the view matrix CS applied to (px, py, pz).
-double rotax(const ProjectionState& st, double px, double py, double pz);
-double rotay(const ProjectionState& st, double px, double py, double pz);
-double rotaz(const ProjectionState& st, double px, double py, double pz);
+/// Rows 0, 1, 2 of the view matrix `m` applied to (px, py, pz).
+double rotax(const ViewMatrix& m, double px, double py, double pz);
+double rotay(const ViewMatrix& m, double px, double py, double pz);
+double rotaz(const ViewMatrix& m, double px, double py, double pz);
 
 /// Determinant of the 3 × 3 matrix with rows (a1 a2 a3), (b1 b2 b3), (c1 c2 c3).
 double determinant(double a1, double a2, double a3, double b1, double b2, double b3, double c1,
                    double c2, double c3);
 
-/// Coefficients h, k, l of v = h·a* + k·b* + l·c*, a*, b*, c* being the rotated reciprocal
-/// axes xatt … zctt (Cramer's rule).
-double solve_h(const ProjectionState& st, double vx, double vy, double vz);
-double solve_k(const ProjectionState& st, double vx, double vy, double vz);
-double solve_l(const ProjectionState& st, double vx, double vy, double vz);
+/// Coefficients h, k, l of v = h·a* + k·b* + l·c*, a*, b*, c* being the three axes of
+/// `reciprocal` in the frame of v (Cramer's rule).
+double solve_h(const CellAxes& reciprocal, double vx, double vy, double vz);
+double solve_k(const CellAxes& reciprocal, double vx, double vy, double vz);
+double solve_l(const CellAxes& reciprocal, double vx, double vy, double vz);
 
 } // namespace tamsel

@@ -5,7 +5,7 @@
 // primitive circle has radius 100.
 #pragma once
 
-#include "state/projection_kind.h"
+#include "geometry/projection_kind.h"
 
 #include <array>
 #include <optional>

@@ -11,7 +11,7 @@
 namespace tamsel {
 
 std::optional<Vec3> screen_direction_at(const ProjectionState& st, double x_twips, double y_twips) {
-    if (!(st.picture_MapD > 0) || !std::isfinite(x_twips) || !std::isfinite(y_twips))
+    if (!(st.picture_map_diameter > 0) || !std::isfinite(x_twips) || !std::isfinite(y_twips))
         return std::nullopt;
     const auto [x, y] = picture_point(st, x_twips, y_twips);
     const auto u = direction_at(x, y, st.projection);
@@ -23,13 +23,14 @@ std::optional<Vec3> screen_direction_at(const ProjectionState& st, double x_twip
 
 std::optional<CrystalDrag> begin_crystal_drag(const ProjectionState& st, double x_twips,
                                               double y_twips) {
-    if (st.fincalc != 1)
+    if (!st.projection_stands)
         return std::nullopt;
     const auto g = current_orientation(st);
     const auto from = screen_direction_at(st, x_twips, y_twips);
     if (!g || !from)
         return std::nullopt;
-    return CrystalDrag{*g, *from, st.ht, st.kt, st.lt, st.Coss, st.Sins, st.pick};
+    return CrystalDrag{*g,          *from,       st.centre_h, st.centre_k,
+                       st.centre_l, st.turn_cos, st.turn_sin, st.pick};
 }
 
 bool drag_crystal(ProjectionState& st, const CrystalDrag& drag, double x_twips, double y_twips) {
@@ -41,8 +42,8 @@ bool drag_crystal(ProjectionState& st, const CrystalDrag& drag, double x_twips, 
 }
 
 void cancel_crystal_drag(ProjectionState& st, const CrystalDrag& drag) {
-    st.ht = drag.ht, st.kt = drag.kt, st.lt = drag.lt;
-    st.Coss = drag.Coss, st.Sins = drag.Sins;
+    st.centre_h = drag.centre_h, st.centre_k = drag.centre_k, st.centre_l = drag.centre_l;
+    st.turn_cos = drag.turn_cos, st.turn_sin = drag.turn_sin;
     calc_stereo(st);
     st.pick = drag.pick;
     if (st.pick && st.picture)

@@ -14,7 +14,7 @@ namespace tamsel {
 struct CrystalDrag {
     Matrix3 start{};
     Vec3 from{}; ///< screen frame: X right, Y up, Z toward the viewer
-    double ht = 0, kt = 0, lt = 0, Coss = 1, Sins = 0;
+    double centre_h = 0, centre_k = 0, centre_l = 0, turn_cos = 1, turn_sin = 0;
     std::optional<Pick> pick;
 };
 

@@ -12,23 +12,11 @@ namespace {
 /// The largest map diameter (cm): at 20 the primitive circle still fits in the picture box.
 constexpr double kMaxMapDiameter = 20;
 /// Below this diameter (cm) the picture is a point and the inverse mapping of a click
-/// (twips / (2·MapD)) and the turn to the top that follows it overflow to infinity.
+/// (twips / (2·map_diameter)) and the turn to the top that follows it overflow to infinity.
 constexpr double kMinMapDiameter = 1e-100;
 
 bool no_direction(const ProjectionState& st) {
-    return st.ht == 0 && st.kt == 0 && st.lt == 0;
-}
-
-template <class State> auto& last_position(State& st, IndexBox box) {
-    switch (box) {
-    case IndexBox::H:
-        return st.LastVs1;
-    case IndexBox::K:
-        return st.LastVs2;
-    case IndexBox::L:
-        break;
-    }
-    return st.LastVs3;
+    return st.centre_h == 0 && st.centre_k == 0 && st.centre_l == 0;
 }
 
 } // namespace
@@ -36,13 +24,13 @@ template <class State> auto& last_position(State& st, IndexBox box) {
 double& index_field(ProjectionState& st, IndexBox box) {
     switch (box) {
     case IndexBox::H:
-        return st.ht;
+        return st.centre_h;
     case IndexBox::K:
-        return st.kt;
+        return st.centre_k;
     case IndexBox::L:
         break;
     }
-    return st.lt;
+    return st.centre_l;
 }
 
 InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view text) {
@@ -60,7 +48,7 @@ InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text) {
     const std::optional<double> diameter = map_diameter_value(*value);
     if (!diameter)
         return InputOutcome::NotPositive;
-    st.MapD = *diameter;
+    st.map_diameter = *diameter;
     return InputOutcome::Accepted;
 }
 
@@ -73,15 +61,12 @@ std::optional<double> map_diameter_value(double value) {
     return value > kMaxMapDiameter ? kMaxMapDiameter : value;
 }
 
-bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position) {
+bool spin_index(ProjectionState& st, IndexBox box, int step) {
     double& index = index_field(st, box);
-    std::int16_t& last = last_position(st, box);
-    // One Change is one step, however far the bar moved.
-    if (position > last)
+    if (step > 0)
         index += 1;
-    else if (position < last)
+    else if (step < 0)
         index -= 1;
-    last = position;
     if (no_direction(st))
         return false;
     return calc_stereo(st);
@@ -91,10 +76,6 @@ bool calculate(ProjectionState& st) {
     if (no_direction(st))
         return false;
     return calc_stereo(st);
-}
-
-std::int16_t index_spin_position(const ProjectionState& st, IndexBox box) {
-    return last_position(st, box);
 }
 
 } // namespace tamsel

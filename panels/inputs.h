@@ -23,9 +23,9 @@ double& index_field(ProjectionState& st, IndexBox box);
 /// Enter in h, k or l: the index := the number read from `text`. Nothing is drawn. A
 /// non-finite reading is refused and the index keeps its value.
 InputOutcome enter_index(ProjectionState& st, IndexBox box, std::string_view text);
-/// Enter in Map径: MapD := the number read, at most 20. Nothing is drawn. A diameter of 0 or
-/// below, one too small to draw (below 1e-100 cm) or a non-finite one is refused and MapD keeps
-/// its value.
+/// Enter in Map径: map_diameter := the number read, at most 20. Nothing is drawn. A diameter of 0
+/// or below, one too small to draw (below 1e-100 cm) or a non-finite one is refused and
+/// map_diameter keeps its value.
 InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
 
 /// The map diameter (cm) a value gives, wherever it is typed or passed: at most 20 (a larger
@@ -33,15 +33,12 @@ InputOutcome enter_map_diameter(ProjectionState& st, std::string_view text);
 /// not finite.
 std::optional<double> map_diameter_value(double value);
 
-/// Change of VScroll1 … VScroll3 to `position`: the index one up or down, LastVs updated,
-/// and the cycle runs unless h = k = l = 0. True when the picture was redrawn.
-bool spin_index(ProjectionState& st, IndexBox box, std::int16_t position);
+/// Change of VScroll1 … VScroll3 by `step` (spin_step, panels/spin_step.h): the index one up
+/// (+1) or down (−1), and the cycle runs unless h = k = l = 0. True when the picture was redrawn.
+bool spin_index(ProjectionState& st, IndexBox box, int step);
 
 /// Click of 計算: runs the cycle with the indices in force. False (nothing drawn, nothing
 /// changed) when they give no direction.
 bool calculate(ProjectionState& st);
-
-/// The position of the index's spin bar as the state last saw it (LastVs1 … LastVs3).
-std::int16_t index_spin_position(const ProjectionState& st, IndexBox box);
 
 } // namespace tamsel

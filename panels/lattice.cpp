@@ -44,11 +44,11 @@ const char* lattice_box_name(LatticeBox box) {
     return "γ";
 }
 
-LatticeConstants cubic_cell() {
+crystal::Cell cubic_cell() {
     return {};
 }
 
-LatticeConstants ideal_hexagonal_cell(double a) {
+crystal::Cell ideal_hexagonal_cell(double a) {
     // c as the box shows it: to 4 decimals (1.633 for a = 1), or to 5 significant digits where
     // 4 decimals would keep fewer, so that the value taken over is the value shown.
     const double c = a * std::sqrt(8.0 / 3.0);
@@ -68,7 +68,7 @@ struct CellProblem {
     LatticeBox box = LatticeBox::A;
 };
 
-std::optional<CellProblem> first_problem(const LatticeConstants& cell) {
+std::optional<CellProblem> first_problem(const crystal::Cell& cell) {
     const std::array<std::pair<LatticeBox, double>, 3> lengths{
         {{LatticeBox::A, cell.a}, {LatticeBox::B, cell.b}, {LatticeBox::C, cell.c}}};
     for (const auto& [box, v] : lengths) {
@@ -123,7 +123,7 @@ std::string english_name(LatticeBox box) {
 
 } // namespace
 
-std::optional<std::string> lattice_problem(const LatticeConstants& cell) {
+std::optional<std::string> lattice_problem(const crystal::Cell& cell) {
     const auto p = first_problem(cell);
     if (!p)
         return std::nullopt;
@@ -148,7 +148,7 @@ std::optional<std::string> lattice_problem(const LatticeConstants& cell) {
                        "角を 0° や 180° から、また三角形の限界から少し離してください。");
 }
 
-std::optional<std::string> lattice_problem_english(const LatticeConstants& cell) {
+std::optional<std::string> lattice_problem_english(const crystal::Cell& cell) {
     const auto p = first_problem(cell);
     if (!p)
         return std::nullopt;
@@ -204,21 +204,16 @@ std::string setting_note(const std::string& text, const std::optional<crystal::S
 }
 
 /// Takes the cell and the symmetry over and draws again when a projection stands.
-LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
+LatticeOutcome take_over(ProjectionState& st, const crystal::Cell& cell,
                          std::optional<crystal::Symmetry> group, int bound, bool absences,
                          bool from_file = false) {
     // The user's entries belong to the crystal: another cell, another symmetry or a file
     // opened takes them away.
-    if (from_file || !(lattice_in_force(st) == cell) || st.space_group != group) {
+    if (from_file || !(st.cell == cell) || st.space_group != group) {
         st.user_entries.clear();
         st.user_figure.reset();
     }
-    st.at = cell.a;
-    st.bt = cell.b;
-    st.ct = cell.c;
-    st.alphat = cell.alpha;
-    st.betat = cell.beta;
-    st.gammat = cell.gamma;
+    st.cell = cell;
     st.space_group = std::move(group);
     // A cell typed into the panel is no longer the crystal of a file.
     st.crystal_name.clear();
@@ -226,7 +221,7 @@ LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
     st.crystal_block.clear();
     st.index_bound = bound;
     st.absences = absences;
-    const bool redrawn = st.fincalc == 1 && calc_stereo(st);
+    const bool redrawn = st.projection_stands && calc_stereo(st);
     LatticeOutcome taken;
     taken.accepted = true;
     taken.redrawn = redrawn;
@@ -235,12 +230,12 @@ LatticeOutcome take_over(ProjectionState& st, const LatticeConstants& cell,
 
 } // namespace
 
-LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell) {
+LatticeOutcome apply_lattice(ProjectionState& st, const crystal::Cell& cell) {
     if (auto problem = lattice_problem(cell))
         return refused(std::move(*problem));
     std::optional<crystal::Symmetry> group;
     if (st.space_group) {
-        group = crystal::fitted_to_cell(*st.space_group, crystal_cell(cell));
+        group = crystal::fitted_to_cell(*st.space_group, cell);
         if (!group)
             return refused(
                 "空間群 " + st.space_group->description().ja +
@@ -260,7 +255,7 @@ CrystalChoice crystal_choice(const ProjectionState& st) {
     return choice;
 }
 
-LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
+LatticeOutcome apply_crystal(ProjectionState& st, const crystal::Cell& cell,
                              const CrystalChoice& choice) {
     if (auto problem = lattice_problem(cell))
         return refused(std::move(*problem));
@@ -272,10 +267,10 @@ LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
     if (!text.empty()) {
         // The group in force, shown in the box as it is, stays (fitted to the new cell).
         if (st.space_group && crystal_choice(st).space_group == text) {
-            group = crystal::fitted_to_cell(*st.space_group, crystal_cell(cell));
+            group = crystal::fitted_to_cell(*st.space_group, cell);
         }
         if (!group) {
-            auto found = crystal::symmetry_for_cell(text, crystal_cell(cell));
+            auto found = crystal::symmetry_for_cell(text, cell);
             if (auto* why = std::get_if<crystal::Message>(&found))
                 return refused(why->ja);
             group = std::get<crystal::Symmetry>(std::move(found));
@@ -289,18 +284,17 @@ LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
 }
 
 LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
-    const LatticeConstants cell{c.cell.a,     c.cell.b,    c.cell.c,
-                                c.cell.alpha, c.cell.beta, c.cell.gamma};
+    const crystal::Cell& cell = c.cell;
     if (auto problem = lattice_problem(cell))
         return refused(c.file + ": " + *problem);
     std::optional<crystal::Symmetry> group;
     if (c.symmetry.has_space_group())
         group = c.symmetry;
-    const int fincalc = st.fincalc;
-    st.fincalc = 0; // drawn below, whether a projection stood or not
+    const bool stood = st.projection_stands;
+    st.projection_stands = false; // drawn below, whether a projection stood or not
     LatticeOutcome outcome =
         take_over(st, cell, std::move(group), st.index_bound, st.absences, true);
-    st.fincalc = fincalc;
+    st.projection_stands = stood;
     st.crystal_name = c.name;
     st.crystal_file = c.file;
     st.crystal_block = c.block;
@@ -309,25 +303,25 @@ LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
 }
 
 LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c, OpenedView view) {
-    if (view == OpenedView::InForce || st.fincalc == 1)
+    if (view == OpenedView::InForce || st.projection_stands)
         return open_crystal(st, c);
-    const double h = st.ht, k = st.kt, l = st.lt;
+    const double h = st.centre_h, k = st.centre_k, l = st.centre_l;
     const int bound = st.index_bound;
-    st.ht = 0;
-    st.kt = 0;
-    st.lt = 1;
+    st.centre_h = 0;
+    st.centre_k = 0;
+    st.centre_l = 1;
     st.index_bound = std::max(bound, kStandardIndexBound);
     LatticeOutcome outcome = open_crystal(st, c);
     if (!outcome.accepted) {
-        st.ht = h;
-        st.kt = k;
-        st.lt = l;
+        st.centre_h = h;
+        st.centre_k = k;
+        st.centre_l = l;
         st.index_bound = bound;
     }
     return outcome;
 }
 
-std::string metric_symmetry_text(const LatticeConstants& cell) {
+std::string metric_symmetry_text(const crystal::Cell& cell) {
     return symmetry_in_force(std::nullopt, cell).description().ja;
 }
 

@@ -22,11 +22,11 @@ inline constexpr std::size_t kLatticeBoxes = 6;
 const char* lattice_box_name(LatticeBox box);
 
 /// The start-up cell: a = b = c = 1, α = β = γ = 90°.
-LatticeConstants cubic_cell();
+crystal::Cell cubic_cell();
 /// A hexagonal cell with the ideal axial ratio of close-packed spheres, c/a = √(8/3) ≈ 1.633:
 /// c rounded to 4 decimals (to 5 significant digits when c is below 1), so that its box shows
 /// the value in force.
-LatticeConstants ideal_hexagonal_cell(double a);
+crystal::Cell ideal_hexagonal_cell(double a);
 /// The space groups the panel's named cells carry: the holohedries of the two lattices.
 inline constexpr const char* kCubicCellGroup = "Pm-3m";
 inline constexpr const char* kHexagonalCellGroup = "P6/mmm";
@@ -39,10 +39,10 @@ inline constexpr const char* kHexagonalCellGroup = "P6/mmm";
 ///  - angles that admit no cell: a volume term (unit_volume_squared) not above 0 (each
 ///    angle must be less than the sum of the other two, and the sum under 360°);
 ///  - a cell so flat that its axes lose their precision (see lattice_gives_sound_axes).
-std::optional<std::string> lattice_problem(const LatticeConstants& cell);
+std::optional<std::string> lattice_problem(const crystal::Cell& cell);
 
 /// The same test, the problem worded in English for the command line.
-std::optional<std::string> lattice_problem_english(const LatticeConstants& cell);
+std::optional<std::string> lattice_problem_english(const crystal::Cell& cell);
 
 /// What the OK of the panel did.
 struct LatticeOutcome {
@@ -54,11 +54,11 @@ struct LatticeOutcome {
     std::string note;
 };
 
-/// Takes a sound cell over into at … gammat and, when a projection stands (fincalc = 1), runs
+/// Takes a sound cell over into cell and, when a projection stands (projection_stands), runs
 /// the cycle. A cell with a problem is refused: nothing changes. The space group in force stays
 /// when it fits the new cell (an R group goes over to the cell's axes); a cell it does not fit
 /// is refused.
-LatticeOutcome apply_lattice(ProjectionState& st, const LatticeConstants& cell);
+LatticeOutcome apply_lattice(ProjectionState& st, const crystal::Cell& cell);
 
 /// Everything the panel sets besides the six values.
 struct CrystalChoice {
@@ -78,7 +78,7 @@ CrystalChoice crystal_choice(const ProjectionState& st);
 /// (the reason in Japanese): nothing changes. An R group goes on the cell's axes; when the text
 /// did not name that setting ("R-3c" or "R-3c:H" on a rhombohedral cell, "167"), the note says
 /// which was taken: "空間群は R -3 c:R（菱面体軸）として使います。".
-LatticeOutcome apply_crystal(ProjectionState& st, const LatticeConstants& cell,
+LatticeOutcome apply_crystal(ProjectionState& st, const crystal::Cell& cell,
                              const CrystalChoice& choice);
 
 /// The crystal of a file takes effect as the panel's OK would (its cell and space group, or the
@@ -102,7 +102,7 @@ LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& crystal
 
 /// What the 空間群 box of the panel says of the symmetry in force when it is left empty, e.g.
 /// "m-3m（立方晶系、格子定数から）".
-std::string metric_symmetry_text(const LatticeConstants& cell);
+std::string metric_symmetry_text(const crystal::Cell& cell);
 
 /// The OK of the panel: reads the six box texts with the one number reader, then as
 /// apply_lattice. A text that is no finite number is refused and nothing changes.

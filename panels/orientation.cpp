@@ -3,6 +3,7 @@
 #include "cycle/cycle.h"
 #include "geometry/projection.h"
 #include "panels/number_text.h"
+#include "state/view.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace tamsel {
 namespace {
 
 UnitCell cell_in_force(const ProjectionState& st) {
-    return make_unit_cell(lattice_in_force(st));
+    return make_unit_cell(st.cell);
 }
 
 /// What every refusal of the panel ends with.
@@ -99,12 +100,13 @@ std::optional<Matrix3> current_orientation(const ProjectionState& st) {
 }
 
 bool set_orientation(ProjectionState& st, const Matrix3& g) {
-    const double ht = st.ht, kt = st.kt, lt = st.lt, coss = st.Coss, sins = st.Sins;
+    const CentreAndTurn before = centre_and_turn(st);
     if (!set_view_orientation(st, cell_in_force(st), g))
         return false;
     if (calc_stereo(st))
         return true;
-    st.ht = ht, st.kt = kt, st.lt = lt, st.Coss = coss, st.Sins = sins;
+    st.centre_h = before.h, st.centre_k = before.k, st.centre_l = before.l;
+    st.turn_cos = before.turn_cos, st.turn_sin = before.turn_sin;
     return false;
 }
 
@@ -154,7 +156,7 @@ bool turn_about_pick(ProjectionState& st, double degrees) {
 }
 
 bool arrow_turn(ProjectionState& st, Arrow arrow, double degrees) {
-    if (st.fincalc != 1)
+    if (!st.projection_stands)
         return false;
     // The centre (0, 0, 1) goes the arrow's way: to the left under ← is a turn about +Y by
     // −degrees, upward under ↑ a turn about +X by −degrees.

@@ -13,11 +13,11 @@ template <class State> auto& setting_field(State& st, PrinterSetting setting) {
     case PrinterSetting::LimitR:
         return st.limit_r;
     case PrinterSetting::CentreX:
-        return st.pr_cnt_x;
+        return st.page_centre_x;
     case PrinterSetting::CentreY:
         break;
     }
-    return st.pr_cnt_y;
+    return st.page_centre_y;
 }
 
 int largest(PrinterSetting setting) {

@@ -11,8 +11,8 @@ namespace tamsel {
 /// The three settings, in the order of their scroll bars.
 enum class PrinterSetting {
     LimitR,  ///< Limit_r_HScroll1, Limit_rText1: limit_r, 0 … 32767
-    CentreX, ///< pr_cnt_xHScroll1, pr_cnt_xText1: pr_cnt_x, 0 … 10000
-    CentreY, ///< pr_cnt_yVScroll12, pr_cnt_yText1: pr_cnt_y, 0 … 30000
+    CentreX, ///< pr_cnt_xHScroll1, pr_cnt_xText1: page_centre_x, 0 … 10000
+    CentreY, ///< pr_cnt_yVScroll12, pr_cnt_yText1: page_centre_y, 0 … 30000
 };
 
 /// The value of the setting (twips).

@@ -19,9 +19,6 @@ constexpr double kLabelFontSize = 5;
 constexpr double kLatticeFontSize = 8;
 constexpr double kPoleMarkRadius = 10;   // twips
 constexpr double kCentreMarkRadius = 30; // twips
-/// Twips per projection unit and centimetre of map diameter on the page (the page mapping's
-/// scale; the primitive circle's radius is formed as kPageScale · (MapD · 100)).
-constexpr double kPageScale = 2.81;
 
 void print_header(const ProjectionState& st, Surface& printer) {
     printer.set_font_name(kPrinterFont);
@@ -35,12 +32,12 @@ void print_header(const ProjectionState& st, Surface& printer) {
                        TextAdvance::NewLine);
     // The direction: each index at the start of a print zone; the line stays open.
     printer.write_text("　　　　投影方位", TextAdvance::NextZone);
-    printer.write_text(print_form(st.ht), TextAdvance::NextZone);
-    printer.write_text(print_form(st.kt), TextAdvance::NextZone);
+    printer.write_text(print_form(st.centre_h), TextAdvance::NextZone);
+    printer.write_text(print_form(st.centre_k), TextAdvance::NextZone);
     // A hexagonal cell: four Miller–Bravais indices, i = −(h + k) third.
     if (is_hexagonal(st))
-        printer.write_text(print_form(-(st.ht + st.kt) + 0.0), TextAdvance::NextZone);
-    printer.write_text(print_form(st.lt), TextAdvance::Stay);
+        printer.write_text(print_form(-(st.centre_h + st.centre_k) + 0.0), TextAdvance::NextZone);
+    printer.write_text(print_form(st.centre_l), TextAdvance::Stay);
 }
 
 // A crystal other than the unit cube is named on a line of its own under the header, in a
@@ -66,14 +63,15 @@ void print_poles(const ProjectionState& st, Surface& printer, const Mapping& pag
     }
 }
 
-/// Everything of the page below the header, about (pr_cnt_x, pr_cnt_y), and the end of the
-/// document.
+/// Everything of the page below the header, about (page_centre_x, page_centre_y), and the end of
+/// the document.
 void print_body(const ProjectionState& st, Surface& printer) {
     const Mapping page = page_mapping(st);
-    printer.circle(st.pr_cnt_x, st.pr_cnt_y, kPageScale * (st.MapD * 100)); // primitive circle
+    // The primitive circle, its radius formed as kPageScale · (map_diameter · 100).
+    printer.circle(st.page_centre_x, st.page_centre_y, kPageScale * (st.map_diameter * 100));
     printer.set_font_size(kLabelFontSize);
     print_poles(st, printer, page);
-    printer.circle(st.pr_cnt_x, st.pr_cnt_y, kCentreMarkRadius);
+    printer.circle(st.page_centre_x, st.page_centre_y, kCentreMarkRadius);
 
     draw_zone_circles(st, printer, page);
     draw_user_entries(st, printer, page);

@@ -6,15 +6,15 @@
 
 namespace tamsel {
 
-/// Draws the page on `printer` (header, whose title names the projection, primitive circle, low-index poles with labels, centre
-/// mark, zone circles, the net when on) through the page mapping and ends the document. Reads
-/// the tables the last cycle left; changes nothing.
+/// Draws the page on `printer` (header, whose title names the projection, primitive circle,
+/// low-index poles with labels, centre mark, zone circles, the net when on) through the page
+/// mapping and ends the document. Reads the tables the last cycle left; changes nothing.
 void print_page(const ProjectionState& st, Surface& printer);
 
 /// The projection of the page without its header: the primitive circle, the low-index poles
 /// with labels (font "MS Mincho", 5 points), the centre mark, the zone circles and the net when
-/// on, drawn as print_page draws them about (pr_cnt_x, pr_cnt_y); ends the document. What a
-/// cropped figure shows.
+/// on, drawn as print_page draws them about (page_centre_x, page_centre_y); ends the document. What
+/// a cropped figure shows.
 void print_projection(const ProjectionState& st, Surface& printer);
 
 /// The Wulff net alone on a page of its own.

@@ -46,7 +46,7 @@ bool finite(const Vec3& v) {
 }
 
 bool usable_map(const ProjectionState& st) {
-    return std::isfinite(st.picture_MapD) && st.picture_MapD > 0;
+    return std::isfinite(st.picture_map_diameter) && st.picture_map_diameter > 0;
 }
 
 /// The drawn plane pole nearest to the unit direction `d`. The largest cosine wins; it is
@@ -155,13 +155,15 @@ double angle_between(const Vec3& a, const Vec3& b) {
 // A plane normal n = h·a* + k·b* + l·c* has n·a = h (a*·a = 1, a*·b = 0, …); a direction
 // d = u·a + v·b + w·c has d·a* = u. This holds for any lattice.
 Vec3 plane_indices(const ProjectionState& st, const Vec3& d) {
-    return {dot(d, {st.z_xatt, st.z_yatt, st.z_zatt}), dot(d, {st.z_xbtt, st.z_ybtt, st.z_zbtt}),
-            dot(d, {st.z_xctt, st.z_yctt, st.z_zctt})};
+    return {dot(d, {st.direct_axes[0][0], st.direct_axes[0][1], st.direct_axes[0][2]}),
+            dot(d, {st.direct_axes[1][0], st.direct_axes[1][1], st.direct_axes[1][2]}),
+            dot(d, {st.direct_axes[2][0], st.direct_axes[2][1], st.direct_axes[2][2]})};
 }
 
 Vec3 direction_indices(const ProjectionState& st, const Vec3& d) {
-    return {dot(d, {st.xatt, st.yatt, st.zatt}), dot(d, {st.xbtt, st.ybtt, st.zbtt}),
-            dot(d, {st.xctt, st.yctt, st.zctt})};
+    return {dot(d, {st.reciprocal_axes[0][0], st.reciprocal_axes[0][1], st.reciprocal_axes[0][2]}),
+            dot(d, {st.reciprocal_axes[1][0], st.reciprocal_axes[1][1], st.reciprocal_axes[1][2]}),
+            dot(d, {st.reciprocal_axes[2][0], st.reciprocal_axes[2][1], st.reciprocal_axes[2][2]})};
 }
 
 Vec3 scaled_to_largest(const Vec3& v) {
@@ -175,7 +177,8 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
     PointReading r;
     r.x = x;
     r.y = y;
-    if (st.fincalc != 1 || !std::isfinite(x) || !std::isfinite(y) || std::hypot(x, y) > kRadius)
+    if (!st.projection_stands || !std::isfinite(x) || !std::isfinite(y) ||
+        std::hypot(x, y) > kRadius)
         return r;
     const auto d = direction_at(x, y, st.projection);
     if (!d)
@@ -191,11 +194,14 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
     r.axis = axis;
     r.angle_from_centre = angle_between(*d, {-1, 0, 0});
     r.nearest = nearest_pole(st, *d);
-    r.whole_plane = whole_indices(*d, plane, {st.xatt, st.yatt, st.zatt},
-                                  {st.xbtt, st.ybtt, st.zbtt}, {st.xctt, st.yctt, st.zctt});
+    r.whole_plane = whole_indices(
+        *d, plane, {st.reciprocal_axes[0][0], st.reciprocal_axes[0][1], st.reciprocal_axes[0][2]},
+        {st.reciprocal_axes[1][0], st.reciprocal_axes[1][1], st.reciprocal_axes[1][2]},
+        {st.reciprocal_axes[2][0], st.reciprocal_axes[2][1], st.reciprocal_axes[2][2]});
     r.whole_axis =
-        whole_indices(*d, axis, {st.z_xatt, st.z_yatt, st.z_zatt},
-                      {st.z_xbtt, st.z_ybtt, st.z_zbtt}, {st.z_xctt, st.z_yctt, st.z_zctt});
+        whole_indices(*d, axis, {st.direct_axes[0][0], st.direct_axes[0][1], st.direct_axes[0][2]},
+                      {st.direct_axes[1][0], st.direct_axes[1][1], st.direct_axes[1][2]},
+                      {st.direct_axes[2][0], st.direct_axes[2][1], st.direct_axes[2][2]});
 
     if (st.pick) {
         if (const auto p = direction_at(st.pick->x, st.pick->y, st.projection)) {
@@ -221,7 +227,7 @@ std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, 
     if (!usable_map(st))
         return std::nullopt;
     std::pair<double, double> at = picture_point(st, x_twips, y_twips);
-    if (st.fincalc != 1 || !(radius_twips > 0))
+    if (!st.projection_stands || !(radius_twips > 0))
         return at;
     double best = radius_twips * radius_twips;
     const int n = std::clamp(st.n_poles, 0, kTableCapacity);

@@ -5,7 +5,7 @@
 //    name says twips.
 //  - Directions are unit vectors in the view frame of the last cycle (first component along
 //    the viewing axis, second up, third right on the picture, the in-plane turn applied): the
-//    frame of pole_vx … and of the rotated axes xatt … z_zctt.
+//    frame of pole_vx … and of the rotated axes reciprocal_axes and direct_axes.
 //  - Angles are degrees.
 //  - Index triples are scaled by a positive factor so that the largest magnitude is 1: they
 //    name the direction itself, not its opposite.
@@ -76,7 +76,8 @@ PointReading read_point(const ProjectionState& st, double x, double y);
 /// The point the window reads for a pointer at (x, y) twips on the picture box, in projection
 /// units: the stored point of a labelled (low-index) plane pole whose mark lies within
 /// `radius` twips of the pointer, the nearest such, so that hovering over a mark reads the pole
-/// itself; else the pointer's own point. Nothing when picture_MapD gives the picture no scale.
+/// itself; else the pointer's own point. Nothing when picture_map_diameter gives the picture no
+/// scale.
 std::optional<std::pair<double, double>> hover_point(const ProjectionState& st, double x_twips,
                                                      double y_twips, double radius_twips);
 
@@ -125,8 +126,8 @@ FittedReadout fit_readout(const PointReading& r,
 
 /// The zone (great circle) with unit axis `normal` traced on the picture box: points in twips
 /// (y down) along the part inside the primitive circle, `segments` + 1 points from rim to rim
-/// (a closed circle when the zone is the primitive circle). Empty when picture_MapD gives no
-/// picture or the normal is not a direction.
+/// (a closed circle when the zone is the primitive circle). Empty when picture_map_diameter gives
+/// no picture or the normal is not a direction.
 std::vector<std::pair<double, double>> zone_trace_twips(const ProjectionState& st,
                                                         const Vec3& normal, int segments = 90);
 

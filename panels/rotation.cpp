@@ -7,6 +7,7 @@
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "state/surface.h"
+#include "state/view.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +56,8 @@ ArrowRule arrow_rule(Arrow arrow) {
 
 /// Indices h, k, l of v = h·a* + k·b* + l·c* in the frame of the picture as drawn.
 Triple solve(const ProjectionState& st, Triple v) {
-    return {solve_h(st, v.x, v.y, v.z), solve_k(st, v.x, v.y, v.z), solve_l(st, v.x, v.y, v.z)};
+    return {solve_h(st.reciprocal_axes, v.x, v.y, v.z), solve_k(st.reciprocal_axes, v.x, v.y, v.z),
+            solve_l(st.reciprocal_axes, v.x, v.y, v.z)};
 }
 
 /// The angle in degrees between the planes (h k l) of a and of b, through the cell's reciprocal
@@ -157,12 +159,12 @@ double round_hundredths(double x) {
 }
 
 bool arrow_step(ProjectionState& st, Arrow arrow) {
-    if (st.fincalc != 1)
+    if (!st.projection_stands)
         return false;
     if (st.arrow_degrees != kArrowStepDegrees)
         return arrow_turn(st, arrow, st.arrow_degrees);
     const ArrowRule rule = arrow_rule(arrow);
-    const UnitCell cell = make_unit_cell(lattice_in_force(st));
+    const UnitCell cell = make_unit_cell(st.cell);
 
     // The indices of the tilted centre are held to hundredths. On the start-up cube they are
     // the coefficients of the tilt vector itself (about 1 in size). On any other cell the
@@ -191,14 +193,14 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
     if (!finite(next) || !finite(u))
         return false;
 
-    const double old_h = st.ht, old_k = st.kt, old_l = st.lt;
-    st.ht = next.x;
-    st.kt = next.y;
-    st.lt = next.z;
+    const double old_h = st.centre_h, old_k = st.centre_k, old_l = st.centre_l;
+    st.centre_h = next.x;
+    st.centre_k = next.y;
+    st.centre_l = next.z;
     if (!set_view_matrix(st, cell)) {
-        st.ht = old_h;
-        st.kt = old_k;
-        st.lt = old_l;
+        st.centre_h = old_h;
+        st.centre_k = old_k;
+        st.centre_l = old_l;
         return false;
     }
 
@@ -207,16 +209,16 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
     // written on the reciprocal axes the matrix was built from (on the unit cube they are the
     // Cartesian axes themselves and r = u exactly).
     const Triple r = reciprocal_to_cartesian(cell, u);
-    const double Y = rotay(st, r.x, r.y, r.z);
-    const double Z = rotaz(st, r.x, r.y, r.z);
+    const double Y = rotay(st.view_matrix, r.x, r.y, r.z);
+    const double Z = rotaz(st.view_matrix, r.x, r.y, r.z);
     const double rho = std::hypot(Y, Z);
     if (rho > 0 && std::isfinite(rho)) {
         if (rule.keep_up) {
-            st.Coss = Y / rho;
-            st.Sins = Z / rho;
+            st.turn_cos = Y / rho;
+            st.turn_sin = Z / rho;
         } else {
-            st.Coss = Z / rho;
-            st.Sins = -Y / rho;
+            st.turn_cos = Z / rho;
+            st.turn_sin = -Y / rho;
         }
     }
     calc_stereo(st);
@@ -224,17 +226,17 @@ bool arrow_step(ProjectionState& st, Arrow arrow) {
 }
 
 bool pick(ProjectionState& st, PickMode mode, double x, double y) {
-    // The click is on the picture as it stands, drawn at picture_MapD: the point it names is
-    // taken before the redraw below, which draws the picture at MapD.
+    // The click is on the picture as it stands, drawn at picture_map_diameter: the point it names
+    // is taken before the redraw below, which draws the picture at map_diameter.
     const auto [px, py] = picture_point(st, x, y);
-    const double clicked_scale = st.picture_MapD;
-    if (st.fMouseDown == 1)
+    const double clicked_scale = st.picture_map_diameter;
+    if (st.pick_waits_for_top)
         calc_stereo(st); // removes the mark of the previous pick
-    if (st.fincalc != 1 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(px) ||
+    if (!st.projection_stands || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(px) ||
         !std::isfinite(py))
         return false;
     // The same point on the picture as it stands now.
-    if (st.picture_MapD != clicked_scale)
+    if (st.picture_map_diameter != clicked_scale)
         std::tie(x, y) = picture_twips(st, px, py);
 
     if (mode == PickMode::Orientation) {
@@ -246,7 +248,7 @@ bool pick(ProjectionState& st, PickMode mode, double x, double y) {
         };
         int best = 0;
         // The primitive radius in twips, squared.
-        double d_best = 4 * st.picture_MapD * st.picture_MapD * 10000;
+        double d_best = 4 * st.picture_map_diameter * st.picture_map_diameter * 10000;
         for (int i = 0; i < st.n_zone_list && i < kZoneColumns; ++i) {
             const int j = listed(i);
             const auto [ax, ay] = picture_twips(st, st.axis_x[j], st.axis_y[j]);
@@ -259,15 +261,15 @@ bool pick(ProjectionState& st, PickMode mode, double x, double y) {
             }
         }
         const int j = listed(best);
-        st.fMouseDown = 1;
-        st.pointedPx = st.axis_x[j];
-        st.pointedPy = st.axis_y[j];
-        st.pick = Pick{st.pointedPx, st.pointedPy, true};
+        st.pick_waits_for_top = true;
+        st.picked_x = st.axis_x[j];
+        st.picked_y = st.axis_y[j];
+        st.pick = Pick{st.picked_x, st.picked_y, true};
     } else {
-        st.fMouseDown = 1;
-        st.pointedPx = px;
-        st.pointedPy = py;
-        st.pick = Pick{st.pointedPx, st.pointedPy, false};
+        st.pick_waits_for_top = true;
+        st.picked_x = px;
+        st.picked_y = py;
+        st.pick = Pick{st.picked_x, st.picked_y, false};
     }
     if (st.picture)
         draw_pick_mark(st, *st.picture);
@@ -295,22 +297,22 @@ void draw_pick_mark(const ProjectionState& st, Surface& target) {
 }
 
 bool turn_to_top(ProjectionState& st) {
-    if (st.fincalc != 1)
+    if (!st.projection_stands)
         return false;
     // Only the direction of the recorded point matters. It is scaled to its larger component
     // first: a point recorded a hair from the centre (subnormal coordinates, which carry only a
     // few bits) would otherwise give a turn that is no longer a unit pair.
-    const double m = std::max(std::fabs(st.pointedPx), std::fabs(st.pointedPy));
+    const double m = std::max(std::fabs(st.picked_x), std::fabs(st.picked_y));
     // The centre itself has no direction to turn to the top.
     if (!(m > 0) || !std::isfinite(m))
         return false;
-    const double px = st.pointedPx / m, py = st.pointedPy / m;
+    const double px = st.picked_x / m, py = st.picked_y / m;
     const double r = std::hypot(px, py);
-    const double c = st.Coss, s = st.Sins;
-    st.Coss = (py * c - px * s) / r;
-    st.Sins = (px * c + py * s) / r;
+    const double c = st.turn_cos, s = st.turn_sin;
+    st.turn_cos = (py * c - px * s) / r;
+    st.turn_sin = (px * c + py * s) / r;
     calc_stereo(st);
-    st.fMouseDown = 0;
+    st.pick_waits_for_top = false;
     return true;
 }
 

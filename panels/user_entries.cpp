@@ -16,7 +16,7 @@ constexpr int kLargestWholeZone = 12;
 
 /// Draws anew when a projection stands; the figure follows the entries either way.
 void redraw(ProjectionState& st) {
-    if (st.fincalc != 1 || !calc_stereo(st))
+    if (!st.projection_stands || !calc_stereo(st))
         update_user_figure(st);
 }
 

@@ -40,28 +40,6 @@ template <class State> auto& setting_field(State& st, NetSetting setting) {
     return st.thin_style;
 }
 
-template <class State> auto& last_position(State& st, NetSetting setting) {
-    switch (setting) {
-    case NetSetting::ThickInterval:
-        return st.LastVs4;
-    case NetSetting::ThinInterval:
-        return st.LastVs5;
-    case NetSetting::ThickColor:
-        return st.LastVs6;
-    case NetSetting::ThinColor:
-        return st.LastVs7;
-    case NetSetting::ThickWidth:
-        return st.LastVs8;
-    case NetSetting::ThinWidth:
-        return st.LastVs9;
-    case NetSetting::ThickStyle:
-        return st.LastVs10;
-    case NetSetting::ThinStyle:
-        break;
-    }
-    return st.LastVs11;
-}
-
 void at_least_one(double& value) {
     if (value <= 0)
         value = 1;
@@ -117,7 +95,7 @@ void clear_picture(ProjectionState& st) {
 /// The net alone on the picture.
 void draw_net_alone(const ProjectionState& st) {
     if (st.picture)
-        draw_wulff_net(st, *st.picture, picture_mapping(st.MapD));
+        draw_wulff_net(st, *st.picture, picture_mapping(st.map_diameter));
 }
 
 } // namespace
@@ -136,30 +114,27 @@ std::string net_setting_text(const ProjectionState& st, NetSetting setting) {
     }
 }
 
-std::string spin_net_setting(ProjectionState& st, NetSetting setting, std::int16_t position) {
+std::string spin_net_setting(ProjectionState& st, NetSetting setting, int step) {
     double& value = setting_field(st, setting);
-    std::int16_t& last = last_position(st, setting);
-    // One Change is one step, however far the bar moved.
-    if (position > last)
+    if (step > 0)
         value += 1;
-    else if (position < last)
+    else if (step < 0)
         value -= 1;
     apply_bounds(st, setting);
-    last = position;
     return net_setting_text(st, setting);
 }
 
 void toggle_wulff_net(ProjectionState& st) {
     clear_picture(st);
     st.wulff_shown = st.wulff_shown == 0 ? 1 : 0;
-    if (st.fincalc == 1)
+    if (st.projection_stands)
         calc_stereo(st);
     else if (st.wulff_shown == 1)
         draw_net_alone(st);
 }
 
 void apply_wulff_settings(ProjectionState& st) {
-    if (st.fincalc == 1) {
+    if (st.projection_stands) {
         calc_stereo(st);
         return;
     }
@@ -172,12 +147,12 @@ void apply_wulff_settings(ProjectionState& st) {
 void choose_projection(ProjectionState& st, ProjectionKind kind) {
     if (kind == st.projection)
         return;
-    const double r = std::hypot(st.pointedPx, st.pointedPy);
+    const double r = std::hypot(st.picked_x, st.picked_y);
     if (r > 0 && std::isfinite(r)) {
         const double carried = carried_radius(r, st.projection, kind);
         if (std::isfinite(carried)) {
-            st.pointedPx *= carried / r;
-            st.pointedPy *= carried / r;
+            st.picked_x *= carried / r;
+            st.picked_y *= carried / r;
         }
     }
     st.projection = kind;
@@ -244,10 +219,6 @@ NetEntryOutcome enter_net_settings(ProjectionState& st, const std::array<std::st
 
 const char* wulff_button_caption(const ProjectionState& st) {
     return st.wulff_shown == 1 ? "ウルフネット表示" : "ウルフネット非表示";
-}
-
-std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting) {
-    return last_position(st, setting);
 }
 
 } // namespace tamsel

@@ -24,9 +24,9 @@ enum class NetSetting {
 /// The text its box shows: a number for intervals and widths, the name for colours and types.
 std::string net_setting_text(const ProjectionState& st, NetSetting setting);
 
-/// Change of a spin bar to `position`: one step up or down, the bounds rule, LastVs updated.
-/// Returns the text the setting's box now shows. Nothing is drawn.
-std::string spin_net_setting(ProjectionState& st, NetSetting setting, std::int16_t position);
+/// Change of a spin bar by `step` (spin_step, panels/spin_step.h): one step up (+1) or down
+/// (−1), then the bounds rule. Returns the text the setting's box now shows. Nothing is drawn.
+std::string spin_net_setting(ProjectionState& st, NetSetting setting, int step);
 
 /// The largest interval (degrees) and width (dots) a box takes when typed into, as
 /// tamsel-render takes them.
@@ -62,8 +62,5 @@ const char* wulff_button_caption(const ProjectionState& st);
 /// so that ▲ and the readout keep meaning the same direction. Nothing happens when `kind` is
 /// the projection in force.
 void choose_projection(ProjectionState& st, ProjectionKind kind);
-
-/// The position of the setting's spin bar as the state last saw it (LastVs4 … LastVs11).
-std::int16_t net_spin_position(const ProjectionState& st, NetSetting setting);
 
 } // namespace tamsel

@@ -43,12 +43,13 @@ std::string number_text(double v) {
 }
 
 std::string lengths_text(const ProjectionState& st) {
-    return "a " + number_text(st.at) + "  b " + number_text(st.bt) + "  c " + number_text(st.ct);
+    return "a " + number_text(st.cell.a) + "  b " + number_text(st.cell.b) + "  c " +
+           number_text(st.cell.c);
 }
 
 std::string angles_text(const ProjectionState& st) {
-    return "α " + number_text(st.alphat) + "°  β " + number_text(st.betat) + "°  γ " +
-           number_text(st.gammat) + "°";
+    return "α " + number_text(st.cell.alpha) + "°  β " + number_text(st.cell.beta) + "°  γ " +
+           number_text(st.cell.gamma) + "°";
 }
 
 /// The caption's type: its usual size, then smaller steps down to the smallest.
@@ -59,10 +60,10 @@ constexpr double kCaptionStep = 0.5;
 constexpr double kCaptionClearance = 45;
 
 /// Lines of text from the top-left corner of the picture, `line_height` apart, stay clear of
-/// the primitive circle (radius 200·MapD about the screen centre) by kCaptionClearance.
+/// the primitive circle (radius 200·map_diameter about the screen centre) by kCaptionClearance.
 bool clear_of_circle(const ProjectionState& st, const std::vector<double>& widths,
                      double line_height) {
-    const double reach = 2 * st.MapD * 100 + kCaptionClearance;
+    const double reach = 2 * st.map_diameter * 100 + kCaptionClearance;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const double right = widths[i];
         const double bottom = line_height * static_cast<double>(i + 1);
@@ -77,15 +78,15 @@ bool clear_of_circle(const ProjectionState& st, const std::vector<double>& width
 } // namespace
 
 bool is_start_up_lattice(const ProjectionState& st) {
-    return st.at == 1 && st.bt == 1 && st.ct == 1 && st.alphat == 90 && st.betat == 90 &&
-           st.gammat == 90;
+    return st.cell.a == 1 && st.cell.b == 1 && st.cell.c == 1 && st.cell.alpha == 90 &&
+           st.cell.beta == 90 && st.cell.gamma == 90;
 }
 
 bool is_hexagonal(const ProjectionState& st) {
-    return is_hexagonal(lattice_in_force(st));
+    return is_hexagonal(st.cell);
 }
 
-bool is_hexagonal(const LatticeConstants& c) {
+bool is_hexagonal(const crystal::Cell& c) {
     return std::isfinite(c.a) && c.a > 0 && std::fabs(c.b - c.a) <= kLengthTolerance * c.a &&
            near_angle(c.alpha, 90) && near_angle(c.beta, 90) && near_angle(c.gamma, 120);
 }

@@ -21,7 +21,7 @@ namespace tamsel {
 bool is_start_up_lattice(const ProjectionState& st);
 /// The lattice in force is hexagonal: a = b (to 1e-9 of a), α = β = 90° and γ = 120° (to 1e-9°).
 bool is_hexagonal(const ProjectionState& st);
-bool is_hexagonal(const LatticeConstants& cell);
+bool is_hexagonal(const crystal::Cell& cell);
 
 /// (h k i l) of the plane (h k l).
 std::array<long long, 4> plane_hkil(int h, int k, int l);
@@ -42,8 +42,8 @@ std::string lattice_caption(const ProjectionState& st);
 /// The caption in the top-left corner of the picture, written when the lattice is not the
 /// start-up one, from the corner where a cleared picture leaves the current position, which it
 /// leaves at the start of the next line. It stays clear of the primitive circle (radius
-/// 200·MapD twips about the screen centre, measured with the surface's text metrics): one line
-/// in 7-point type where that fits, else the lengths over the angles, in smaller type if need
+/// 200·map_diameter twips about the screen centre, measured with the surface's text metrics): one
+/// line in 7-point type where that fits, else the lengths over the angles, in smaller type if need
 /// be (down to 4 points).
 void write_lattice_caption(const ProjectionState& st, Surface& surface);
 

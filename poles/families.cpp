@@ -8,18 +8,13 @@
 
 namespace tamsel {
 
-crystal::Cell crystal_cell(const LatticeConstants& c) {
-    return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
-}
-
 crystal::Symmetry symmetry_in_force(const std::optional<crystal::Symmetry>& space_group,
-                                    const LatticeConstants& cell) {
+                                    const crystal::Cell& cell) {
     if (space_group)
         return *space_group;
-    const crystal::Cell c = crystal_cell(cell);
-    if (crystal::cell_problem(c))
+    if (crystal::cell_problem(cell))
         return {};
-    return crystal::metric_symmetry(c);
+    return crystal::metric_symmetry(cell);
 }
 
 int written_index_bound(const crystal::Miller& m, crystal::IndexKind kind, bool hexagonal) {
@@ -72,7 +67,7 @@ std::vector<bool> shown(const crystal::FamilyTable& table, const std::vector<boo
 
 } // namespace
 
-const ShownFamilies& families_in_force(ProjectionState& st, const LatticeConstants& cell) {
+const ShownFamilies& families_in_force(ProjectionState& st, const crystal::Cell& cell) {
     const ShownFamilies* last = st.families.get();
     if (last && last->cell == cell && last->index_bound == st.index_bound &&
         last->absences == st.absences && last->space_group == st.space_group)

@@ -16,7 +16,7 @@ namespace tamsel {
 
 struct ShownFamilies {
     // What they were made from.
-    LatticeConstants cell;
+    crystal::Cell cell;
     std::optional<crystal::Symmetry> space_group;
     int index_bound = 1;
     bool absences = false;
@@ -33,13 +33,10 @@ struct ShownFamilies {
     std::vector<bool> zone_family;
 };
 
-/// crystal's six numbers of the constants.
-crystal::Cell crystal_cell(const LatticeConstants& constants);
-
 /// The symmetry in force for a cell: the space group when one is given, otherwise the holohedry
 /// of the cell's metric (the identity alone when the six numbers are no cell).
 crystal::Symmetry symmetry_in_force(const std::optional<crystal::Symmetry>& space_group,
-                                    const LatticeConstants& cell);
+                                    const crystal::Cell& cell);
 
 /// The largest magnitude among the indices a family is written with: (h k l), or (h k i l) and
 /// [u v t w] (smallest whole) on a hexagonal cell.
@@ -47,6 +44,6 @@ int written_index_bound(const crystal::Miller& m, crystal::IndexKind kind, bool 
 
 /// The families of the state's crystal for the cell: those of the last cycle when nothing they
 /// depend on changed, made anew (and kept in st.families) otherwise.
-const ShownFamilies& families_in_force(ProjectionState& st, const LatticeConstants& cell);
+const ShownFamilies& families_in_force(ProjectionState& st, const crystal::Cell& cell);
 
 } // namespace tamsel

@@ -104,8 +104,8 @@ bool store(ProjectionState& st, const Lattice& lat, Table& table, Kind kind,
     return true;
 }
 
-/// Walks the index triples of length at most skr, then adds the members of the families shown
-/// that the walk did not reach, each projected into the table when it lies in the visible
+/// Walks the index triples of length at most walk_bound, then adds the members of the families
+/// shown that the walk did not reach, each projected into the table when it lies in the visible
 /// hemisphere. False when the table ran full (the walk then stopped).
 bool enumerate(ProjectionState& st, const Lattice& lat, Table table, Kind kind,
                const ShownFamilies& shown) {
@@ -114,7 +114,7 @@ bool enumerate(ProjectionState& st, const Lattice& lat, Table table, Kind kind,
         kind == Kind::Poles ? shown.planes_shown : shown.directions_shown;
     table.count = 0;
     std::array<int, 4> idx3{};
-    const std::int16_t s = st.skr;
+    const std::int16_t s = st.walk_bound;
     for (int h = -s; h <= s; ++h) {
         for (int k = -s; k <= s; ++k) {
             for (int l = -s; l <= s; ++l) {
@@ -151,8 +151,11 @@ bool is_low_index(int i, int j, int k) {
 
 bool enum_plane_poles(ProjectionState& st, const UnitCell& cell) {
     const ShownFamilies& shown = families_in_force(st, cell.constants);
-    const Lattice reciprocal{st.xatt, st.yatt, st.zatt, st.xbtt, st.ybtt,
-                             st.zbtt, st.xctt, st.yctt, st.zctt, unit_scale(cell.reciprocal)};
+    const Lattice reciprocal{st.reciprocal_axes[0][0], st.reciprocal_axes[0][1],
+                             st.reciprocal_axes[0][2], st.reciprocal_axes[1][0],
+                             st.reciprocal_axes[1][1], st.reciprocal_axes[1][2],
+                             st.reciprocal_axes[2][0], st.reciprocal_axes[2][1],
+                             st.reciprocal_axes[2][2], unit_scale(cell.reciprocal)};
     return enumerate(st, reciprocal,
                      Table{st.pole_x, st.pole_y, st.pole_h, st.pole_k, st.pole_l, st.pole_vx,
                            st.pole_vy, st.pole_vz, st.pole_family, st.n_poles},
@@ -162,8 +165,10 @@ bool enum_plane_poles(ProjectionState& st, const UnitCell& cell) {
 bool enum_zone_axes(ProjectionState& st, const UnitCell& cell) {
     st.n_zone_list = 0;
     const ShownFamilies& shown = families_in_force(st, cell.constants);
-    const Lattice direct{st.z_xatt, st.z_yatt, st.z_zatt, st.z_xbtt, st.z_ybtt,
-                         st.z_zbtt, st.z_xctt, st.z_yctt, st.z_zctt, unit_scale(cell.direct)};
+    const Lattice direct{st.direct_axes[0][0],   st.direct_axes[0][1], st.direct_axes[0][2],
+                         st.direct_axes[1][0],   st.direct_axes[1][1], st.direct_axes[1][2],
+                         st.direct_axes[2][0],   st.direct_axes[2][1], st.direct_axes[2][2],
+                         unit_scale(cell.direct)};
     const bool complete =
         enumerate(st, direct,
                   Table{st.axis_x, st.axis_y, st.axis_u, st.axis_v, st.axis_w, st.axis_vx,

@@ -1,5 +1,5 @@
 // Plane poles and zone axes: the tables of one projection, computed from the rotated axes of the
-// cycle (xatt … z_zctt) and the cell. Nothing is drawn here.
+// cycle (reciprocal_axes and direct_axes) and the cell. Nothing is drawn here.
 #pragma once
 
 #include "geometry/cell.h"
@@ -10,9 +10,9 @@ namespace tamsel {
 /// All three indices lie in −1 … 1.
 bool is_low_index(int i, int j, int k);
 
-/// Rebuilds the plane-pole table: every reduced triple of the walk (length at most skr), then
-/// every member of the families of planes shown (poles/families.h) that the walk did not reach,
-/// each whose normal lies on the near hemisphere (on_near_hemisphere: the primitive circle
+/// Rebuilds the plane-pole table: every reduced triple of the walk (length at most walk_bound),
+/// then every member of the families of planes shown (poles/families.h) that the walk did not
+/// reach, each whose normal lies on the near hemisphere (on_near_hemisphere: the primitive circle
 /// included, nothing behind it), with its projection. A member of a family
 /// shown is drawn (pole_family); its indices are the member's (the reduced triple times the
 /// family's multiple when absences are applied). False when the table ran full (the walk then

@@ -98,12 +98,16 @@ std::vector<UserIndices> user_members(const UserEntry& e, const crystal::Symmetr
 
 Direction3 user_direction(const ProjectionState& st, UserAxis axis, const UserIndices& v) {
     if (axis == UserAxis::Plane)
-        return {v[0] * st.xatt + v[1] * st.xbtt + v[2] * st.xctt,
-                v[0] * st.yatt + v[1] * st.ybtt + v[2] * st.yctt,
-                v[0] * st.zatt + v[1] * st.zbtt + v[2] * st.zctt};
-    return {v[0] * st.z_xatt + v[1] * st.z_xbtt + v[2] * st.z_xctt,
-            v[0] * st.z_yatt + v[1] * st.z_ybtt + v[2] * st.z_yctt,
-            v[0] * st.z_zatt + v[1] * st.z_zbtt + v[2] * st.z_zctt};
+        return {v[0] * st.reciprocal_axes[0][0] + v[1] * st.reciprocal_axes[1][0] +
+                    v[2] * st.reciprocal_axes[2][0],
+                v[0] * st.reciprocal_axes[0][1] + v[1] * st.reciprocal_axes[1][1] +
+                    v[2] * st.reciprocal_axes[2][1],
+                v[0] * st.reciprocal_axes[0][2] + v[1] * st.reciprocal_axes[1][2] +
+                    v[2] * st.reciprocal_axes[2][2]};
+    return {v[0] * st.direct_axes[0][0] + v[1] * st.direct_axes[1][0] + v[2] * st.direct_axes[2][0],
+            v[0] * st.direct_axes[0][1] + v[1] * st.direct_axes[1][1] + v[2] * st.direct_axes[2][1],
+            v[0] * st.direct_axes[0][2] + v[1] * st.direct_axes[1][2] +
+                v[2] * st.direct_axes[2][2]};
 }
 
 std::pair<double, double> cone_cos_sin(double degrees) {
@@ -143,11 +147,11 @@ UserFigure compute_user_figure(const ProjectionState& st, const crystal::Symmetr
 crystal::Symmetry user_symmetry(const ProjectionState& st) {
     if (st.families)
         return st.families->symmetry;
-    return symmetry_in_force(st.space_group, lattice_in_force(st));
+    return symmetry_in_force(st.space_group, st.cell);
 }
 
 void update_user_figure(ProjectionState& st) {
-    if (st.fincalc != 1) {
+    if (!st.projection_stands) {
         st.user_figure.reset();
         return;
     }

@@ -1,6 +1,7 @@
 // The user's entries in the view of a cycle: the marks of planes and directions, and the circles
 // of traces and cones, each member of a family on its own. Computed from the rotated axes of the
-// cycle (xatt … z_zctt) and the crystal's symmetry; nothing is drawn here (cycle/user_drawing.h).
+// cycle (reciprocal_axes and direct_axes) and the crystal's symmetry; nothing is drawn here
+// (cycle/user_drawing.h).
 #pragma once
 
 #include "crystal/symmetry.h"

@@ -9,9 +9,6 @@ namespace tamsel {
 
 namespace {
 
-constexpr double kScreenScale = 2;     // twips per projection unit and per cm of MapD
-constexpr double kPrinterScale = 2.81; // the same on the printed page
-
 // The scale as a divisor: false when it cannot be one.
 bool usable_divisor(double scale) {
     return std::isfinite(scale) && scale > 0;
@@ -32,11 +29,11 @@ double Mapping::unit_y(double twips) const {
 }
 
 Mapping picture_mapping(double map_d) {
-    return {OutputTarget::Picture, kScreenCentreX, kScreenCentreY, kScreenScale * map_d};
+    return {OutputTarget::Picture, kScreenCentreX, kScreenCentreY, kPictureScale * map_d};
 }
 
 Mapping page_mapping(const ProjectionState& st) {
-    return {OutputTarget::Page, st.pr_cnt_x, st.pr_cnt_y, kPrinterScale * st.MapD};
+    return {OutputTarget::Page, st.page_centre_x, st.page_centre_y, kPageScale * st.map_diameter};
 }
 
 double 座標変換x(const Mapping& m, double x) {
@@ -52,20 +49,20 @@ double 座標変換r(const Mapping& m, double r) {
 }
 
 double 逆座標変換x(const ProjectionState& st, double x) {
-    return picture_mapping(st.MapD).unit_x(x);
+    return picture_mapping(st.map_diameter).unit_x(x);
 }
 
 double 逆座標変換y(const ProjectionState& st, double y) {
-    return picture_mapping(st.MapD).unit_y(y);
+    return picture_mapping(st.map_diameter).unit_y(y);
 }
 
 std::pair<double, double> picture_twips(const ProjectionState& st, double x, double y) {
-    const Mapping m = picture_mapping(st.picture_MapD);
+    const Mapping m = picture_mapping(st.picture_map_diameter);
     return {m.x(x), m.y(y)};
 }
 
 std::pair<double, double> picture_point(const ProjectionState& st, double x_twips, double y_twips) {
-    const Mapping m = picture_mapping(st.picture_MapD);
+    const Mapping m = picture_mapping(st.picture_map_diameter);
     return {m.unit_x(x_twips), m.unit_y(y_twips)};
 }
 

@@ -9,13 +9,14 @@
 //  - View frame: first component along the viewing axis (projection centre towards its
 //    negative end), second upward, third rightward on the picture.
 //
-// Every procedure takes the record by reference and keeps nothing of its own. Fields keep the
-// names the crystallographic procedures use for them. Values without a start-up value hold 0
-// until their writer runs.
+// Every procedure takes the record by reference and keeps nothing of its own. Values without a
+// start-up value hold 0 until their writer runs.
 #pragma once
 
+#include "crystal/cell.h"
 #include "crystal/symmetry.h"
-#include "state/projection_kind.h"
+#include "geometry/axes.h"
+#include "geometry/projection_kind.h"
 #include "state/user_entries.h"
 
 #include <array>
@@ -53,11 +54,8 @@ inline constexpr double kScreenCentreX = 4500;
 inline constexpr double kScreenCentreY = 4050;
 
 struct ProjectionState {
-    // --- Lattice (cubic, fixed) -------------------------------------------------------------
-    double at = 1, bt = 1, ct = 1;               ///< lattice constants a, b, c
-    double alphat = 90, betat = 90, gammat = 90; ///< interaxial angles (degrees)
-
-    // --- The crystal's symmetry and the families shown ----------------------------------------
+    // --- The crystal ---------------------------------------------------------------------------
+    crystal::Cell cell; ///< the six lattice constants in force (cubic, a = 1, at start-up)
     /// The space group given for the cell; none: the holohedry of the cell's metric.
     std::optional<crystal::Symmetry> space_group;
     int index_bound = 1; ///< families from every index triple within −bound … bound (1 … 6)
@@ -66,28 +64,23 @@ struct ProjectionState {
     /// The crystal's name when it came from a file, the file and its data block; empty otherwise.
     std::string crystal_name, crystal_file, crystal_block;
 
-    // --- Projection direction, view and in-plane turn ---------------------------------------
-    double ht = 1, kt = 0, lt = 0;       ///< Miller indices of the direction at the centre
-    double SL1 = 0, SL2 = 0, SL3 = 0;    ///< negated unit vector of the projection direction
-    double CS11 = 0, CS12 = 0, CS13 = 0; ///< view matrix, row 1 (= SL)
-    double CS21 = 0, CS22 = 0, CS23 = 0; ///< view matrix, row 2
-    double CS31 = 0, CS32 = 0, CS33 = 0; ///< view matrix, row 3
-    double Coss = 1, Sins = 0; ///< cos and sin of the in-plane turn (counterclockwise); unit pair
+    // --- The orientation: the plane at the centre and the in-plane turn ------------------------
+    double centre_h = 1, centre_k = 0, centre_l = 0; ///< Miller indices of the plane at the centre
+    /// cos and sin of the in-plane turn (counterclockwise); a unit pair.
+    double turn_cos = 1, turn_sin = 0;
+    /// The rotation of the last cycle from the crystal's Cartesian frame to the view frame
+    /// (geometry/axes.h): row 0 is the unit vector opposite to the normal of the centre's plane.
+    ViewMatrix view_matrix{};
 
     // --- Crystal axes of the last cycle, in the view frame -------------------------------------
-    // (the cell itself is a value made from at … gammat by make_unit_cell, geometry/cell.h)
-    // Reciprocal axes in the view frame, after the in-plane turn.
-    double xatt = 0, yatt = 0, zatt = 0;
-    double xbtt = 0, ybtt = 0, zbtt = 0;
-    double xctt = 0, yctt = 0, zctt = 0;
-    // Direct axes in the view frame, after the in-plane turn.
-    double z_xatt = 0, z_yatt = 0, z_zatt = 0;
-    double z_xbtt = 0, z_ybtt = 0, z_zbtt = 0;
-    double z_xctt = 0, z_yctt = 0, z_zctt = 0;
+    // (the cell's own axes are a value made from `cell` by make_unit_cell, geometry/cell.h)
+    /// a*, b*, c* in the view frame, after the in-plane turn: reciprocal_axes[0] is a*.
+    CellAxes reciprocal_axes{};
+    /// a, b, c in the view frame, after the in-plane turn.
+    CellAxes direct_axes{};
 
     // --- Enumeration bounds and tables --------------------------------------------------------
-    std::int16_t skr = 3; ///< index bound of the walk over index triples
-    double skr1 = 3;      ///< length factor of the lattice-length filter
+    std::int16_t walk_bound = 3; ///< index bound of the walk over index triples
 
     std::array<double, kTableSlots> pole_x{}, pole_y{};
     std::array<int, kTableSlots> pole_h{}, pole_k{}, pole_l{};
@@ -123,25 +116,22 @@ struct ProjectionState {
     /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal
     /// area (the Schmidt net).
     ProjectionKind projection = ProjectionKind::Stereographic;
-    double MapD = 20; ///< map diameter (cm); never above 20
-    /// The map diameter of the picture as it stands: MapD at the last cycle. The pointer and a
-    /// pick read the picture at this scale until the next cycle draws it at MapD.
-    double picture_MapD = 20;
-    int fincalc = 0;     ///< 1 once a projection has been computed; never reset
-    int wulff_shown = 0; ///< 1 while the Wulff net is switched on
+    double map_diameter = 20; ///< map diameter (cm, the box Map径); never above 20
+    /// The map diameter of the picture as it stands: map_diameter at the last cycle. The pointer
+    /// and a pick read the picture at this scale until the next cycle draws it at map_diameter.
+    double picture_map_diameter = 20;
+    bool projection_stands = false; ///< true once a projection has been computed; never reset
+    int wulff_shown = 0;            ///< 1 while the Wulff net is switched on
     double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)
     double thick_width = 3, thin_width = 1;        ///< printer pen widths
     double thick_color = 0, thin_color = 0;        ///< palette indices 0 … 15
     double thick_style = 0, thin_style = 0;        ///< line-type indices 0 … 6
-    double limit_r = 15000;                  ///< largest output radius (twips) drawn as one arc
-    double pr_cnt_x = 5700, pr_cnt_y = 7000; ///< projection centre on the page (twips)
+    double limit_r = 15000; ///< largest output radius (twips) drawn as one arc
+    double page_centre_x = 5700, page_centre_y = 7000; ///< projection centre on the page (twips)
 
-    // --- Spin bars and the mouse pick -----------------------------------------------------------
-    std::int16_t LastVs1 = 0, LastVs2 = 0, LastVs3 = 0;
-    std::int16_t LastVs4 = 0, LastVs5 = 0, LastVs6 = 0, LastVs7 = 0;
-    std::int16_t LastVs8 = 0, LastVs9 = 0, LastVs10 = 0, LastVs11 = 0;
-    double pointedPx = 0, pointedPy = 0; ///< last picked point (projection units)
-    int fMouseDown = 0;                  ///< 1 from a pick until ▲ turns it to the top
+    // --- The mouse pick --------------------------------------------------------------------------
+    double picked_x = 0, picked_y = 0; ///< last picked point (projection units)
+    bool pick_waits_for_top = false;   ///< true from a pick until ▲ turns it to the top
     /// The pick whose mark stands on the picture: set by a pick, cleared by every redraw (the
     /// cycle). The mark on the picture and the pointer readout both read it.
     std::optional<Pick> pick;

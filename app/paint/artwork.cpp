@@ -33,9 +33,9 @@ void draw_stereogram(QPainter& painter) {
     ProjectionState st;
     DisplayList list(std::make_shared<QtTextMetrics>());
     st.picture = &list;
-    st.ht = st.kt = st.lt = 1;
-    // The primitive circle has radius 200·MapD twips.
-    st.MapD = kDiscR * kTwipsPerPixel / 200;
+    st.centre_h = st.centre_k = st.centre_l = 1;
+    // The primitive circle has radius 200·map_diameter twips.
+    st.map_diameter = kDiscR * kTwipsPerPixel / 200;
     st.wulff_shown = 1;
     st.thick_color = st.thin_color = 8; // grey net under black poles
     st.thick_interval = 30;

@@ -82,13 +82,13 @@ QSizeF paper_twips(Paper paper) {
 class CentreShift {
   public:
     CentreShift(ProjectionState& st, const FigureSheet& sheet)
-        : st_(st), x_(st.pr_cnt_x), y_(st.pr_cnt_y) {
-        st_.pr_cnt_x += sheet.shift_x;
-        st_.pr_cnt_y += sheet.shift_y;
+        : st_(st), x_(st.page_centre_x), y_(st.page_centre_y) {
+        st_.page_centre_x += sheet.shift_x;
+        st_.page_centre_y += sheet.shift_y;
     }
     ~CentreShift() {
-        st_.pr_cnt_x = x_;
-        st_.pr_cnt_y = y_;
+        st_.page_centre_x = x_;
+        st_.page_centre_y = y_;
     }
     CentreShift(const CentreShift&) = delete;
     CentreShift& operator=(const CentreShift&) = delete;
@@ -161,7 +161,7 @@ FigureSheet figure_sheet(ProjectionState& st, FigureExtent extent, Paper paper) 
     print_projection(st, recorded);
     Bounds b = drawing_bounds(recorded.ops(), FigureTextMetrics());
     if (b.empty)
-        b.add(st.pr_cnt_x, st.pr_cnt_y);
+        b.add(st.page_centre_x, st.page_centre_y);
     const double width =
         std::ceil((b.width() + 2 * kCropMarginTwips) / kTwipsPerPoint) * kTwipsPerPoint;
     const double height =

@@ -4,8 +4,8 @@
 // picture's display list into an image.
 //
 // True scale: the page is laid out in twips as the printer lays it out (the primitive circle
-// of radius 281·MapD twips about (pr_cnt_x, pr_cnt_y), the origin at the top-left corner of the
-// sheet), and both files give lengths in real units: PDF points, SVG millimetres.
+// of radius 281·map_diameter twips about (page_centre_x, page_centre_y), the origin at the top-left
+// corner of the sheet), and both files give lengths in real units: PDF points, SVG millimetres.
 #pragma once
 
 #include "app/paint/output_files.h"

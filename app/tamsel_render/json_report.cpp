@@ -8,6 +8,7 @@
 #include "poles/families.h"
 #include "poles/user_figure.h"
 #include "poles/zone_circles.h"
+#include "state/view.h"
 
 #include <array>
 #include <charconv>
@@ -213,7 +214,7 @@ void write_probes(JsonWriter& w, const ProjectionState& st, const std::vector<Pr
 // "orientation": the view's rotation g (crystal = g · screen) as Bunge angles in degrees and as
 // its matrix, rows first.
 void write_orientation(JsonWriter& w, const ProjectionState& st) {
-    const auto g = view_orientation(st, make_unit_cell(lattice_in_force(st)));
+    const auto g = view_orientation(st, make_unit_cell(st.cell));
     if (!g)
         return;
     const EulerAngles e = euler_angles(*g);
@@ -326,11 +327,11 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
     w.out += '{';
     w.key("hkl");
     w.out += '[';
-    w.number(st.ht), w.out += ',', w.number(st.kt), w.out += ',', w.number(st.lt);
+    w.number(st.centre_h), w.out += ',', w.number(st.centre_k), w.out += ',', w.number(st.centre_l);
     w.out += "],";
-    w.key("MapD"), w.number(st.MapD), w.out += ',';
-    w.key("Coss"), w.number(st.Coss), w.out += ',';
-    w.key("Sins"), w.number(st.Sins), w.out += ',';
+    w.key("MapD"), w.number(st.map_diameter), w.out += ',';
+    w.key("Coss"), w.number(st.turn_cos), w.out += ',';
+    w.key("Sins"), w.number(st.turn_sin), w.out += ',';
     if (st.projection != ProjectionKind::Stereographic) {
         // Absent: stereographic.
         w.key("projection"), w.string(projection_name(st.projection)), w.out += ',';
@@ -341,12 +342,12 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         // degrees.
         w.key("lattice");
         w.out += '{';
-        w.key("a"), w.number(st.at), w.out += ',';
-        w.key("b"), w.number(st.bt), w.out += ',';
-        w.key("c"), w.number(st.ct), w.out += ',';
-        w.key("alpha"), w.number(st.alphat), w.out += ',';
-        w.key("beta"), w.number(st.betat), w.out += ',';
-        w.key("gamma"), w.number(st.gammat);
+        w.key("a"), w.number(st.cell.a), w.out += ',';
+        w.key("b"), w.number(st.cell.b), w.out += ',';
+        w.key("c"), w.number(st.cell.c), w.out += ',';
+        w.key("alpha"), w.number(st.cell.alpha), w.out += ',';
+        w.key("beta"), w.number(st.cell.beta), w.out += ',';
+        w.key("gamma"), w.number(st.cell.gamma);
         w.out += "},";
     }
 

@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     // state; the picture is painted from it only if the cycle's list starts with these calls.
     tamsel::DisplayList ground(metrics);
     if (!o.png_path.empty() && st->wulff_shown == 1)
-        tamsel::draw_wulff_net(*st, ground, tamsel::picture_mapping(st->MapD));
+        tamsel::draw_wulff_net(*st, ground, tamsel::picture_mapping(st->map_diameter));
     handoff.reach(Stage::StateReady);
 
     QImage image;

@@ -10,6 +10,7 @@
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
+#include "state/view.h"
 
 #include <algorithm>
 #include <array>
@@ -315,7 +316,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                     return fail("--lattice: '" + std::string(*text) + "' is not a finite number");
                 x = *n;
             }
-            const LatticeConstants constants{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
+            const crystal::Cell constants{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
             if (const auto problem = lattice_problem_english(constants))
                 return fail("--lattice: " + *problem);
             o.lattice_a = cell[0], o.lattice_b = cell[1], o.lattice_c = cell[2];
@@ -465,9 +466,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         if (const auto* error = std::get_if<crystal::CrystalError>(&reading))
             return fail("--cif: " + error->message.en);
         const crystal::Crystal& c = std::get<crystal::Crystal>(reading);
-        const LatticeConstants constants{c.cell.a,     c.cell.b,    c.cell.c,
-                                         c.cell.alpha, c.cell.beta, c.cell.gamma};
-        if (const auto problem = lattice_problem(constants))
+        if (const auto problem = lattice_problem(c.cell))
             return fail("--cif: " + o.cif_path + ": the cell cannot be drawn");
         o.lattice_a = c.cell.a, o.lattice_b = c.cell.b, o.lattice_c = c.cell.c;
         o.lattice_alpha = c.cell.alpha, o.lattice_beta = c.cell.beta;
@@ -486,8 +485,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
         o.space_group = std::get<crystal::Symmetry>(std::move(found));
     }
     if (!four_index_entries.empty()) {
-        const LatticeConstants cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
-                                    o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
+        const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
+                                 o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
         if (!is_hexagonal(cell))
             return fail(four_index_entries.front().second +
                         ": four indices need a hexagonal cell (a = b, 90 90 120)");
@@ -512,14 +511,14 @@ std::string one_line(std::string_view message) {
 }
 
 void apply_render_options(ProjectionState& st, const RenderOptions& o) {
-    st.ht = o.h;
-    st.kt = o.k;
-    st.lt = o.l;
-    st.MapD = o.mapd;
+    st.centre_h = o.h;
+    st.centre_k = o.k;
+    st.centre_l = o.l;
+    st.map_diameter = o.mapd;
     st.projection = o.projection;
     const double turn = std::fmod(o.turn_degrees, 360.0) * std::numbers::pi / 180.0;
-    st.Coss = std::cos(turn);
-    st.Sins = std::sin(turn);
+    st.turn_cos = std::cos(turn);
+    st.turn_sin = std::sin(turn);
     st.wulff_shown = o.net ? 1 : 0;
     st.thin_interval = o.thin_interval;
     st.thick_interval = o.thick_interval;
@@ -528,14 +527,10 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.thin_style = o.thin_style;
     st.thick_style = o.thick_style;
     st.limit_r = o.limit_r;
-    st.pr_cnt_x = o.page_centre_x;
-    st.pr_cnt_y = o.page_centre_y;
-    st.at = o.lattice_a;
-    st.bt = o.lattice_b;
-    st.ct = o.lattice_c;
-    st.alphat = o.lattice_alpha;
-    st.betat = o.lattice_beta;
-    st.gammat = o.lattice_gamma;
+    st.page_centre_x = o.page_centre_x;
+    st.page_centre_y = o.page_centre_y;
+    st.cell = {o.lattice_a,     o.lattice_b,    o.lattice_c,
+               o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
     st.space_group = o.space_group;
     st.crystal_name = o.crystal_name;
     st.crystal_file = o.crystal_name.empty() ? std::string() : o.cif_path;
@@ -545,7 +540,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.user_entries = o.user_entries;
     if (!o.euler && o.rotations.empty())
         return;
-    const UnitCell cell = make_unit_cell(lattice_in_force(st));
+    const UnitCell cell = make_unit_cell(st.cell);
     std::optional<Matrix3> g = o.euler ? euler_matrix(*o.euler) : view_orientation(st, cell);
     for (const RenderOptions::Turn& t : o.rotations) {
         if (g)
@@ -556,14 +551,14 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {
-    if (!o.pick || st.fincalc != 1)
+    if (!o.pick || !st.projection_stands)
         return;
     // The mark as a click there draws it; a point too far out for the picture's twips has none.
-    const Mapping picture = picture_mapping(st.MapD);
+    const Mapping picture = picture_mapping(st.map_diameter);
     pick(st, PickMode::Free, 座標変換x(picture, o.pick->x), 座標変換y(picture, o.pick->y));
-    st.fMouseDown = 1;
-    st.pointedPx = o.pick->x;
-    st.pointedPy = o.pick->y;
+    st.pick_waits_for_top = true;
+    st.picked_x = o.pick->x;
+    st.picked_y = o.pick->y;
     st.pick = Pick{o.pick->x, o.pick->y, false};
 }
 

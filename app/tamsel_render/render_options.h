@@ -17,7 +17,7 @@ namespace tamsel {
 struct RenderOptions {
     double h = 1, k = 0, l = 0;
     double mapd = 20;
-    double turn_degrees = 0; ///< in-plane turn: Coss = cos, Sins = sin
+    double turn_degrees = 0; ///< in-plane turn: turn_cos = cos, turn_sin = sin
     ProjectionKind projection = ProjectionKind::Stereographic; ///< --projection
     bool net = false;
     double thin_interval = 2, thick_interval = 10;
@@ -36,8 +36,8 @@ struct RenderOptions {
     std::string svg_path;        ///< empty for none
     bool crop = false;           ///< the projection alone, cut to its content
     Paper paper = Paper::A4;     ///< the sheet of the page
-    double page_centre_x = 5700; ///< pr_cnt_x: twips from the left edge of the page
-    double page_centre_y = 7000; ///< pr_cnt_y: twips down from the top edge
+    double page_centre_x = 5700; ///< page_centre_x: twips from the left edge of the page
+    double page_centre_y = 7000; ///< page_centre_y: twips down from the top edge
 
     // The crystal: lengths in any one unit, angles in degrees (default: the unit cube).
     double lattice_a = 1, lattice_b = 1, lattice_c = 1;
@@ -81,7 +81,7 @@ struct ParsedOptions {
 };
 
 /// Parses the arguments after the program name. Every value is checked: numbers must be whole
-/// numbers in the text (no trailing characters) and finite, h k l not all 0, MapD as Map径
+/// numbers in the text (no trailing characters) and finite, h k l not all 0, map_diameter as Map径
 /// takes it, net settings inside the ranges their panel keeps, the page centre on the sheet,
 /// at least one output, and the page's options only with a page (--pdf, --svg).
 ParsedOptions parse_render_options(const std::vector<std::string_view>& args);

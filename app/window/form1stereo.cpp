@@ -193,7 +193,8 @@ QWidget* make_control(const ControlRow& row, QWidget* in) {
 } // namespace
 
 int Form1Stereo::pixels(int twips) {
-    return (twips + (twips >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel;
+    // The nearest whole pixel, halves away from zero (15 twips a pixel: no twips count is a half).
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
 QSize Form1Stereo::pixels(QSize twips) {
@@ -214,7 +215,7 @@ Form1Stereo::Form1Stereo(QWidget* parent)
 
     frame_follower_ = new FrameFollower(this);
     build_controls();
-    Form_Load();
+    on_load();
     connect_handlers();
 }
 
@@ -343,7 +344,7 @@ void Form1Stereo::build_controls() {
         c->installEventFilter(this); // Esc closes the panel
 }
 
-void Form1Stereo::Form_Load() {
+void Form1Stereo::on_load() {
     ProjectionState& st = *state_;
     // Everything but the splash picture and the controls never hidden goes out of sight.
     for (const ControlRow& row : window_layout())
@@ -354,11 +355,12 @@ void Form1Stereo::Form_Load() {
     // A multi-line box ends its text in a line break and has the caret at its start.
     for (const IndexBox box : {IndexBox::H, IndexBox::K, IndexBox::L}) {
         index_box(box)->setPlainText(qs(box_text(index_field(st, box)) + "\n"));
-        spin_bar(box)->set_position(index_spin_position(st, box));
+        spin_bar(box)->set_position(index_bar_last_[static_cast<std::size_t>(box)]);
     }
-    Map径_->setPlainText(qs(box_text(st.MapD) + "\n"));
+    Map径_->setPlainText(qs(box_text(st.map_diameter) + "\n"));
     for (const auto& [setting, bar, box] : kNetControls) {
-        net_bars_[static_cast<std::size_t>(setting)]->set_position(net_spin_position(st, setting));
+        net_bars_[static_cast<std::size_t>(setting)]->set_position(
+            net_bar_last_[static_cast<std::size_t>(setting)]);
         write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(net_setting_text(st, setting)));
     }
     for (const auto& [setting, bar, box] : kPrinterControls) {
@@ -380,7 +382,7 @@ void Form1Stereo::Form_Load() {
     Timer1_->start();
 }
 
-void Form1Stereo::Timer1_Timer() {
+void Form1Stereo::on_splash_timer() {
     if (!splash_)
         return;
     Timer1_->stop();
@@ -397,56 +399,55 @@ void Form1Stereo::Timer1_Timer() {
 }
 
 void Form1Stereo::connect_handlers() {
-    connect(Timer1_, &QTimer::timeout, this, &Form1Stereo::Timer1_Timer);
-    connect(Command1_, &QPushButton::clicked, this, &Form1Stereo::Command1_Click);
+    connect(Timer1_, &QTimer::timeout, this, &Form1Stereo::on_splash_timer);
+    connect(Command1_, &QPushButton::clicked, this, &Form1Stereo::on_exit);
 
     for (const IndexBox box : {IndexBox::H, IndexBox::K, IndexBox::L})
         connect(spin_bar(box), &RangeScrollBar::changed, this,
-                [this, box](int p) { index_spin(box, p); });
-    connect(計算_, &QPushButton::clicked, this, &Form1Stereo::計算_Click);
+                [this, box](int p) { on_index_spin(box, p); });
+    connect(計算_, &QPushButton::clicked, this, &Form1Stereo::on_calculate);
 
-    connect(左回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Left); });
-    connect(右回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Right); });
-    connect(上回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Up); });
-    connect(下回転_, &QPushButton::clicked, this, [this] { arrow_click(Arrow::Down); });
-    connect(PictureStereo_, &PictureBox::mouse_down, this, &Form1Stereo::PictureStereo_MouseDown);
-    connect(Command2_, &QPushButton::clicked, this, &Form1Stereo::Command2_Click);
-    connect(PictureStereo_, &PictureBox::right_press, this, &Form1Stereo::PictureStereo_RightPress);
-    connect(PictureStereo_, &PictureBox::context_menu, this,
-            &Form1Stereo::PictureStereo_ContextMenu);
-    connect(極_, &QPushButton::clicked, this, &Form1Stereo::極_Click);
+    connect(左回転_, &QPushButton::clicked, this, [this] { on_arrow(Arrow::Left); });
+    connect(右回転_, &QPushButton::clicked, this, [this] { on_arrow(Arrow::Right); });
+    connect(上回転_, &QPushButton::clicked, this, [this] { on_arrow(Arrow::Up); });
+    connect(下回転_, &QPushButton::clicked, this, [this] { on_arrow(Arrow::Down); });
+    connect(PictureStereo_, &PictureBox::mouse_down, this, &Form1Stereo::on_picture_pick);
+    connect(Command2_, &QPushButton::clicked, this, &Form1Stereo::on_turn_to_top);
+    connect(PictureStereo_, &PictureBox::right_press, this, &Form1Stereo::on_picture_right_press);
+    connect(PictureStereo_, &PictureBox::context_menu, this, &Form1Stereo::on_picture_context_menu);
+    connect(極_, &QPushButton::clicked, this, &Form1Stereo::on_open_user_panel);
     connect(user_panel_, &UserPanel::changed, this, &Form1Stereo::refresh_drawings);
     connect(user_panel_, &UserPanel::refused, this,
             [this](QWidget* near, const QString& reason) { notice_->show_near(near, reason); });
 
     for (const auto& [setting, bar, box] : kNetControls)
         connect(net_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
-                [this, setting = setting](int p) { net_spin(setting, p); });
-    connect(ウルフネット_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット_Click);
-    connect(ウルフネット設定_, &QPushButton::clicked, this, &Form1Stereo::ウルフネット設定_Click);
-    connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::ウルフOK_Click);
+                [this, setting = setting](int p) { on_net_spin(setting, p); });
+    connect(ウルフネット_, &QPushButton::clicked, this, &Form1Stereo::on_net_switch);
+    connect(ウルフネット設定_, &QPushButton::clicked, this, &Form1Stereo::on_open_net_settings);
+    connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::on_net_settings_ok);
 
-    connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::格子定数_Click);
-    connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::格子OK_Click);
+    connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::on_open_lattice_panel);
+    connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::on_lattice_ok);
     connect(格子閉じる_, &QPushButton::clicked, this, &Form1Stereo::close_lattice_panel);
-    connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::格子選択_Activated);
-    connect(投影法_, &QComboBox::activated, this, &Form1Stereo::投影法_Activated);
+    connect(格子選択_, &QComboBox::activated, this, &Form1Stereo::on_named_cell_chosen);
+    connect(投影法_, &QComboBox::activated, this, &Form1Stereo::on_projection_kind_chosen);
     // Enter in any of the six boxes is the OK of the panel.
     for (QLineEdit* box : lattice_boxes_) {
-        connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
+        connect(box, &QLineEdit::returnPressed, this, &Form1Stereo::on_lattice_ok);
         connect(box, &QLineEdit::textChanged, this, &Form1Stereo::show_metric_symmetry);
     }
-    connect(空間群_, &QLineEdit::returnPressed, this, &Form1Stereo::格子OK_Click);
+    connect(空間群_, &QLineEdit::returnPressed, this, &Form1Stereo::on_lattice_ok);
 
-    connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::印刷_Click);
+    connect(印刷_, &QPushButton::clicked, this, &Form1Stereo::on_print);
     // ウルフネット印刷 is never shown; were it, it would print the net alone.
     connect(ウルフネット印刷_, &QPushButton::clicked, this,
             [this] { print_with_fallback(this, *state_, PrintWhat::WulffNetOnly); });
-    connect(印刷設定_, &QPushButton::clicked, this, &Form1Stereo::印刷設定_Click);
-    connect(プリンターOK_, &QPushButton::clicked, this, &Form1Stereo::プリンターOK_Click);
+    connect(印刷設定_, &QPushButton::clicked, this, &Form1Stereo::on_open_printer_settings);
+    connect(プリンターOK_, &QPushButton::clicked, this, &Form1Stereo::on_printer_settings_ok);
     for (const auto& [setting, bar, box] : kPrinterControls)
         connect(printer_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
-                [this, setting = setting](int p) { printer_bar_Change(setting, p); });
+                [this, setting = setting](int p) { on_printer_bar(setting, p); });
 
     // What the orientation panel or a drag did to the view: the boxes show the new centre when
     // the drag ends, the picture at every step.
@@ -460,10 +461,10 @@ void Form1Stereo::connect_handlers() {
     connect(picture_drag_, &PictureDrag::cancelled, this, view_changed);
 
     // Ctrl+S saves the figure; a key of the window, no control of its own.
-    connect(開く_, &QPushButton::clicked, this, &Form1Stereo::開く_Click);
+    connect(開く_, &QPushButton::clicked, this, &Form1Stereo::on_open_crystal_file);
     auto* open = new QShortcut(QKeySequence::Open, this);
     open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, &Form1Stereo::開く_Click);
+    connect(open, &QShortcut::activated, this, &Form1Stereo::on_open_crystal_file);
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setObjectName(QStringLiteral("figureSaveShortcut"));
     connect(save, &QShortcut::activated, this, &Form1Stereo::figure_save_Shortcut);
@@ -482,13 +483,13 @@ bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter takes the value over; it puts no line break into the box.
             if (watched == h_)
-                index_enter(IndexBox::H);
+                on_index_enter(IndexBox::H);
             else if (watched == k_)
-                index_enter(IndexBox::K);
+                on_index_enter(IndexBox::K);
             else if (watched == l_)
-                index_enter(IndexBox::L);
+                on_index_enter(IndexBox::L);
             else if (watched == Map径_)
-                map_diameter_enter();
+                on_map_diameter_enter();
             else if (watched == Command1_) {
                 // A click or Space ends the program; a stray Enter does not.
             } else
@@ -540,7 +541,7 @@ void Form1Stereo::show_indices() {
     show_index(IndexBox::L);
 }
 
-void Form1Stereo::index_enter(IndexBox box) {
+void Form1Stereo::on_index_enter(IndexBox box) {
     QPlainTextEdit* edit = index_box(box);
     const QString was = typed(edit);
     const InputOutcome outcome = enter_index(*state_, box, text_of(edit));
@@ -556,11 +557,11 @@ void Form1Stereo::index_enter(IndexBox box) {
     refresh_drawings();
 }
 
-void Form1Stereo::map_diameter_enter() {
+void Form1Stereo::on_map_diameter_enter() {
     const QString was = typed(Map径_);
     const InputOutcome outcome = enter_map_diameter(*state_, text_of(Map径_));
-    show_text(Map径_, box_text(state_->MapD));
-    const QString kept = qs(box_text(state_->MapD));
+    show_text(Map径_, box_text(state_->map_diameter));
+    const QString kept = qs(box_text(state_->map_diameter));
     if (outcome == InputOutcome::Accepted)
         notice_->withdraw();
     else if (outcome == InputOutcome::NotANumber)
@@ -574,13 +575,15 @@ void Form1Stereo::map_diameter_enter() {
     refresh_drawings();
 }
 
-void Form1Stereo::index_spin(IndexBox box, int position) {
-    spin_index(*state_, box, static_cast<std::int16_t>(position));
+void Form1Stereo::on_index_spin(IndexBox box, int position) {
+    spin_index(*state_, box,
+               spin_step(index_bar_last_[static_cast<std::size_t>(box)],
+                         static_cast<std::int16_t>(position)));
     show_index(box);
     refresh_drawings();
 }
 
-void Form1Stereo::計算_Click() {
+void Form1Stereo::on_calculate() {
     if (calculate(*state_))
         notice_->withdraw();
     else
@@ -592,33 +595,33 @@ void Form1Stereo::計算_Click() {
 
 // --- Rotation ---------------------------------------------------------------------------------
 
-void Form1Stereo::arrow_click(Arrow arrow) {
+void Form1Stereo::on_arrow(Arrow arrow) {
     // After the first projection the boxes show the indices in force, also when the step
     // could not be taken.
-    if (arrow_step(*state_, arrow) || state_->fincalc == 1)
+    if (arrow_step(*state_, arrow) || state_->projection_stands)
         show_indices();
     refresh_drawings();
 }
 
-void Form1Stereo::PictureStereo_MouseDown(double x, double y) {
+void Form1Stereo::on_picture_pick(double x, double y) {
     const PickMode mode = 自由回転Option_->isChecked() ? PickMode::Free : PickMode::Orientation;
     pick(*state_, mode, x, y);
     refresh_drawings();
 }
 
-void Form1Stereo::Command2_Click() {
+void Form1Stereo::on_turn_to_top() {
     turn_to_top(*state_);
     refresh_drawings();
 }
 
-void Form1Stereo::PictureStereo_RightPress(double x, double y) {
+void Form1Stereo::on_picture_right_press(double x, double y) {
     const QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
     right_press_reading_.reset();
     if (const auto reading = readout_->reading_at(at))
         right_press_reading_.emplace(at, *reading);
 }
 
-void Form1Stereo::PictureStereo_ContextMenu(double x, double y) {
+void Form1Stereo::on_picture_context_menu(double x, double y) {
     const QPointF at(x / kTwipsPerPixel, y / kTwipsPerPixel);
     // The press picked the point: the zone through the pick is the one that stood before it.
     std::optional<PointReading> reading;
@@ -636,7 +639,7 @@ void Form1Stereo::PictureStereo_ContextMenu(double x, double y) {
     menu->popup(PictureStereo_->mapToGlobal(at.toPoint()));
 }
 
-void Form1Stereo::極_Click() {
+void Form1Stereo::on_open_user_panel() {
     if (user_panel_->isVisible()) {
         user_panel_->hide();
         return;
@@ -648,24 +651,26 @@ void Form1Stereo::極_Click() {
 
 // --- Wulff net --------------------------------------------------------------------------------
 
-void Form1Stereo::net_spin(NetSetting setting, int position) {
+void Form1Stereo::on_net_spin(NetSetting setting, int position) {
     const std::string text =
-        spin_net_setting(*state_, setting, static_cast<std::int16_t>(position));
+        spin_net_setting(*state_, setting,
+                         spin_step(net_bar_last_[static_cast<std::size_t>(setting)],
+                                   static_cast<std::int16_t>(position)));
     write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(text));
 }
 
-void Form1Stereo::ウルフネット_Click() {
+void Form1Stereo::on_net_switch() {
     toggle_wulff_net(*state_);
     ウルフネット_->setText(qs(wulff_button_caption(*state_)));
     ウルフネット設定_->setVisible(state_->wulff_shown == 1);
     refresh_drawings();
 }
 
-void Form1Stereo::ウルフネット設定_Click() {
+void Form1Stereo::on_open_net_settings() {
     ウルフネット制御_->show();
 }
 
-void Form1Stereo::ウルフOK_Click() {
+void Form1Stereo::on_net_settings_ok() {
     // What was typed into the boxes is taken over or refused with a notice; a refused box shows
     // the setting in force again and the panel stays open.
     std::array<std::string, 8> texts;
@@ -687,7 +692,7 @@ void Form1Stereo::ウルフOK_Click() {
 
 // --- Printing ---------------------------------------------------------------------------------
 
-void Form1Stereo::印刷_Click() {
+void Form1Stereo::on_print() {
     print_with_fallback(this, *state_);
     refresh_drawings();
 }
@@ -700,22 +705,22 @@ void Form1Stereo::figure_save_Shortcut() {
     refresh_drawings();
 }
 
-void Form1Stereo::印刷設定_Click() {
+void Form1Stereo::on_open_printer_settings() {
     プリンター設定_->show();
 }
 
-void Form1Stereo::プリンターOK_Click() {
+void Form1Stereo::on_printer_settings_ok() {
     プリンター設定_->hide();
 }
 
-void Form1Stereo::printer_bar_Change(PrinterSetting setting, int position) {
+void Form1Stereo::on_printer_bar(PrinterSetting setting, int position) {
     write_box(printer_boxes_[static_cast<std::size_t>(setting)],
               qs(set_printer_setting(*state_, setting, position)));
 }
 
 // --- Lattice constants ----------------------------------------------------------------------
 
-void Form1Stereo::show_lattice(const LatticeConstants& cell) {
+void Form1Stereo::show_lattice(const crystal::Cell& cell) {
     const std::array<double, kLatticeBoxes> values{cell.a,     cell.b,    cell.c,
                                                    cell.alpha, cell.beta, cell.gamma};
     for (std::size_t i = 0; i < kLatticeBoxes; ++i)
@@ -739,24 +744,24 @@ void Form1Stereo::show_metric_symmetry() {
         read = read && n.has_value();
         v[i] = n.value_or(0);
     }
-    const LatticeConstants cell{v[0], v[1], v[2], v[3], v[4], v[5]};
+    const crystal::Cell cell{v[0], v[1], v[2], v[3], v[4], v[5]};
     空間群既定_->setText(read && !lattice_problem(cell)
                              ? qs("空欄のとき: " + metric_symmetry_text(cell))
                              : QString());
 }
 
-void Form1Stereo::格子定数_Click() {
+void Form1Stereo::on_open_lattice_panel() {
     if (格子定数設定_->isVisible()) {
         close_lattice_panel();
         return;
     }
-    show_lattice(lattice_in_force(*state_));
+    show_lattice(state_->cell);
     show_crystal_choice();
     格子定数設定_->show();
     格子定数設定_->raise();
 }
 
-void Form1Stereo::投影法_Activated(int index) {
+void Form1Stereo::on_projection_kind_chosen(int index) {
     choose_projection(*state_,
                       index == 1 ? ProjectionKind::EqualArea : ProjectionKind::Stereographic);
     refresh_drawings();
@@ -769,7 +774,7 @@ void Form1Stereo::close_lattice_panel() {
         格子定数_->setFocus();
 }
 
-void Form1Stereo::格子選択_Activated(int index) {
+void Form1Stereo::on_named_cell_chosen(int index) {
     switch (index) {
     case 0:
         show_lattice(cubic_cell());
@@ -779,7 +784,7 @@ void Form1Stereo::格子選択_Activated(int index) {
         // The a of the box when it reads as a length, else the a in force.
         const auto a = read_box_number(lattice_boxes_[0]->text().toStdString());
         const bool usable = a && *a > 0 && !lattice_problem(ideal_hexagonal_cell(*a));
-        show_lattice(ideal_hexagonal_cell(usable ? *a : state_->at));
+        show_lattice(ideal_hexagonal_cell(usable ? *a : state_->cell.a));
         空間群_->setText(qs(kHexagonalCellGroup));
         break;
     }
@@ -791,11 +796,11 @@ void Form1Stereo::格子選択_Activated(int index) {
     }
 }
 
-void Form1Stereo::格子OK_Click() {
+void Form1Stereo::on_lattice_ok() {
     std::array<std::string, kLatticeBoxes> texts;
     for (std::size_t i = 0; i < kLatticeBoxes; ++i)
         texts[i] = lattice_boxes_[i]->text().toStdString();
-    const LatticeConstants before = lattice_in_force(*state_);
+    const crystal::Cell before = state_->cell;
     CrystalChoice choice;
     choice.space_group = 空間群_->text().toStdString();
     choice.index_bound = 最大指数_->value();
@@ -808,9 +813,9 @@ void Form1Stereo::格子OK_Click() {
         return;
     }
     notice_->withdraw();
-    if (!(before == lattice_in_force(*state_)))
+    if (!(before == state_->cell))
         previous_lattice_ = before;
-    show_lattice(lattice_in_force(*state_));
+    show_lattice(state_->cell);
     show_crystal_choice();
     格子定数設定_->hide();
     user_panel_->show_state(); // a new crystal takes the entries away
@@ -821,7 +826,7 @@ void Form1Stereo::格子OK_Click() {
 
 // --- Crystal files -----------------------------------------------------------------------------
 
-void Form1Stereo::開く_Click() {
+void Form1Stereo::on_open_crystal_file() {
     const QString path = QFileDialog::getOpenFileName(this, qs("結晶ファイルを開く"), QString(),
                                                       qs("結晶ファイル (*.cif)"));
     if (!path.isEmpty())
@@ -840,7 +845,7 @@ bool Form1Stereo::open_crystal_file(const QString& path, OpenedView view) {
         notice_->show_near(開く_, qs(outcome.reason + " 投影図は元のままです。"));
         return false;
     }
-    show_lattice(lattice_in_force(*state_));
+    show_lattice(state_->cell);
     show_crystal_choice();
     show_indices();
     user_panel_->show_state();
@@ -867,7 +872,7 @@ void Form1Stereo::dropEvent(QDropEvent* event) {
 
 // --- Exit and drawing ---------------------------------------------------------------------------
 
-void Form1Stereo::Command1_Click() {
+void Form1Stereo::on_exit() {
     QCoreApplication::exit(0);
 }
 

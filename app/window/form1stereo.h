@@ -14,6 +14,7 @@
 #include "panels/printer_settings.h"
 #include "panels/readout.h"
 #include "panels/rotation.h"
+#include "panels/spin_step.h"
 #include "panels/wulff_settings.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,7 +55,6 @@ class UserPanel;
 class Form1Stereo : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kTwipsPerPixel = 15;
     /// Outer size of the window while the splash picture shows (twips).
     static constexpr int kSplashOuterWidth = 8295, kSplashOuterHeight = 4335;
     /// Outer size of the window once the layout is revealed (twips).
@@ -80,7 +81,7 @@ class Form1Stereo : public QWidget {
 
     /// The Timer of Timer1: ends the splash and reveals the layout. Runs once; the timer
     /// calls it 1000 ms after the window loaded.
-    void Timer1_Timer();
+    void on_splash_timer();
 
     /// Twips to pixels, rounded to the nearest pixel.
     static int pixels(int twips);
@@ -100,50 +101,50 @@ class Form1Stereo : public QWidget {
     template <class T> T* control(const char* name) const;
     void connect_handlers();
     /// The Load of the window: the splash, and the controls showing the state's start-up values.
-    void Form_Load();
+    void on_load();
 
     // Projection inputs.
-    void index_enter(IndexBox box);
-    void map_diameter_enter();
-    void index_spin(IndexBox box, int position);
-    void 計算_Click();
+    void on_index_enter(IndexBox box);
+    void on_map_diameter_enter();
+    void on_index_spin(IndexBox box, int position);
+    void on_calculate();
     // Rotation.
-    void arrow_click(Arrow arrow);
-    void PictureStereo_MouseDown(double x, double y);
-    void Command2_Click();
+    void on_arrow(Arrow arrow);
+    void on_picture_pick(double x, double y);
+    void on_turn_to_top();
     // Wulff net.
-    void net_spin(NetSetting setting, int position);
-    void ウルフネット_Click();
-    void ウルフネット設定_Click();
-    void ウルフOK_Click();
+    void on_net_spin(NetSetting setting, int position);
+    void on_net_switch();
+    void on_open_net_settings();
+    void on_net_settings_ok();
     // Printing.
-    void 印刷_Click();
-    void 印刷設定_Click();
+    void on_print();
+    void on_open_printer_settings();
     /// Ctrl+S: saves the figure as PNG, SVG or PDF through a save dialog.
     void figure_save_Shortcut();
-    void プリンターOK_Click();
+    void on_printer_settings_ok();
     /// Change of Limit_r_HScroll1, pr_cnt_xHScroll1 or pr_cnt_yVScroll12.
-    void printer_bar_Change(PrinterSetting setting, int position);
-    void Command1_Click();
+    void on_printer_bar(PrinterSetting setting, int position);
+    void on_exit();
     // Lattice constants.
-    void 格子定数_Click();
+    void on_open_lattice_panel();
     /// 開く and Ctrl+O: a file dialog for a crystal file.
-    void 開く_Click();
-    void 格子OK_Click();
-    void 格子選択_Activated(int index);
-    void 投影法_Activated(int index);
+    void on_open_crystal_file();
+    void on_lattice_ok();
+    void on_named_cell_chosen(int index);
+    void on_projection_kind_chosen(int index);
     /// 極: opens (or closes) the panel of the user's own entries.
-    void 極_Click();
+    void on_open_user_panel();
     /// The right button goes down at (x, y) twips: what the point reads before the press
     /// picks, kept for the menu its release may open.
-    void PictureStereo_RightPress(double x, double y);
+    void on_picture_right_press(double x, double y);
     /// The picture's context menu at (x, y) twips (a right click without a drag): what the point
     /// read when the button went down there, else what it reads now.
-    void PictureStereo_ContextMenu(double x, double y);
+    void on_picture_context_menu(double x, double y);
     /// Closes the lattice panel without taking its boxes over.
     void close_lattice_panel();
     /// The six boxes of the lattice panel show `cell`.
-    void show_lattice(const LatticeConstants& cell);
+    void show_lattice(const crystal::Cell& cell);
     /// 空間群, 最大指数 and 消滅則 show the choice in force.
     void show_crystal_choice();
     /// The line under 空間群 names the symmetry an empty box gives for the cell in the boxes.
@@ -196,6 +197,10 @@ class Form1Stereo : public QWidget {
     QPushButton* ウルフOK_ = nullptr;
     /// VScroll4 … VScroll11 and their boxes, in the order of NetSetting.
     std::array<RangeScrollBar*, 8> net_bars_{};
+    /// Where each spin bar was last seen (VScroll1 … VScroll3 in the order of IndexBox, VScroll4
+    /// … VScroll11 in the order of NetSetting): a Change steps once from there (spin_step).
+    std::array<std::int16_t, 3> index_bar_last_{};
+    std::array<std::int16_t, 8> net_bar_last_{};
     std::array<QLineEdit*, 8> net_boxes_{};
 
     // Printer panel.
@@ -222,7 +227,7 @@ class Form1Stereo : public QWidget {
     QSpinBox* 最大指数_ = nullptr;
     QCheckBox* 消滅則_ = nullptr;
     /// The lattice in force before the last one the panel took over (the cube at first).
-    LatticeConstants previous_lattice_{};
+    crystal::Cell previous_lattice_{};
 
     // The user's own entries: the button and its panel.
     QPushButton* 極_ = nullptr;

@@ -61,10 +61,10 @@ OrientationPanel::OrientationPanel(QWidget* window, const Controls& controls, Pr
     turn_ = qobject_cast<QPushButton*>(controls("方位回す"));
     write_box(step_, qs(box_text(st_.arrow_degrees)));
 
-    connect(button_, &QPushButton::clicked, this, &OrientationPanel::方位_Click);
-    connect(ok_, &QPushButton::clicked, this, &OrientationPanel::OK_Click);
+    connect(button_, &QPushButton::clicked, this, &OrientationPanel::on_open);
+    connect(ok_, &QPushButton::clicked, this, &OrientationPanel::on_ok);
     connect(close_, &QPushButton::clicked, this, &OrientationPanel::close_panel);
-    connect(turn_, &QPushButton::clicked, this, &OrientationPanel::回す_Click);
+    connect(turn_, &QPushButton::clicked, this, &OrientationPanel::on_turn_about_direction);
     for (QLineEdit* b : angles_) {
         connect(b, &QLineEdit::textEdited, this, [this] {
             angles_edited_ = true;
@@ -81,9 +81,10 @@ OrientationPanel::OrientationPanel(QWidget* window, const Controls& controls, Pr
         b->installEventFilter(this); // a pasted matrix fills all nine
     }
     connect(step_, &QLineEdit::returnPressed, this, &OrientationPanel::take_step);
-    connect(turn_angle_, &QLineEdit::returnPressed, this, &OrientationPanel::回す_Click);
+    connect(turn_angle_, &QLineEdit::returnPressed, this,
+            &OrientationPanel::on_turn_about_direction);
     for (QLineEdit* b : uvw_)
-        connect(b, &QLineEdit::returnPressed, this, &OrientationPanel::回す_Click);
+        connect(b, &QLineEdit::returnPressed, this, &OrientationPanel::on_turn_about_direction);
     for (QWidget* c : frame_->findChildren<QWidget*>())
         c->installEventFilter(this); // Esc closes the panel
 
@@ -107,8 +108,8 @@ bool OrientationPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::array<double, 11> OrientationPanel::view_key() const {
-    return {st_.ht, st_.kt, st_.lt,     st_.Coss,  st_.Sins,  st_.at,
-            st_.bt, st_.ct, st_.alphat, st_.betat, st_.gammat};
+    return {st_.centre_h, st_.centre_k, st_.centre_l,   st_.turn_cos,  st_.turn_sin,  st_.cell.a,
+            st_.cell.b,   st_.cell.c,   st_.cell.alpha, st_.cell.beta, st_.cell.gamma};
 }
 
 void OrientationPanel::view_may_have_changed() {
@@ -128,7 +129,7 @@ void OrientationPanel::show_view() {
         write_box(matrix_[i], qs(texts->matrix[i]));
 }
 
-void OrientationPanel::方位_Click() {
+void OrientationPanel::on_open() {
     if (frame_->isVisible()) {
         close_panel();
         return;
@@ -183,7 +184,7 @@ void OrientationPanel::take_matrix() {
     emit view_changed();
 }
 
-void OrientationPanel::OK_Click() {
+void OrientationPanel::on_ok() {
     // The step, when it was changed; then the angles or the matrix, whichever was typed last.
     if (step_->text() != qs(box_text(st_.arrow_degrees))) {
         const OrientationEntry entry = enter_arrow_step(st_, step_->text().toStdString());
@@ -201,7 +202,7 @@ void OrientationPanel::OK_Click() {
         take_angles();
 }
 
-void OrientationPanel::回す_Click() {
+void OrientationPanel::on_turn_about_direction() {
     const TurnAxis axis = about_pick_->isChecked()     ? TurnAxis::Pick
                           : about_centre_->isChecked() ? TurnAxis::Centre
                                                        : TurnAxis::Direction;

@@ -44,10 +44,10 @@ class OrientationPanel : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void 方位_Click();
+    void on_open();
     void close_panel();
-    void OK_Click();
-    void 回す_Click();
+    void on_ok();
+    void on_turn_about_direction();
     void take_step();
     void take_angles();
     void take_matrix();

@@ -2,6 +2,7 @@
 
 #include "panels/user_entries.h"
 #include "poles/crystal_labels.h"
+#include "render/output_mapping.h"
 #include "render/pens.h"
 
 #include <QCheckBox>
@@ -18,11 +19,12 @@ namespace tamsel {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+int whole_pixels(int twips) {
+    return static_cast<int>(twips / kTwipsPerPixel);
+}
 
 QRect twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-            height / kTwipsPerPixel};
+    return {whole_pixels(left), whole_pixels(top), whole_pixels(width), whole_pixels(height)};
 }
 
 QString qs(const std::string& utf8) {

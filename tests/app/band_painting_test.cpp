@@ -193,13 +193,13 @@ class BandPaintingTest : public QObject {
             st.thin_interval = 1;
             st.limit_r = 0;
             st.thick_width = 3;
-            st.MapD = 12.5;
+            st.map_diameter = 12.5;
         };
         const Setup hexagonal = [](ProjectionState& st) {
             QVERIFY(apply_lattice(st, {2.95, 2.95, 4.68, 90, 90, 120}).accepted);
-            st.ht = 0;
-            st.kt = 0;
-            st.lt = 1;
+            st.centre_h = 0;
+            st.centre_k = 0;
+            st.centre_l = 1;
         };
         const Setup traces = [](ProjectionState& st) {
             UserEntry trace;
@@ -235,7 +235,7 @@ class BandPaintingTest : public QObject {
         auto st = std::make_unique<ProjectionState>();
         DisplayList list(std::make_shared<QtTextMetrics>());
         st->picture = &list;
-        st->ht = st->kt = st->lt = 1;
+        st->centre_h = st->centre_k = st->centre_l = 1;
         st->wulff_shown = 1;
         setup(*st);
         QVERIFY(calc_stereo(*st));

@@ -96,7 +96,7 @@ class FigureSaveTest : public QObject {
     void init() {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         type("h", "1");
         type("k", "1");

@@ -199,7 +199,7 @@ class Form1StereoTest : public QObject {
 
     QString text(const char* box) { return window_test::caption_of(find(box)); }
 
-    void reveal() { w_->Timer1_Timer(); }
+    void reveal() { w_->on_splash_timer(); }
 
     void click(const char* button, int times = 1) {
         for (int i = 0; i < times; ++i)
@@ -297,7 +297,7 @@ class Form1StereoTest : public QObject {
 
     // The layout table holds every specified control at its specified place, under one name
     // each.
-    void specifiedPlaces() {
+    void everyControlStandsAtItsPlace() {
         std::set<std::string_view> names;
         for (const ControlRow& row : window_layout())
             QVERIFY2(names.insert(row.name).second, row.name);
@@ -407,7 +407,7 @@ class Form1StereoTest : public QObject {
         QVERIFY(timer->isActive());
         QVERIFY(timer->isSingleShot());
         QCOMPARE(timer->interval(), 1000);
-        QCOMPARE(w_->state().fincalc, 0);
+        QCOMPARE(w_->state().projection_stands, false);
 
         // One second later the timer reveals the layout, once.
         QSignalSpy fired(timer, &QTimer::timeout);
@@ -423,7 +423,7 @@ class Form1StereoTest : public QObject {
         QVERIFY(find("印刷設定")->isVisible());
         QCOMPARE(text("ウルフネット"), QString::fromUtf8("ウルフネット非表示"));
         QVERIFY(w_->picture().ops().empty());
-        QCOMPARE(w_->state().fincalc, 0);
+        QCOMPARE(w_->state().projection_stands, false);
 
         // Resizing moves and scales nothing.
         const QRect calc = find("計算")->geometry();
@@ -436,17 +436,17 @@ class Form1StereoTest : public QObject {
 
     void startUpState() {
         const ProjectionState& st = w_->state();
-        QCOMPARE(st.ht, 1.0);
-        QCOMPARE(st.kt, 0.0);
-        QCOMPARE(st.lt, 0.0);
-        QCOMPARE(st.MapD, 20.0);
+        QCOMPARE(st.centre_h, 1.0);
+        QCOMPARE(st.centre_k, 0.0);
+        QCOMPARE(st.centre_l, 0.0);
+        QCOMPARE(st.map_diameter, 20.0);
         QCOMPARE(st.thick_interval, 10.0);
         QCOMPARE(st.thin_interval, 2.0);
         QCOMPARE(st.thick_width, 3.0);
         QCOMPARE(st.thin_width, 1.0);
         QCOMPARE(st.limit_r, 15000.0);
-        QCOMPARE(st.pr_cnt_x, 5700.0);
-        QCOMPARE(st.pr_cnt_y, 7000.0);
+        QCOMPARE(st.page_centre_x, 5700.0);
+        QCOMPARE(st.page_centre_y, 7000.0);
         QCOMPARE(st.picture, static_cast<const Surface*>(&w_->picture()));
         QVERIFY(find<QRadioButton>("方位指定Option")->isChecked());
         QVERIFY(!find<QRadioButton>("自由回転Option")->isChecked());
@@ -473,17 +473,17 @@ class Form1StereoTest : public QObject {
         QVERIFY(!w_->picture().ops().empty());
 
         type("h", QStringLiteral("2"), true);
-        QCOMPARE(w_->state().ht, 2.0);
+        QCOMPARE(w_->state().centre_h, 2.0);
         QCOMPARE(text("h"), QStringLiteral("2")); // no line break added
         type("k", QStringLiteral("abc"), true);
-        QCOMPARE(w_->state().kt, 0.0);
+        QCOMPARE(w_->state().centre_k, 0.0);
         QCOMPARE(text("k"), QStringLiteral("0"));
         QCOMPARE(w_->picture().revision(), drawn);
 
         // Other keys simply go into the box.
         type("l", QStringLiteral("0.5"), false);
         QCOMPARE(text("l"), QStringLiteral("0.5"));
-        QCOMPARE(w_->state().lt, 0.0);
+        QCOMPARE(w_->state().centre_l, 0.0);
     }
 
     void calculateShowsTheIndicesInForce() {
@@ -491,8 +491,8 @@ class Form1StereoTest : public QObject {
         type("h", QStringLiteral("5"), false);
         click("計算");
         QCOMPARE(indices(), QStringLiteral("1 0 0"));
-        QCOMPARE(w_->state().ht, 1.0);
-        QCOMPARE(w_->state().fincalc, 1);
+        QCOMPARE(w_->state().centre_h, 1.0);
+        QCOMPARE(w_->state().projection_stands, true);
         QVERIFY(!w_->picture().ops().empty());
     }
 
@@ -503,7 +503,7 @@ class Form1StereoTest : public QObject {
         const std::size_t ops = w_->picture().ops().size();
 
         click_arrow("VScroll1", false); // 1 0 0 → 0 0 0
-        QCOMPARE(w_->state().ht, 0.0);
+        QCOMPARE(w_->state().centre_h, 0.0);
         QCOMPARE(indices(), QStringLiteral("0 0 0"));
         QCOMPARE(w_->picture().revision(), drawn);
         QCOMPARE(w_->picture().ops().size(), ops);
@@ -521,7 +521,7 @@ class Form1StereoTest : public QObject {
         reveal();
         set_indices("0", "0", "0");
         click("計算");
-        QCOMPARE(w_->state().fincalc, 0);
+        QCOMPARE(w_->state().projection_stands, false);
         QVERIFY(w_->picture().ops().empty());
         QVERIFY(notice()->isVisible());
         QVERIFY(notice()->text().contains(QString::fromUtf8("投影方位")));
@@ -549,14 +549,14 @@ class Form1StereoTest : public QObject {
         type("Map径", QStringLiteral("12.5"), true);
         QVERIFY(!notice()->isVisible());
         type("Map径", typed, true);
-        QCOMPARE(w_->state().MapD, mapD);
+        QCOMPARE(w_->state().map_diameter, mapD);
         QCOMPARE(text("Map径"), shown);
         QCOMPARE(notice()->isVisible(), refused);
         if (refused) {
             QVERIFY(notice()->text().contains(QString::fromUtf8("Map径")));
             // The message does not hold the user up: typing goes on in the box.
             type("Map径", QStringLiteral("15"), true);
-            QCOMPARE(w_->state().MapD, 15.0);
+            QCOMPARE(w_->state().map_diameter, 15.0);
         }
     }
 
@@ -564,7 +564,7 @@ class Form1StereoTest : public QObject {
         reveal();
         type("h", QStringLiteral("3"), true);
         type("h", QStringLiteral("1e400"), true);
-        QCOMPARE(w_->state().ht, 3.0);
+        QCOMPARE(w_->state().centre_h, 3.0);
         QCOMPARE(text("h"), QStringLiteral("3"));
         QVERIFY(notice()->isVisible());
         QVERIFY(notice()->text().contains(QStringLiteral("1e400")));
@@ -581,10 +581,10 @@ class Form1StereoTest : public QObject {
         click("Command2");
         const ProjectionState& st = w_->state();
         QCOMPARE(indices(), shown);
-        QCOMPARE(st.ht, 1.0);
-        QCOMPARE(st.Coss, 1.0);
-        QCOMPARE(st.Sins, 0.0);
-        QCOMPARE(st.fMouseDown, 0);
+        QCOMPARE(st.centre_h, 1.0);
+        QCOMPARE(st.turn_cos, 1.0);
+        QCOMPARE(st.turn_sin, 0.0);
+        QCOMPARE(st.pick_waits_for_top, false);
         QVERIFY(w_->picture().ops().empty());
     }
 
@@ -622,9 +622,12 @@ class Form1StereoTest : public QObject {
         click(qPrintable(arrow), presses);
         QCOMPARE(indices(), shown);
         const ProjectionState& st = w_->state();
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(st.ht).arg(st.kt).arg(st.lt), shown);
-        QVERIFY2(std::abs(st.Coss - coss) < 1e-5, qPrintable(QString::number(st.Coss, 'g', 9)));
-        QVERIFY2(std::abs(st.Sins - sins) < 1e-5, qPrintable(QString::number(st.Sins, 'g', 9)));
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(st.centre_h).arg(st.centre_k).arg(st.centre_l),
+                 shown);
+        QVERIFY2(std::abs(st.turn_cos - coss) < 1e-5,
+                 qPrintable(QString::number(st.turn_cos, 'g', 9)));
+        QVERIFY2(std::abs(st.turn_sin - sins) < 1e-5,
+                 qPrintable(QString::number(st.turn_sin, 'g', 9)));
     }
 
     // Direction 1 0 0: [1 0 1] stands at (6157, 4050) twips; a click at about (7000, 4050)
@@ -635,9 +638,9 @@ class Form1StereoTest : public QObject {
         auto* picture = find("PictureStereo");
         QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(7000 / 15, 4050 / 15));
         const ProjectionState& st = w_->state();
-        QCOMPARE(st.fMouseDown, 1);
-        QVERIFY2(std::abs(st.pointedPx - 41.42) < 0.01, qPrintable(QString::number(st.pointedPx)));
-        QVERIFY(std::abs(st.pointedPy) < 1e-9);
+        QCOMPARE(st.pick_waits_for_top, true);
+        QVERIFY2(std::abs(st.picked_x - 41.42) < 0.01, qPrintable(QString::number(st.picked_x)));
+        QVERIFY(std::abs(st.picked_y) < 1e-9);
         // Its mark: a circle of radius 30 twips about the axis.
         bool marked = false;
         for (const DrawOp& op : w_->picture().ops())
@@ -646,9 +649,9 @@ class Form1StereoTest : public QObject {
         QVERIFY(marked);
 
         click("Command2");
-        QVERIFY(std::abs(st.Coss) < 1e-9);
-        QVERIFY(std::abs(st.Sins - 1) < 1e-9);
-        QCOMPARE(st.fMouseDown, 0);
+        QVERIFY(std::abs(st.turn_cos) < 1e-9);
+        QVERIFY(std::abs(st.turn_sin - 1) < 1e-9);
+        QCOMPARE(st.pick_waits_for_top, false);
         QCOMPARE(indices(), QStringLiteral("1 0 0"));
     }
 
@@ -660,12 +663,12 @@ class Form1StereoTest : public QObject {
         // 40 px right and 40 px up of the centre (300, 270) px.
         QTest::mouseClick(find("PictureStereo"), Qt::LeftButton, Qt::NoModifier, QPoint(340, 230));
         const ProjectionState& st = w_->state();
-        QVERIFY(std::abs(st.pointedPx - 15) < 1e-9); // 600 twips / (2 · 20)
-        QVERIFY(std::abs(st.pointedPy - 15) < 1e-9);
+        QVERIFY(std::abs(st.picked_x - 15) < 1e-9); // 600 twips / (2 · 20)
+        QVERIFY(std::abs(st.picked_y - 15) < 1e-9);
         click("Command2");
         // The picked direction, 45°, goes to 90°: a turn of +45°.
-        QVERIFY(std::abs(st.Coss - std::sqrt(0.5)) < 1e-9);
-        QVERIFY(std::abs(st.Sins - std::sqrt(0.5)) < 1e-9);
+        QVERIFY(std::abs(st.turn_cos - std::sqrt(0.5)) < 1e-9);
+        QVERIFY(std::abs(st.turn_sin - std::sqrt(0.5)) < 1e-9);
     }
 
     // --- Lattice constants ---------------------------------------------------------------
@@ -736,9 +739,9 @@ class Form1StereoTest : public QObject {
         click("格子OK");
         QVERIFY(find("格子定数設定")->isHidden());
         const ProjectionState& st = w_->state();
-        QCOMPARE(st.at, 2.95);
-        QCOMPARE(st.ct, 4.68);
-        QCOMPARE(st.gammat, 120.0);
+        QCOMPARE(st.cell.a, 2.95);
+        QCOMPARE(st.cell.c, 4.68);
+        QCOMPARE(st.cell.gamma, 120.0);
         set_indices("0", "0", "1");
         click("計算");
         QCOMPARE(indices(), QStringLiteral("0 0 1"));
@@ -813,12 +816,12 @@ class Form1StereoTest : public QObject {
         // Nothing changed; the panel stays open with what was typed.
         const ProjectionState& st = w_->state();
         QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(st.at)
-                     .arg(st.bt)
-                     .arg(st.ct)
-                     .arg(st.alphat)
-                     .arg(st.betat)
-                     .arg(st.gammat),
+                     .arg(st.cell.a)
+                     .arg(st.cell.b)
+                     .arg(st.cell.c)
+                     .arg(st.cell.alpha)
+                     .arg(st.cell.beta)
+                     .arg(st.cell.gamma),
                  QStringLiteral("1 1 1 90 90 90"));
         QCOMPARE(w_->picture().revision(), revision);
         QCOMPARE(w_->picture().ops().size(), ops);
@@ -839,8 +842,8 @@ class Form1StereoTest : public QObject {
         QCOMPARE(hex[2], QStringLiteral("4.899")); // 3·√(8/3), to 4 decimals
         QCOMPARE(hex.mid(3).join(' '), QStringLiteral("90 90 120"));
         click("格子OK");
-        QCOMPARE(w_->state().gammat, 120.0);
-        QCOMPARE(w_->state().ct, 4.899); // the value in force is the value shown
+        QCOMPARE(w_->state().cell.gamma, 120.0);
+        QCOMPARE(w_->state().cell.c, 4.899); // the value in force is the value shown
         click("格子定数");
         emit choice->activated(2); // the cell before: the cube
         QCOMPARE(lattice_boxes(), QStringLiteral("1 1 1 90 90 90"));
@@ -850,7 +853,7 @@ class Form1StereoTest : public QObject {
         // Enter in a box is the panel's OK.
         QTest::keyClick(find<QLineEdit>("格子γ"), Qt::Key_Return);
         QVERIFY(find("格子定数設定")->isHidden());
-        QCOMPARE(w_->state().gammat, 90.0);
+        QCOMPARE(w_->state().cell.gamma, 90.0);
     }
 
     // The panel closes without taking its boxes over: Esc in a box, 閉じる, and a second click
@@ -870,8 +873,8 @@ class Form1StereoTest : public QObject {
             else
                 click(how);
             QVERIFY2(panel->isHidden(), how);
-            QCOMPARE(w_->state().at, 1.0);
-            QCOMPARE(w_->state().gammat, 90.0);
+            QCOMPARE(w_->state().cell.a, 1.0);
+            QCOMPARE(w_->state().cell.gamma, 90.0);
             QCOMPARE(w_->picture().revision(), revision);
         };
         close_with("Esc");
@@ -947,8 +950,8 @@ class Form1StereoTest : public QObject {
             QStringLiteral("/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif")));
         const ProjectionState& st = w_->state();
         QVERIFY(st.space_group && st.space_group->number() == 194);
-        QCOMPARE(st.gammat, 120.0);
-        QCOMPARE(st.fincalc, 1); // drawn at once
+        QCOMPARE(st.cell.gamma, 120.0);
+        QCOMPARE(st.projection_stands, true); // drawn at once
         const QString caption = picture_texts().first();
         QVERIFY(caption.contains(QStringLiteral("P 63/m m c")));
         QVERIFY(caption.contains(QString::fromStdString(st.crystal_name)));
@@ -1037,12 +1040,12 @@ class Form1StereoTest : public QObject {
         // A click on the panel is not a pick on the picture under it.
         QTest::mouseClick(find("Label9"), Qt::LeftButton);
         QTest::mouseClick(find("プリンター設定"), Qt::LeftButton, Qt::NoModifier, QPoint(250, 5));
-        QCOMPARE(w_->state().fMouseDown, 0);
+        QCOMPARE(w_->state().pick_waits_for_top, false);
         click_arrow("pr_cnt_xHScroll1", false); // the right arrow
-        QCOMPARE(w_->state().pr_cnt_x, 5701.0);
+        QCOMPARE(w_->state().page_centre_x, 5701.0);
         QCOMPARE(text("pr_cnt_xText1"), QStringLiteral("5701"));
         click_arrow("pr_cnt_yVScroll12", true);
-        QCOMPARE(w_->state().pr_cnt_y, 6999.0);
+        QCOMPARE(w_->state().page_centre_y, 6999.0);
         QCOMPARE(text("pr_cnt_yText1"), QStringLiteral("6999"));
         click_arrow("Limit_r_HScroll1", true); // the left arrow
         QCOMPARE(w_->state().limit_r, 14999.0);

@@ -82,9 +82,9 @@ class LongUseTest : public QObject {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         const DisplayList& picture = w_->picture();
-        const double map_d = w_->state().MapD;
+        const double map_d = w_->state().map_diameter;
         QPushButton* const arrows[] = {button("左回転"), button("上回転"), button("右回転"),
                                        button("下回転"), button("左回転")};
         QPushButton* const calculate = button("計算");

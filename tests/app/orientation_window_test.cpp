@@ -94,7 +94,7 @@ class OrientationWindowTest : public QObject {
     void init() {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     }
     void cleanup() { w_.reset(); }
@@ -135,9 +135,9 @@ class OrientationWindowTest : public QObject {
         type_line("方位φ2", QStringLiteral("45"));
         click("方位OK");
         QCOMPARE(angles(), QStringLiteral("30 54.7356 45"));
-        QCOMPARE(indices(),
-                 QString::fromStdString(box_text(w_->state().ht) + ' ' + box_text(w_->state().kt) +
-                                        ' ' + box_text(w_->state().lt)));
+        QCOMPARE(indices(), QString::fromStdString(box_text(w_->state().centre_h) + ' ' +
+                                                   box_text(w_->state().centre_k) + ' ' +
+                                                   box_text(w_->state().centre_l)));
 #ifdef TAMSEL_RENDER_PATH
         QTemporaryDir dir;
         const QString json = dir.filePath(QStringLiteral("o.json"));
@@ -188,9 +188,9 @@ class OrientationWindowTest : public QObject {
         click("方位OK");
         QVERIFY(text("notice").contains(QStringLiteral("回転を表していません")));
         QCOMPARE(text("方位g12"), QStringLiteral("0.1")); // kept for correcting
-        QCOMPARE(st.ht, 1.0);
-        QCOMPARE(st.kt, 0.0);
-        QCOMPARE(st.Coss, 1.0);
+        QCOMPARE(st.centre_h, 1.0);
+        QCOMPARE(st.centre_k, 0.0);
+        QCOMPARE(st.turn_cos, 1.0);
         QCOMPARE(w_->picture().revision(), revision);
         QCOMPARE(w_->picture().ops().size(), ops);
         QCOMPARE(indices(), QStringLiteral("1 0 0"));
@@ -224,9 +224,9 @@ class OrientationWindowTest : public QObject {
         QVERIFY2(std::abs(std::acos(s[2]) / kDegree - dragged) < 1e-9,
                  qPrintable(QString::number(std::acos(s[2]) / kDegree, 'g', 12)));
         QVERIFY(s[0] > 0 && std::abs(s[1]) < 1e-12); // to the right
-        QCOMPARE(indices(),
-                 QString::fromStdString(box_text(w_->state().ht) + ' ' + box_text(w_->state().kt) +
-                                        ' ' + box_text(w_->state().lt)));
+        QCOMPARE(indices(), QString::fromStdString(box_text(w_->state().centre_h) + ' ' +
+                                                   box_text(w_->state().centre_k) + ' ' +
+                                                   box_text(w_->state().centre_l)));
         QVERIFY(indices() != QStringLiteral("1 0 0"));
         // The pole (1 0 0) is drawn where the pointer was released.
         const auto& st = w_->state();
@@ -249,29 +249,30 @@ class OrientationWindowTest : public QObject {
         QSignalSpy menus(picture, &QWidget::customContextMenuRequested);
         const auto ops = w_->picture().ops();
         const ProjectionState& st = w_->state();
-        const double ht = st.ht, kt = st.kt, lt = st.lt, coss = st.Coss, sins = st.Sins;
+        const double h_before = st.centre_h, k_before = st.centre_k, l_before = st.centre_l,
+                     coss = st.turn_cos, sins = st.turn_sin;
 
         QTest::mousePress(picture, Qt::RightButton, Qt::NoModifier, QPoint(350, 250));
         const auto picked = w_->picture().ops();
         for (int x = 360; x <= 460; x += 20)
             QTest::mouseMove(picture, QPoint(x, 250 + (x - 350) / 2));
-        QVERIFY(st.Coss != coss || st.ht != ht);
+        QVERIFY(st.turn_cos != coss || st.centre_h != h_before);
         QTest::keyClick(find("h"), Qt::Key_Escape);
-        QCOMPARE(st.ht, ht);
-        QCOMPARE(st.kt, kt);
-        QCOMPARE(st.lt, lt);
-        QCOMPARE(st.Coss, coss);
-        QCOMPARE(st.Sins, sins);
+        QCOMPARE(st.centre_h, h_before);
+        QCOMPARE(st.centre_k, k_before);
+        QCOMPARE(st.centre_l, l_before);
+        QCOMPARE(st.turn_cos, coss);
+        QCOMPARE(st.turn_sin, sins);
         QVERIFY(w_->picture().ops() == picked); // the picture as the press left it
         QTest::mouseMove(picture, QPoint(200, 200));
         QTest::mouseRelease(picture, Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
-        QCOMPARE(st.Coss, coss);
+        QCOMPARE(st.turn_cos, coss);
         QCOMPARE(indices(), QStringLiteral("1 1 0"));
         QCOMPARE(menus.count(), 0);
 
         QTest::mouseClick(picture, Qt::RightButton, Qt::NoModifier, QPoint(350, 250));
         QCOMPARE(menus.count(), 1);
-        QCOMPARE(st.fMouseDown, 1);
+        QCOMPARE(st.pick_waits_for_top, true);
         QVERIFY(st.pick.has_value());
         QVERIFY(!(w_->picture().ops() == ops));
     }
@@ -297,7 +298,7 @@ class OrientationWindowTest : public QObject {
         type_line("方位刻み", QStringLiteral("5"), true);
         click("左回転");
         const ProjectionState& st = w_->state();
-        for (const double index : {st.ht, st.kt, st.lt})
+        for (const double index : {st.centre_h, st.centre_k, st.centre_l})
             QVERIFY2(std::abs(index * 100 - std::round(index * 100)) < 1e-9, qPrintable(indices()));
     }
 
@@ -311,7 +312,8 @@ class OrientationWindowTest : public QObject {
         type_line("方位w", QStringLiteral("0"), true);
         // About [1 0 0], at the centre: an in-plane quarter turn.
         QCOMPARE(indices(), QStringLiteral("1 0 0"));
-        QVERIFY(std::abs(w_->state().Sins - 1) < 1e-12 || std::abs(w_->state().Sins + 1) < 1e-12);
+        QVERIFY(std::abs(w_->state().turn_sin - 1) < 1e-12 ||
+                std::abs(w_->state().turn_sin + 1) < 1e-12);
         QTest::mouseClick(find<QRadioButton>("方位軸ピック"), Qt::LeftButton);
         QTest::mouseClick(find("PictureStereo"), Qt::LeftButton, Qt::NoModifier, QPoint(440, 270));
         QVERIFY(w_->state().pick.has_value());

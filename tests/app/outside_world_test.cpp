@@ -9,6 +9,7 @@
 // and need root.
 #include "app/window/form1stereo.h"
 #include "app/window/print_job.h"
+#include "dialog_answers.h"
 #include "print_test_pdf.h"
 #include "window_test_helpers.h"
 
@@ -32,6 +33,9 @@ using namespace tamsel;
 using namespace print_test;
 
 namespace {
+
+using tamsel::window_test::DialogAnswers;
+using tamsel::window_test::press;
 
 /// Runs a command through bash in the source tree (to reach scripts/print_spooler.sh); its
 /// output, or nothing when it fails.
@@ -75,43 +79,6 @@ void wait_for_queue_empty(const QString& queue) {
             return;
         QTest::qWait(200);
     }
-}
-
-/// Answers the modal dialogs as they come up, each by its object name; keeps what it saw.
-class DialogAnswers : public QObject {
-  public:
-    using Answer = std::function<void(QWidget*)>;
-    explicit DialogAnswers(std::map<QString, Answer> answers) : answers_(std::move(answers)) {
-        connect(&timer_, &QTimer::timeout, this, &DialogAnswers::poll);
-        timer_.start(5);
-    }
-    QStringList seen;
-    QStringList texts;
-
-  private:
-    void poll() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == last_)
-            return;
-        last_ = w;
-        seen << w->objectName();
-        if (auto* box = qobject_cast<QMessageBox*>(w))
-            texts << box->text();
-        const auto it = answers_.find(w->objectName());
-        if (it != answers_.end())
-            it->second(w);
-        else if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->reject(); // an unexpected dialog never holds the run up
-        else
-            w->close();
-    }
-    std::map<QString, Answer> answers_;
-    QTimer timer_;
-    QPointer<QWidget> last_;
-};
-
-DialogAnswers::Answer press(QMessageBox::StandardButton button) {
-    return [button](QWidget* w) { static_cast<QMessageBox*>(w)->button(button)->click(); };
 }
 
 /// A small tmpfs mounted on a fresh folder for the length of a test; unmounted at the end.
@@ -177,8 +144,10 @@ class OutsideWorldTest : public QObject {
 
     /// What printing must leave as it was: the state the user sees and the picture.
     struct Seen {
-        double ht, kt, lt, Coss, Sins, MapD;
-        int n_poles, n_axes, fincalc, wulff_shown;
+        double centre_h, centre_k, centre_l, turn_cos, turn_sin, map_diameter;
+        int n_poles, n_axes;
+        bool projection_stands;
+        int wulff_shown;
         std::vector<double> poles;
         QStringList boxes;
         unsigned long revision;
@@ -187,15 +156,15 @@ class OutsideWorldTest : public QObject {
 
     Seen seen() {
         const ProjectionState& st = w_->state();
-        Seen s{st.ht,
-               st.kt,
-               st.lt,
-               st.Coss,
-               st.Sins,
-               st.MapD,
+        Seen s{st.centre_h,
+               st.centre_k,
+               st.centre_l,
+               st.turn_cos,
+               st.turn_sin,
+               st.map_diameter,
                st.n_poles,
                st.n_axes,
-               st.fincalc,
+               st.projection_stands,
                st.wulff_shown,
                {},
                {},
@@ -214,15 +183,15 @@ class OutsideWorldTest : public QObject {
         const ProjectionState& st = w_->state();
         QCOMPARE(st.picture, static_cast<const Surface*>(&w_->picture()));
         const Seen now = seen();
-        QCOMPARE(now.ht, before.ht);
-        QCOMPARE(now.kt, before.kt);
-        QCOMPARE(now.lt, before.lt);
-        QCOMPARE(now.Coss, before.Coss);
-        QCOMPARE(now.Sins, before.Sins);
-        QCOMPARE(now.MapD, before.MapD);
+        QCOMPARE(now.centre_h, before.centre_h);
+        QCOMPARE(now.centre_k, before.centre_k);
+        QCOMPARE(now.centre_l, before.centre_l);
+        QCOMPARE(now.turn_cos, before.turn_cos);
+        QCOMPARE(now.turn_sin, before.turn_sin);
+        QCOMPARE(now.map_diameter, before.map_diameter);
         QCOMPARE(now.n_poles, before.n_poles);
         QCOMPARE(now.n_axes, before.n_axes);
-        QCOMPARE(now.fincalc, before.fincalc);
+        QCOMPARE(now.projection_stands, before.projection_stands);
         QCOMPARE(now.wulff_shown, before.wulff_shown);
         QVERIFY(now.poles == before.poles);
         QCOMPARE(now.boxes, before.boxes);
@@ -243,7 +212,7 @@ class OutsideWorldTest : public QObject {
         click("ウルフネット");
         click("計算");
         click("左回転");
-        QCOMPARE(w_->state().fincalc, 1);
+        QCOMPARE(w_->state().projection_stands, true);
         QCOMPARE(w_->state().wulff_shown, 1);
     }
 
@@ -283,7 +252,7 @@ class OutsideWorldTest : public QObject {
         qunsetenv("PRINTER");
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         project();
     }
 

@@ -108,7 +108,7 @@ class PictureBoxTest : public QObject {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-        w_->Timer1_Timer(); // the splash gives way to the window
+        w_->on_splash_timer(); // the splash gives way to the window
     }
     void cleanup() { w_.reset(); }
 

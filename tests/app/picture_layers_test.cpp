@@ -36,9 +36,9 @@ struct Picture {
 
     Picture() {
         st.picture = &list;
-        st.ht = 1;
-        st.kt = 1;
-        st.lt = 1;
+        st.centre_h = 1;
+        st.centre_k = 1;
+        st.centre_l = 1;
         st.wulff_shown = 1;
     }
     void project() { QVERIFY(calc_stereo(st)); }
@@ -123,12 +123,12 @@ class PictureLayersTest : public QObject {
              }},
             {"net alone before any projection",
              [](Picture& p) {
-                 p.st.fincalc = 0;
+                 p.st.projection_stands = false;
                  apply_wulff_settings(p.st);
              }},
             {"another direction, same net",
              [](Picture& p) {
-                 p.st.lt = 0;
+                 p.st.centre_l = 0;
                  p.project();
              }},
             {"a pick standing",
@@ -156,14 +156,14 @@ class PictureLayersTest : public QObject {
                  p.st.thick_style = 6;
                  p.project();
              }},
-            {"MapD 12.5",
+            {"map diameter 12.5",
              [](Picture& p) {
-                 p.st.MapD = 12.5;
+                 p.st.map_diameter = 12.5;
                  p.project();
              }},
-            {"MapD 3",
+            {"map diameter 3",
              [](Picture& p) {
-                 p.st.MapD = 3;
+                 p.st.map_diameter = 3;
                  p.project();
              }},
             {"thick interval 15",
@@ -208,7 +208,7 @@ class PictureLayersTest : public QObject {
                 QTest::addRow("ratio %g, %s", ratio, row.name) << ratio << QPointF() << row.change;
         // The box within a window: at 1.5 an odd offset puts its corner half-way into a pixel.
         for (double ratio : {1.0, 1.5, 2.0})
-            QTest::addRow("ratio %g, box at (33, 97), MapD 12.5", ratio)
+            QTest::addRow("ratio %g, box at (33, 97), map diameter 12.5", ratio)
                 << ratio << QPointF(33, 97) << rows[8].change;
     }
     void layeredIsTheReplay() {

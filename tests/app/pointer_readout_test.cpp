@@ -70,7 +70,7 @@ class PointerReadoutTest : public QObject {
     PointerReadout* pointer() { return w_->findChild<PointerReadout*>(); }
 
     void reveal_and_project() {
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         QTest::mouseClick(find<QPushButton>("計算"), Qt::LeftButton);
     }
 
@@ -102,7 +102,7 @@ class PointerReadoutTest : public QObject {
     void cleanup() { w_.reset(); }
 
     void theReadoutStandsRightOfTheDownArrow() {
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         auto* label = find<QLabel>("readout");
         QVERIFY(label->isVisible());
         QCOMPARE(label->geometry(), QRect(Form1Stereo::pixels(5355), Form1Stereo::pixels(9750),
@@ -114,7 +114,7 @@ class PointerReadoutTest : public QObject {
     }
 
     void hoveringOverThe111PoleReadsItsAngleFromTheCentre() {
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         // Before the first projection the pointer reads nothing.
         move_to(QPoint(300, 270));
         QVERIFY(readout().isEmpty());
@@ -155,7 +155,7 @@ class PointerReadoutTest : public QObject {
         // 方位指定: the click picks the nearest zone axis, [1 1 0].
         QVERIFY(find<QRadioButton>("方位指定Option")->isChecked());
         QTest::mouseClick(picture(), Qt::LeftButton, Qt::NoModifier, axis_pixel(1, 1, 0));
-        QCOMPARE(w_->state().fMouseDown, 1);
+        QCOMPARE(w_->state().pick_waits_for_top, true);
         const unsigned long revision_picked = w_->picture().revision();
         const std::size_t ops_picked = w_->picture().ops().size();
         QVERIFY(revision_picked != revision_before);

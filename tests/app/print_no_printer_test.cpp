@@ -3,6 +3,7 @@
 // and offers to save the page as a PDF file, which is written whole or not at all.
 #include "app/window/print_job.h"
 #include "cycle/cycle.h"
+#include "dialog_answers.h"
 #include "print_test_pdf.h"
 #include "state/display_list.h"
 
@@ -23,6 +24,9 @@ using namespace print_test;
 
 namespace {
 
+using tamsel::window_test::DialogAnswers;
+using tamsel::window_test::press;
+
 struct Projected {
     DisplayList picture;
     DisplayList window;
@@ -34,55 +38,18 @@ struct Projected {
     }
 };
 
-/// Answers the window's modal dialogs as they come up, each by its object name, and keeps the
-/// texts of the message boxes it saw.
-class DialogAnswers : public QObject {
-  public:
-    using Answer = std::function<void(QWidget*)>;
-    explicit DialogAnswers(std::map<QString, Answer> answers) : answers_(std::move(answers)) {
-        connect(&timer_, &QTimer::timeout, this, &DialogAnswers::poll);
-        timer_.start(10);
-    }
-    QStringList seen;
-    QStringList texts;
-
-  private:
-    void poll() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == last_)
-            return;
-        last_ = w;
-        seen << w->objectName();
-        if (auto* box = qobject_cast<QMessageBox*>(w))
-            texts << box->text();
-        const auto it = answers_.find(w->objectName());
-        if (it != answers_.end()) {
-            it->second(w);
-        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-            dialog->reject();
-        }
-    }
-    std::map<QString, Answer> answers_;
-    QTimer timer_;
-    QPointer<QWidget> last_;
-};
-
-DialogAnswers::Answer click(QMessageBox::StandardButton button) {
-    return [button](QWidget* w) { static_cast<QMessageBox*>(w)->button(button)->click(); };
-}
-
 /// What printing may not change, compared field by field.
 void expect_unchanged(const Projected& before_copy, const ProjectionState& st,
                       unsigned long picture_revision, const DisplayList& picture) {
-    QCOMPARE(st.ht, before_copy.st.ht);
-    QCOMPARE(st.kt, before_copy.st.kt);
-    QCOMPARE(st.lt, before_copy.st.lt);
+    QCOMPARE(st.centre_h, before_copy.st.centre_h);
+    QCOMPARE(st.centre_k, before_copy.st.centre_k);
+    QCOMPARE(st.centre_l, before_copy.st.centre_l);
     QCOMPARE(st.n_poles, before_copy.st.n_poles);
     QCOMPARE(st.n_axes, before_copy.st.n_axes);
     QVERIFY(st.pole_x == before_copy.st.pole_x);
     QVERIFY(st.pole_y == before_copy.st.pole_y);
-    QCOMPARE(st.MapD, before_copy.st.MapD);
-    QCOMPARE(st.pr_cnt_x, before_copy.st.pr_cnt_x);
+    QCOMPARE(st.map_diameter, before_copy.st.map_diameter);
+    QCOMPARE(st.page_centre_x, before_copy.st.page_centre_x);
     QCOMPARE(picture.revision(), picture_revision);
 }
 
@@ -123,7 +90,7 @@ class PrintNoPrinterTest : public QObject {
         const QString path = dir.filePath(QStringLiteral("投影図.pdf"));
         const unsigned long revision = p.picture.revision();
         set_pdf_file_chooser([path](QWidget*) { return path; });
-        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), click(QMessageBox::Yes)}});
+        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), press(QMessageBox::Yes)}});
         print_with_fallback(nullptr, p.st);
 
         QCOMPARE(answers.seen, QStringList{QStringLiteral("printFailedQuestion")});
@@ -144,7 +111,7 @@ class PrintNoPrinterTest : public QObject {
     void fileDialogCancelledWritesNothing() {
         Projected p;
         const QStringList home_before = files_in(QDir::homePath());
-        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), click(QMessageBox::Yes)},
+        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), press(QMessageBox::Yes)},
                                {QStringLiteral("pdfSaveDialog"), [](QWidget* w) {
                                     QVERIFY(qobject_cast<QFileDialog*>(w));
                                     static_cast<QDialog*>(w)->reject();
@@ -160,7 +127,7 @@ class PrintNoPrinterTest : public QObject {
     void fallbackDeclinedWritesNothing() {
         Projected p;
         QTemporaryDir dir;
-        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), click(QMessageBox::No)}});
+        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), press(QMessageBox::No)}});
         print_with_fallback(nullptr, p.st);
         QCOMPARE(answers.seen, QStringList{QStringLiteral("printFailedQuestion")});
         QVERIFY(files_in(dir.path()).isEmpty());
@@ -174,10 +141,10 @@ class PrintNoPrinterTest : public QObject {
         const QString path = dir.filePath(QStringLiteral("missing/folder/page.pdf"));
         bool write_failed_shown = false;
         set_pdf_file_chooser([path](QWidget*) { return path; });
-        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), click(QMessageBox::Yes)},
+        DialogAnswers answers({{QStringLiteral("printFailedQuestion"), press(QMessageBox::Yes)},
                                {QStringLiteral("pdfWriteFailed"), [&](QWidget* w) {
                                     write_failed_shown = true;
-                                    click(QMessageBox::Ok)(w);
+                                    press(QMessageBox::Ok)(w);
                                 }}});
         print_with_fallback(nullptr, p.st);
         QVERIFY2(write_failed_shown, qPrintable(answers.seen.join(u',')));
@@ -227,7 +194,7 @@ class PrintNoPrinterTest : public QObject {
         QVERIFY(!pdf_words(path).contains(QStringLiteral("Tamsel")));
         const QImage page = render_page(path, 72, QDir(dir.path()));
         // The net's horizontal diameter crosses the centre of the page's projection.
-        QVERIFY(dark_near(page, (p.st.pr_cnt_x + 1000) / 20, p.st.pr_cnt_y / 20, 1));
+        QVERIFY(dark_near(page, (p.st.page_centre_x + 1000) / 20, p.st.page_centre_y / 20, 1));
     }
 };
 

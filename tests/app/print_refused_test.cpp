@@ -43,7 +43,7 @@ class PrintRefusedTest : public QObject {
                  qPrintable(outcome.message));
         QCOMPARE(st.picture, static_cast<Surface*>(&picture));
         QCOMPARE(st.n_poles, poles);
-        QCOMPARE(st.ht, 1.0);
+        QCOMPARE(st.centre_h, 1.0);
         QCOMPARE(picture.revision(), revision);
     }
 };

@@ -27,9 +27,9 @@ struct Projected {
     Projected() {
         st.picture = &picture;
         st.window_surface = &window;
-        st.ht = 1;
-        st.kt = 0;
-        st.lt = 0;
+        st.centre_h = 1;
+        st.centre_k = 0;
+        st.centre_l = 0;
         calc_stereo(st);
     }
 };
@@ -76,7 +76,8 @@ class PrintSpoolerTest : public QObject {
     }
 
     // The page of 1 0 0: header lines, the 17 pole labels, the (1 0 0) label at the centre,
-    // and the primitive circle of radius 281·MapD twips about (pr_cnt_x, pr_cnt_y).
+    // and the primitive circle of radius 281·map_diameter twips about (page_centre_x,
+    // page_centre_y).
     void pageOfTheProjection100() {
         Projected p;
         QCOMPARE(p.st.n_poles > 0, true);
@@ -88,7 +89,7 @@ class PrintSpoolerTest : public QObject {
         // What the user sees on the screen is untouched, and output is the screen again.
         QCOMPARE(p.st.picture, static_cast<Surface*>(&p.picture));
         QCOMPARE(p.picture.revision(), picture_revision);
-        QCOMPARE(p.st.ht, 1.0);
+        QCOMPARE(p.st.centre_h, 1.0);
 
         const QString words = pdf_words(pdf);
         QVERIFY2(
@@ -119,7 +120,7 @@ class PrintSpoolerTest : public QObject {
         QTemporaryDir scratch;
         const QImage page = render_page(pdf, kDpi, QDir(scratch.path()));
         QVERIFY(!page.isNull());
-        const double cx = p.st.pr_cnt_x, cy = p.st.pr_cnt_y, r = 281 * p.st.MapD;
+        const double cx = p.st.page_centre_x, cy = p.st.page_centre_y, r = 281 * p.st.map_diameter;
         int on_ring = 0, samples = 0;
         for (int deg = 0; deg < 360; deg += 3) {
             const double a = deg * std::numbers::pi / 180;
@@ -159,9 +160,9 @@ class PrintSpoolerTest : public QObject {
     void pdfFileIsThePrintedPage() {
         Projected p;
         p.st.wulff_shown = 1;
-        p.st.ht = 1;
-        p.st.kt = 1;
-        p.st.lt = 1;
+        p.st.centre_h = 1;
+        p.st.centre_k = 1;
+        p.st.centre_l = 1;
         QVERIFY(calc_stereo(p.st));
         const QString printed = print_and_collect(p.st);
         QVERIFY2(!printed.isEmpty(), "no page came out of the print queue");
@@ -229,9 +230,9 @@ class PrintSpoolerTest : public QObject {
         Projected p;
         const LatticeOutcome lattice = apply_lattice(p.st, {2.95, 2.95, 4.68, 90, 90, 120});
         QVERIFY2(lattice.accepted, lattice.reason.c_str());
-        p.st.ht = 0;
-        p.st.kt = 0;
-        p.st.lt = 1;
+        p.st.centre_h = 0;
+        p.st.centre_k = 0;
+        p.st.centre_l = 1;
         QVERIFY(calc_stereo(p.st));
         const QString pdf = print_and_collect(p.st);
         QVERIFY2(!pdf.isEmpty(), "no page came out of the print queue");
@@ -265,7 +266,7 @@ class PrintSpoolerTest : public QObject {
         QTemporaryDir scratch;
         const QImage page = render_page(pdf, kDpi, QDir(scratch.path()));
         QVERIFY(!page.isNull());
-        const double cx = p.st.pr_cnt_x, cy = p.st.pr_cnt_y, r = 281 * p.st.MapD;
+        const double cx = p.st.page_centre_x, cy = p.st.page_centre_y, r = 281 * p.st.map_diameter;
         for (int deg = 0; deg < 360; deg += 10)
             QVERIFY2(dark_near(page, on_circle(cx, cy, r, deg * std::numbers::pi / 180, kDpi).x(),
                                on_circle(cx, cy, r, deg * std::numbers::pi / 180, kDpi).y(), 1),

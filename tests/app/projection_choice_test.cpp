@@ -57,7 +57,7 @@ class ProjectionChoiceTest : public QObject {
     QString readout() { return find<QLabel>("readout")->text(); }
 
     void reveal_and_project() {
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         QTest::mouseClick(find<QPushButton>("計算"), Qt::LeftButton);
     }
 
@@ -131,7 +131,7 @@ class ProjectionChoiceTest : public QObject {
         choose("等積");
         QCOMPARE(w_->state().projection, ProjectionKind::EqualArea);
         QVERIFY(w_->picture().revision() != revision);
-        QCOMPARE(w_->state().fincalc, 1);
+        QCOMPARE(w_->state().projection_stands, true);
 
         // (1 1 1) lies 54.7356° from (1 0 0): 65.01 of the primitive circle's 100 units, that
         // is 2600.5 twips from the centre of the picture at Map径 20; its mark is drawn there
@@ -185,7 +185,7 @@ class ProjectionChoiceTest : public QObject {
 
     // Before any projection the choice is kept and the first 計算 draws with it.
     void theChoiceBeforeTheFirstProjectionIsKept() {
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         choose("等積");
         // Nothing stands and the net is off: nothing is drawn.
         for (const DrawOp& op : w_->picture().ops())

@@ -9,8 +9,8 @@
 // each delivered through the window as the windowing system delivers it, so that it lands on
 // whatever control lies on top at that point. After every event the window must keep its
 // promises: no non-finite number in the state or in any drawing call, a unit in-plane turn,
-// every Wulff setting and the printer values inside their ranges, 0 < MapD ≤ 20, output back on
-// the screen, no dialog left open, the boxes showing what the handler that ran left in
+// every Wulff setting and the printer values inside their ranges, 0 < map_diameter ≤ 20, output
+// back on the screen, no dialog left open, the boxes showing what the handler that ran left in
 // force, and 投影法 showing the projection in force. Printing and saving a figure leave the picture
 // and the tables as they were; a figure saved is a whole file of its type under the chosen name
 // exactly when no failure was told.
@@ -485,7 +485,8 @@ class RobustWindowTest : public QObject {
             return QStringLiteral("(skipped: the picture is hidden)");
         QPoint local;
         switch (r.weighted({6, 3, 1, 1})) {
-        case 0: // inside the primitive circle (radius 4000 twips about (4500, 4050) at MapD 20)
+        case 0: // inside the primitive circle (radius 4000 twips about (4500, 4050) at map_diameter
+                // 20)
             local = QPoint(300, 270) + QPoint(r.between(-266, 266), r.between(-266, 266));
             break;
         case 1: // anywhere on the picture, its edges included
@@ -960,38 +961,41 @@ class RobustWindowTest : public QObject {
     void check_fields() {
         const ProjectionState& st = w_->state();
 
-#define TAMSEL_FIELD(f) std::pair<const char*, double>(#f, st.f)
-        const std::pair<const char*, double> fields[] = {
-            TAMSEL_FIELD(ht),        TAMSEL_FIELD(kt),        TAMSEL_FIELD(lt),
-            TAMSEL_FIELD(SL1),       TAMSEL_FIELD(SL2),       TAMSEL_FIELD(SL3),
-            TAMSEL_FIELD(CS11),      TAMSEL_FIELD(CS12),      TAMSEL_FIELD(CS13),
-            TAMSEL_FIELD(CS21),      TAMSEL_FIELD(CS22),      TAMSEL_FIELD(CS23),
-            TAMSEL_FIELD(CS31),      TAMSEL_FIELD(CS32),      TAMSEL_FIELD(CS33),
-            TAMSEL_FIELD(Coss),      TAMSEL_FIELD(Sins),      TAMSEL_FIELD(xatt),
-            TAMSEL_FIELD(yatt),      TAMSEL_FIELD(zatt),      TAMSEL_FIELD(xbtt),
-            TAMSEL_FIELD(ybtt),      TAMSEL_FIELD(zbtt),      TAMSEL_FIELD(xctt),
-            TAMSEL_FIELD(yctt),      TAMSEL_FIELD(zctt),      TAMSEL_FIELD(z_xatt),
-            TAMSEL_FIELD(z_yatt),    TAMSEL_FIELD(z_zatt),    TAMSEL_FIELD(z_xbtt),
-            TAMSEL_FIELD(z_ybtt),    TAMSEL_FIELD(z_zbtt),    TAMSEL_FIELD(z_xctt),
-            TAMSEL_FIELD(z_yctt),    TAMSEL_FIELD(z_zctt),    TAMSEL_FIELD(MapD),
-            TAMSEL_FIELD(pointedPx), TAMSEL_FIELD(pointedPy), TAMSEL_FIELD(limit_r),
-            TAMSEL_FIELD(pr_cnt_x),  TAMSEL_FIELD(pr_cnt_y),  TAMSEL_FIELD(at),
-            TAMSEL_FIELD(bt),        TAMSEL_FIELD(ct),        TAMSEL_FIELD(alphat),
-            TAMSEL_FIELD(betat),     TAMSEL_FIELD(gammat),
+#define TAMSEL_FIELD(f) std::pair<std::string, double>(#f, st.f)
+        std::vector<std::pair<std::string, double>> fields = {
+            TAMSEL_FIELD(centre_h),      TAMSEL_FIELD(centre_k),      TAMSEL_FIELD(centre_l),
+            TAMSEL_FIELD(turn_cos),      TAMSEL_FIELD(turn_sin),      TAMSEL_FIELD(map_diameter),
+            TAMSEL_FIELD(picked_x),      TAMSEL_FIELD(picked_y),      TAMSEL_FIELD(limit_r),
+            TAMSEL_FIELD(page_centre_x), TAMSEL_FIELD(page_centre_y), TAMSEL_FIELD(cell.a),
+            TAMSEL_FIELD(cell.b),        TAMSEL_FIELD(cell.c),        TAMSEL_FIELD(cell.alpha),
+            TAMSEL_FIELD(cell.beta),     TAMSEL_FIELD(cell.gamma),
         };
 #undef TAMSEL_FIELD
+        const std::pair<const char*, const std::array<std::array<double, 3>, 3>*> matrices[] = {
+            {"view_matrix", &st.view_matrix},
+            {"reciprocal_axes", &st.reciprocal_axes},
+            {"direct_axes", &st.direct_axes},
+        };
+        for (const auto& [name, m] : matrices)
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    fields.emplace_back(
+                        std::string(name) + '[' + std::to_string(i) + "][" + std::to_string(j) +
+                            ']',
+                        (*m)[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
         for (const auto& [name, value] : fields)
             if (!std::isfinite(value))
-                problems_ << QStringLiteral("%1 = %2").arg(QLatin1String(name)).arg(value);
+                problems_ << QStringLiteral("%1 = %2").arg(QString::fromStdString(name)).arg(value);
 
-        if (!(std::abs(st.Coss * st.Coss + st.Sins * st.Sins - 1) <= 1e-9))
-            problems_
-                << QStringLiteral("Coss, Sins = %1, %2: not a unit pair").arg(st.Coss).arg(st.Sins);
-        if (const auto problem = lattice_problem(lattice_in_force(st)))
+        if (!(std::abs(st.turn_cos * st.turn_cos + st.turn_sin * st.turn_sin - 1) <= 1e-9))
+            problems_ << QStringLiteral("turn_cos, turn_sin = %1, %2: not a unit pair")
+                             .arg(st.turn_cos)
+                             .arg(st.turn_sin);
+        if (const auto problem = lattice_problem(st.cell))
             problems_ << QStringLiteral("the lattice in force is refused: %1")
                              .arg(QString::fromStdString(*problem));
-        if (!(st.MapD > 0 && st.MapD <= 20))
-            problems_ << QStringLiteral("MapD = %1").arg(st.MapD);
+        if (!(st.map_diameter > 0 && st.map_diameter <= 20))
+            problems_ << QStringLiteral("map_diameter = %1").arg(st.map_diameter);
 
         if (!whole_in(st.thin_interval, 1, 1e6) || !whole_in(st.thick_interval, 1, 1e6) ||
             !(st.thin_interval < st.thick_interval))
@@ -1011,21 +1015,17 @@ class RobustWindowTest : public QObject {
             problems_ << QStringLiteral("line types thin %1, thick %2")
                              .arg(st.thin_style)
                              .arg(st.thick_style);
-        if (!whole_in(st.limit_r, 0, 32767) || !whole_in(st.pr_cnt_x, 0, 10000) ||
-            !whole_in(st.pr_cnt_y, 0, 30000))
+        if (!whole_in(st.limit_r, 0, 32767) || !whole_in(st.page_centre_x, 0, 10000) ||
+            !whole_in(st.page_centre_y, 0, 30000))
             problems_ << QStringLiteral("printer values %1, %2, %3")
                              .arg(st.limit_r)
-                             .arg(st.pr_cnt_x)
-                             .arg(st.pr_cnt_y);
+                             .arg(st.page_centre_x)
+                             .arg(st.page_centre_y);
 
         if (st.picture != static_cast<const Surface*>(&w_->picture()))
             problems_ << QStringLiteral("the drawing target is not the picture");
-        if ((st.fincalc != 0 && st.fincalc != 1) || (st.fMouseDown != 0 && st.fMouseDown != 1) ||
-            (st.wulff_shown != 0 && st.wulff_shown != 1))
-            problems_ << QStringLiteral("flags fincalc %1, fMouseDown %2, wulff_shown %3")
-                             .arg(st.fincalc)
-                             .arg(st.fMouseDown)
-                             .arg(st.wulff_shown);
+        if (st.wulff_shown != 0 && st.wulff_shown != 1)
+            problems_ << QStringLiteral("flag wulff_shown %1").arg(st.wulff_shown);
         if (st.n_poles < 0 || st.n_poles > kTableCapacity || st.n_axes < 0 ||
             st.n_axes > kTableCapacity || st.n_zone_list < 0 || st.n_zone_list > kZoneColumns)
             problems_ << QStringLiteral("table counts %1, %2, %3")
@@ -1061,32 +1061,32 @@ class RobustWindowTest : public QObject {
     }
 
     /// The boxes that the handlers of this event wrote show what the state holds.
-    void check_boxes(int fincalc_before) {
+    void check_boxes(bool projection_stood) {
         const ProjectionState& st = w_->state();
         for (const QString& h : handlers_) {
             const QByteArray name = h.toUtf8();
             if (h == QStringLiteral("Enter:h") || h == QStringLiteral("VScroll1"))
-                expect_box("h", st.ht);
+                expect_box("h", st.centre_h);
             else if (h == QStringLiteral("Enter:k") || h == QStringLiteral("VScroll2"))
-                expect_box("k", st.kt);
+                expect_box("k", st.centre_k);
             else if (h == QStringLiteral("Enter:l") || h == QStringLiteral("VScroll3"))
-                expect_box("l", st.lt);
+                expect_box("l", st.centre_l);
             else if (h == QStringLiteral("Enter:Map径"))
-                expect_box("Map径", st.MapD);
+                expect_box("Map径", st.map_diameter);
             else if (h == QStringLiteral("計算") ||
-                     (fincalc_before == 1 &&
+                     (projection_stood &&
                       QStringList{"左回転", "右回転", "上回転", "下回転"}.contains(h))) {
-                expect_box("h", st.ht);
-                expect_box("k", st.kt);
-                expect_box("l", st.lt);
+                expect_box("h", st.centre_h);
+                expect_box("k", st.centre_k);
+                expect_box("l", st.centre_l);
             } else if (h == QStringLiteral("格子OK") && find("格子定数設定")->isHidden()) {
                 // Taken over: the panel closed and its boxes show the lattice in force.
-                expect_box("格子a", st.at);
-                expect_box("格子b", st.bt);
-                expect_box("格子c", st.ct);
-                expect_box("格子α", st.alphat);
-                expect_box("格子β", st.betat);
-                expect_box("格子γ", st.gammat);
+                expect_box("格子a", st.cell.a);
+                expect_box("格子b", st.cell.b);
+                expect_box("格子c", st.cell.c);
+                expect_box("格子α", st.cell.alpha);
+                expect_box("格子β", st.cell.beta);
+                expect_box("格子γ", st.cell.gamma);
             } else if (h == QStringLiteral("ウルフOK") && find("ウルフネット制御")->isHidden()) {
                 // Taken over: every box of the net's panel shows its setting in force.
                 for (std::size_t i = 0; i < std::size(kNetBoxes); ++i) {
@@ -1100,9 +1100,9 @@ class RobustWindowTest : public QObject {
             } else if (h == QStringLiteral("Limit_r_HScroll1")) {
                 expect_box("Limit_rText1", st.limit_r);
             } else if (h == QStringLiteral("pr_cnt_xHScroll1")) {
-                expect_box("pr_cnt_xText1", st.pr_cnt_x);
+                expect_box("pr_cnt_xText1", st.page_centre_x);
             } else if (h == QStringLiteral("pr_cnt_yVScroll12")) {
-                expect_box("pr_cnt_yText1", st.pr_cnt_y);
+                expect_box("pr_cnt_yText1", st.page_centre_y);
             } else {
                 for (std::size_t i = 0; i < std::size(kNetBars); ++i)
                     if (name == kNetBars[i]) {
@@ -1117,8 +1117,8 @@ class RobustWindowTest : public QObject {
         }
         // The printer values are the bars' positions.
         if (st.limit_r != find<RangeScrollBar>("Limit_r_HScroll1")->position() ||
-            st.pr_cnt_x != find<RangeScrollBar>("pr_cnt_xHScroll1")->position() ||
-            st.pr_cnt_y != find<RangeScrollBar>("pr_cnt_yVScroll12")->position())
+            st.page_centre_x != find<RangeScrollBar>("pr_cnt_xHScroll1")->position() ||
+            st.page_centre_y != find<RangeScrollBar>("pr_cnt_yVScroll12")->position())
             problems_ << QStringLiteral("a printer value differs from its bar");
     }
 
@@ -1170,7 +1170,7 @@ class RobustWindowTest : public QObject {
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         if (!splash)
-            w_->Timer1_Timer();
+            w_->on_splash_timer();
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         watch_handlers();
@@ -1222,8 +1222,8 @@ class RobustWindowTest : public QObject {
 
     // A map diameter too small to draw (a subnormal number, or one whose scale overflows the
     // inverse mapping) was taken over; a free pick then recorded an infinite point, drew a
-    // line through infinity, and "▲" turned the picture by infinity: Coss, Sins = NaN, and no
-    // projection could be drawn again. Such a diameter is refused like 0.
+    // line through infinity, and "▲" turned the picture by infinity: turn_cos, turn_sin = NaN, and
+    // no projection could be drawn again. Such a diameter is refused like 0.
     void vanishingMapDiameter_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("smallest subnormal") << QStringLiteral("4.9e-324");
@@ -1236,7 +1236,7 @@ class RobustWindowTest : public QObject {
         open_window();
         click("計算");
         enter("Map径", typed);
-        QCOMPARE(w_->state().MapD, 20.0);
+        QCOMPARE(w_->state().map_diameter, 20.0);
         QCOMPARE(box_text_of("Map径"), QStringLiteral("20"));
         QVERIFY(find("notice")->isVisible());
         // The notice stands in the status line and covers nothing: the option takes the click.
@@ -1244,12 +1244,12 @@ class RobustWindowTest : public QObject {
         QVERIFY(find<QRadioButton>("自由回転Option")->isChecked());
         QWidget* picture = find("PictureStereo");
         click_on(picture, QPoint(419 - 32, 469 - 96));
-        QCOMPARE(w_->state().fMouseDown, 1);
+        QCOMPARE(w_->state().pick_waits_for_top, true);
         click("Command2");
         problems_.clear();
         check_state();
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u'\n')));
-        QCOMPARE(w_->state().fMouseDown, 0);
+        QCOMPARE(w_->state().pick_waits_for_top, false);
         QVERIFY(!w_->picture().ops().empty());
         w_.reset();
     }
@@ -1299,7 +1299,7 @@ class RobustWindowTest : public QObject {
         check(QStringLiteral("Enter"));
         click("計算");
         check(QStringLiteral("計算"));
-        QCOMPARE(w_->state().fincalc, 1);
+        QCOMPARE(w_->state().projection_stands, true);
         for (const char* arrow : {"左回転", "上回転", "右回転", "下回転"}) {
             click(arrow);
             check(QString::fromUtf8(arrow));
@@ -1398,14 +1398,14 @@ class RobustWindowTest : public QObject {
                 break;
             // The first events meet the splash; then the stream ends it, as its timer would.
             if (done == kSplashEvents)
-                w_->Timer1_Timer();
+                w_->on_splash_timer();
             handlers_.clear();
             dialogs_.clear();
             problems_.clear();
             chosen_pdf_.clear();
             figure_ = {};
             const ProjectionState& st = w_->state();
-            const int fincalc_before = st.fincalc;
+            const bool projection_stood = st.projection_stands;
             const unsigned long picture_before = w_->picture().revision();
             const std::uint64_t tables_before = fingerprint(st);
 
@@ -1433,7 +1433,7 @@ class RobustWindowTest : public QObject {
             for (const QString& h : handlers_)
                 ++handled_[h.startsWith(QStringLiteral("Enter:")) ? QStringLiteral("Enter") : h];
             check_state();
-            check_boxes(fincalc_before);
+            check_boxes(projection_stood);
             if (handlers_.contains(QStringLiteral("印刷"))) {
                 if (w_->picture().revision() != picture_before)
                     problems_ << QStringLiteral("printing changed the picture");
@@ -1475,8 +1475,14 @@ class RobustWindowTest : public QObject {
 
     // The closing lines of a run: what all streams did together.
     void summary() {
-        if (summary_.streams == 0)
-            QSKIP("no stream ran");
+        // Every run: the streams ran, each ran events, and the events reached the window's
+        // handlers (a stream that clicked nothing would pass every check above it).
+        QVERIFY2(summary_.streams > 0, "no stream ran before the summary");
+        QVERIFY2(summary_.events >= summary_.streams, "a stream ran no event");
+        long long handled = 0;
+        for (const auto& [name, n] : handled_)
+            handled += n;
+        QVERIFY2(handled > 0, "no handler of the window ran");
         QStringList counts;
         for (const auto& [name, n] : handled_)
             counts << QStringLiteral("%1 %2").arg(name).arg(n);

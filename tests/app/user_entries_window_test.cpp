@@ -69,7 +69,7 @@ class UserEntriesWindowTest : public QObject {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         QTest::mouseClick(find<QPushButton>("計算"), Qt::LeftButton);
     }
     void cleanup() { w_.reset(); }

@@ -84,7 +84,7 @@ class WindowDetailsTest : public QObject {
     void init() {
         w_ = std::make_unique<Form1Stereo>();
         w_->show();
-        w_->Timer1_Timer();
+        w_->on_splash_timer();
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     }
@@ -114,14 +114,14 @@ class WindowDetailsTest : public QObject {
         type(name.constData(), typed);
         QCOMPARE(text(name.constData()), QStringLiteral("0"));
         const ProjectionState& st = w_->state();
-        QCOMPARE(box == "h" ? st.ht : box == "k" ? st.kt : st.lt, 0.0);
+        QCOMPARE(box == "h" ? st.centre_h : box == "k" ? st.centre_k : st.centre_l, 0.0);
         QVERIFY(!notice()->isVisible());
     }
 
     void onlyANumberTooLargeIsRefused() {
         type("h", QStringLiteral("3"));
         type("h", QStringLiteral("1e400"));
-        QCOMPARE(w_->state().ht, 3.0);
+        QCOMPARE(w_->state().centre_h, 3.0);
         QCOMPARE(text("h"), QStringLiteral("3"));
         QVERIFY(notice()->isVisible());
         QVERIFY(notice()->text().contains(QStringLiteral("1e400")));
@@ -402,7 +402,7 @@ class WindowDetailsTest : public QObject {
         calc->setFocus(Qt::TabFocusReason);
         QTest::keyClick(calc, Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QCOMPARE(w_->state().fincalc, 1);
+        QCOMPARE(w_->state().projection_stands, true);
         QVERIFY(!w_->picture().ops().empty());
 
         auto* net = find<QPushButton>("ウルフネット");
@@ -476,7 +476,7 @@ class WindowDetailsTest : public QObject {
         map->insertPlainText(QString::fromUtf8("１５"));
         QTest::keyClick(map, Qt::Key_Return);
         QVERIFY(!line->isVisible());
-        QCOMPARE(w_->state().MapD, 15.0);
+        QCOMPARE(w_->state().map_diameter, 15.0);
     }
 
     void aTextTooLongForTheLineIsCutShort() {

@@ -218,8 +218,8 @@ TEST(CrystalFile, EveryAvogadroCrystal) {
         ++read;
         EXPECT_FALSE(c.name.empty());
         // The program's own test of a cell: the lattice panel takes it.
-        EXPECT_FALSE(lattice_problem(LatticeConstants{c.cell.a, c.cell.b, c.cell.c, c.cell.alpha,
-                                                      c.cell.beta, c.cell.gamma}));
+        EXPECT_FALSE(lattice_problem(
+            crystal::Cell{c.cell.a, c.cell.b, c.cell.c, c.cell.alpha, c.cell.beta, c.cell.gamma}));
         EXPECT_TRUE(lattice_fits(c.symmetry, c.cell)) << c.symmetry.description().en;
         if (c.source == SymmetrySource::Metric) {
             from_metric.insert(name);

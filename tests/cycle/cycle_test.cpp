@@ -111,7 +111,7 @@ void expect_circle(const DrawOp& o, double x, double y, double r) {
 TEST_F(CycleTest, FirstRunDrawsTheStandardProjectionOf100) {
     picture.line(0, 0, 100, 100); // left over from before: the cycle clears it
     ASSERT_TRUE(calc_stereo(st));
-    EXPECT_EQ(st.fincalc, 1);
+    EXPECT_EQ(st.projection_stands, true);
 
     const auto& ops = picture.ops();
     ASSERT_GE(ops.size(), 2u);
@@ -142,7 +142,7 @@ TEST_F(CycleTest, NetFirstThenPolesThenThePrimitiveCircleAndCentreMark) {
     {
         auto scratch = std::make_unique<ProjectionState>();
         scratch->picture = &net_alone;
-        draw_wulff_net(*scratch, net_alone, picture_mapping(scratch->MapD));
+        draw_wulff_net(*scratch, net_alone, picture_mapping(scratch->map_diameter));
     }
     const std::vector<std::string> net = describe(net_alone);
     ASSERT_FALSE(net.empty());
@@ -164,7 +164,7 @@ TEST_F(CycleTest, NetFirstThenPolesThenThePrimitiveCircleAndCentreMark) {
 }
 
 TEST_F(CycleTest, RunningTwiceGivesTheSameDrawing) {
-    st.ht = 1, st.kt = 2, st.lt = 3;
+    st.centre_h = 1, st.centre_k = 2, st.centre_l = 3;
     st.wulff_shown = 1;
     ASSERT_TRUE(calc_stereo(st));
     const std::vector<std::string> first = describe(picture);
@@ -179,11 +179,11 @@ TEST_F(CycleTest, PrimitiveCircleRadiusFollowsTheMapDiameter) {
     struct Case {
         double map_d, radius;
     };
-    // (MapD·100)·2 held in single precision.
+    // (map_diameter·100)·2 held in single precision.
     const Case cases[] = {{20, 4000}, {10, 2000}, {0.5, 100}, {7.3, 1460}, {12.34, 2468}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map_d);
-        st.MapD = c.map_d;
+        st.map_diameter = c.map_d;
         ASSERT_TRUE(calc_stereo(st));
         const auto& ops = picture.ops();
         expect_circle(ops[ops.size() - 2], 4500, 4050, c.radius);
@@ -194,16 +194,16 @@ TEST_F(CycleTest, PrimitiveCircleRadiusFollowsTheMapDiameter) {
     }
 }
 
-// Coss = 0, Sins = 1 turns the figure a quarter turn counterclockwise: what lay right of the
-// centre lies above it, and every stored pole turns with it.
+// turn_cos = 0, turn_sin = 1 turns the figure a quarter turn counterclockwise: what lay right of
+// the centre lies above it, and every stored pole turns with it.
 TEST_F(CycleTest, QuarterTurnMovesThePoleOnTheRightToTheTop) {
     ASSERT_TRUE(calc_stereo(st));
     const int n = st.n_poles;
     const std::vector<double> x(st.pole_x.begin(), st.pole_x.begin() + n);
     const std::vector<double> y(st.pole_y.begin(), st.pole_y.begin() + n);
 
-    st.Coss = 0;
-    st.Sins = 1;
+    st.turn_cos = 0;
+    st.turn_sin = 1;
     ASSERT_TRUE(calc_stereo(st));
     const auto top = label(" 0  0  1 ");
     ASSERT_TRUE(top);
@@ -228,13 +228,13 @@ TEST_F(CycleTest, ScaleOfTheIndicesDoesNotChangeTheDrawing) {
     const std::vector<std::string> reference = describe(picture);
     for (double h : {2.0, 1e200, 1e-200}) {
         SCOPED_TRACE(h);
-        st.ht = h;
+        st.centre_h = h;
         ASSERT_TRUE(calc_stereo(st));
         EXPECT_EQ(describe(picture), reference);
     }
 }
 
-// Refused runs touch nothing: not the picture, not fincalc, not the tables, not the axes.
+// Refused runs touch nothing: not the picture, not projection_stands, not the tables, not the axes.
 TEST_F(CycleTest, RefusesRunsWithoutADirectionOrAPicture) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -257,35 +257,35 @@ TEST_F(CycleTest, RefusesRunsWithoutADirectionOrAPicture) {
         picture.clear();
         picture.line(1, 2, 3, 4);
         const std::vector<std::string> before = describe(picture);
-        fresh->ht = c.h, fresh->kt = c.k, fresh->lt = c.l;
-        fresh->MapD = c.map_d;
-        fresh->Coss = c.coss, fresh->Sins = c.sins;
+        fresh->centre_h = c.h, fresh->centre_k = c.k, fresh->centre_l = c.l;
+        fresh->map_diameter = c.map_d;
+        fresh->turn_cos = c.coss, fresh->turn_sin = c.sins;
 
         EXPECT_FALSE(calc_stereo(*fresh));
         EXPECT_EQ(describe(picture), before);
-        EXPECT_EQ(fresh->fincalc, 0);
+        EXPECT_EQ(fresh->projection_stands, false);
         EXPECT_EQ(fresh->n_poles, 0);
-        EXPECT_EQ(fresh->xatt, 0);
-        EXPECT_EQ(fresh->z_xatt, 0);
-        EXPECT_EQ(fresh->CS11, 0);
+        EXPECT_EQ(fresh->reciprocal_axes[0][0], 0);
+        EXPECT_EQ(fresh->direct_axes[0][0], 0);
+        EXPECT_EQ(fresh->view_matrix[0][0], 0);
     }
     EXPECT_TRUE(window.ops().empty());
 }
 
 TEST_F(CycleTest, RefusalAfterAProjectionKeepsItsPictureAndTables) {
-    st.ht = 1, st.kt = 1, st.lt = 1;
+    st.centre_h = 1, st.centre_k = 1, st.centre_l = 1;
     ASSERT_TRUE(calc_stereo(st));
     const std::vector<std::string> drawn = describe(picture);
     const int poles = st.n_poles;
-    const double cs11 = st.CS11, xatt = st.xatt;
+    const double cs11 = st.view_matrix[0][0], xatt = st.reciprocal_axes[0][0];
 
-    st.ht = 0, st.kt = 0, st.lt = 0;
+    st.centre_h = 0, st.centre_k = 0, st.centre_l = 0;
     EXPECT_FALSE(calc_stereo(st));
     EXPECT_EQ(describe(picture), drawn);
-    EXPECT_EQ(st.fincalc, 1);
+    EXPECT_EQ(st.projection_stands, true);
     EXPECT_EQ(st.n_poles, poles);
-    EXPECT_EQ(st.CS11, cs11);
-    EXPECT_EQ(st.xatt, xatt);
+    EXPECT_EQ(st.view_matrix[0][0], cs11);
+    EXPECT_EQ(st.reciprocal_axes[0][0], xatt);
 }
 
 // No direction and no turn, however odd, sends a non-finite number to the picture (the
@@ -296,21 +296,21 @@ TEST_F(CycleTest, NothingNonFiniteReachesThePicture) {
     std::uniform_real_distribution<double> angle(0, 6.283185307179586);
     st.wulff_shown = 1;
     for (int n = 0; n < 40; ++n) {
-        st.ht = std::round(u(gen) * 100) / 100;
-        st.kt = std::round(u(gen) * 100) / 100;
-        st.lt = n % 5 == 0 ? 0 : std::round(u(gen) * 100) / 100;
+        st.centre_h = std::round(u(gen) * 100) / 100;
+        st.centre_k = std::round(u(gen) * 100) / 100;
+        st.centre_l = n % 5 == 0 ? 0 : std::round(u(gen) * 100) / 100;
         const double psi = angle(gen);
-        st.Coss = std::cos(psi);
-        st.Sins = std::sin(psi);
-        if (st.ht == 0 && st.kt == 0 && st.lt == 0) {
+        st.turn_cos = std::cos(psi);
+        st.turn_sin = std::sin(psi);
+        if (st.centre_h == 0 && st.centre_k == 0 && st.centre_l == 0) {
             continue;
         }
-        SCOPED_TRACE(testing::Message() << st.ht << " " << st.kt << " " << st.lt);
+        SCOPED_TRACE(testing::Message() << st.centre_h << " " << st.centre_k << " " << st.centre_l);
         ASSERT_TRUE(calc_stereo(st));
     }
     const double extremes[][3] = {{1e-160, 0, 1}, {1e300, 1e300, 0}, {0, 0, -1}};
     for (const auto& hkl : extremes) {
-        st.ht = hkl[0], st.kt = hkl[1], st.lt = hkl[2];
+        st.centre_h = hkl[0], st.centre_k = hkl[1], st.centre_l = hkl[2];
         ASSERT_TRUE(calc_stereo(st));
     }
 }
@@ -318,7 +318,7 @@ TEST_F(CycleTest, NothingNonFiniteReachesThePicture) {
 TEST(CycleWithoutPicture, ComputesTheTables) {
     auto st = std::make_unique<ProjectionState>();
     ASSERT_TRUE(calc_stereo(*st));
-    EXPECT_EQ(st->fincalc, 1);
+    EXPECT_EQ(st->projection_stands, true);
     EXPECT_EQ(st->n_poles, 57);
 }
 

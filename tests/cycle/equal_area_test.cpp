@@ -62,7 +62,7 @@ struct Figure {
         st->picture = &picture;
         st->window_surface = &window;
         st->projection = ProjectionKind::EqualArea;
-        st->ht = h, st->kt = k, st->lt = l;
+        st->centre_h = h, st->centre_k = k, st->centre_l = l;
         st->wulff_shown = net ? 1 : 0;
         EXPECT_TRUE(calc_stereo(*st));
     }
@@ -70,7 +70,7 @@ struct Figure {
 
 TEST(EqualArea, ZoneCurvesLieAtRightAnglesToTheirAxes) {
     Figure f(1, 2, 3, false);
-    const Mapping map = picture_mapping(f.st->MapD);
+    const Mapping map = picture_mapping(f.st->map_diameter);
     // Each traced point of a curve lies on one of the drawn zones: at 90° from its axis.
     int points = 0;
     for (const DrawOp& op : f.picture.ops()) {
@@ -124,7 +124,7 @@ TEST(EqualArea, TracedCurveStaysWithinATenthOfAPixel) {
 
 TEST(EqualArea, SchmidtNetLinesLieAtTheirAngles) {
     Figure f(1, 0, 0, true);
-    const Mapping map = picture_mapping(f.st->MapD);
+    const Mapping map = picture_mapping(f.st->map_diameter);
     // Every net point drawn (the net is the ground, before the poles) lies on a whole multiple
     // of the thin interval in latitude or longitude.
     int checked = 0;

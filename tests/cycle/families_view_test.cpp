@@ -28,7 +28,7 @@ struct View {
     std::unique_ptr<ProjectionState> st = std::make_unique<ProjectionState>();
     DisplayList picture;
 
-    View(const LatticeConstants& cell, const char* group, int bound, bool absences,
+    View(const crystal::Cell& cell, const char* group, int bound, bool absences,
          std::array<double, 3> hkl) {
         st->picture = &picture;
         CrystalChoice choice;
@@ -37,7 +37,7 @@ struct View {
         choice.absences = absences;
         const LatticeOutcome outcome = apply_crystal(*st, cell, choice);
         EXPECT_TRUE(outcome.accepted) << outcome.reason;
-        st->ht = hkl[0], st->kt = hkl[1], st->lt = hkl[2];
+        st->centre_h = hkl[0], st->centre_k = hkl[1], st->centre_l = hkl[2];
         EXPECT_TRUE(calc_stereo(*st));
     }
 
@@ -70,13 +70,13 @@ struct View {
     }
 };
 
-const LatticeConstants kTitanium{2.95, 2.95, 4.68, 90, 90, 120};
-const LatticeConstants kZinc{2.665, 2.665, 4.947, 90, 90, 120};
-const LatticeConstants kQuartz{4.913, 4.913, 5.405, 90, 90, 120};
-const LatticeConstants kCalciteHexagonal{4.99, 4.99, 17.06, 90, 90, 120};
-const LatticeConstants kMonoclinic{5.68, 15.18, 6.29, 90, 113.8, 90};
-const LatticeConstants kTriclinic{5, 6, 7, 80, 95, 100};
-const LatticeConstants kTetragonal{3.82, 3.82, 11.68, 90, 90, 90};
+const crystal::Cell kTitanium{2.95, 2.95, 4.68, 90, 90, 120};
+const crystal::Cell kZinc{2.665, 2.665, 4.947, 90, 90, 120};
+const crystal::Cell kQuartz{4.913, 4.913, 5.405, 90, 90, 120};
+const crystal::Cell kCalciteHexagonal{4.99, 4.99, 17.06, 90, 90, 120};
+const crystal::Cell kMonoclinic{5.68, 15.18, 6.29, 90, 113.8, 90};
+const crystal::Cell kTriclinic{5, 6, 7, 80, 95, 100};
+const crystal::Cell kTetragonal{3.82, 3.82, 11.68, 90, 90, 90};
 
 /// Every mark turned by `degrees` about the centre (and, with `mirror`, reflected first in the
 /// vertical line) lands on a mark: the picture has that symmetry.
@@ -146,7 +146,7 @@ TEST(FamiliesView, TitaniumBasalProjectionAtBoundOneAndTwo) {
 TEST(FamiliesView, PictureHasThePointGroupsRotationsAboutTheCentre) {
     struct Case {
         const char* name;
-        LatticeConstants cell;
+        crystal::Cell cell;
         const char* group;
         std::array<double, 3> hkl;
         double turn; ///< the rotation about the centre the picture keeps
@@ -277,9 +277,12 @@ std::set<Triple> four_index_directions(int n) {
 /// The direction [u v w] of the view lies on the near hemisphere (the primitive circle
 /// included): its vector in the view frame points away from the viewing axis's far end.
 bool in_front(const ProjectionState& st, const Triple& m) {
-    const double x = m[0] * st.z_xatt + m[1] * st.z_xbtt + m[2] * st.z_xctt;
-    const double y = m[0] * st.z_yatt + m[1] * st.z_ybtt + m[2] * st.z_yctt;
-    const double z = m[0] * st.z_zatt + m[1] * st.z_zbtt + m[2] * st.z_zctt;
+    const double x =
+        m[0] * st.direct_axes[0][0] + m[1] * st.direct_axes[1][0] + m[2] * st.direct_axes[2][0];
+    const double y =
+        m[0] * st.direct_axes[0][1] + m[1] * st.direct_axes[1][1] + m[2] * st.direct_axes[2][1];
+    const double z =
+        m[0] * st.direct_axes[0][2] + m[1] * st.direct_axes[1][2] + m[2] * st.direct_axes[2][2];
     return x <= 1e-9 * std::sqrt(x * x + y * y + z * z);
 }
 
@@ -290,7 +293,7 @@ TEST(FamiliesView, HexagonalZoneAxesAreTheFourIndexDirectionsWithinTheBound) {
     // their own rule (<2-1-10> and <2-1-13> at N = 1, <2-1-13> at N = 2).
     struct Case {
         const char* name;
-        LatticeConstants cell;
+        crystal::Cell cell;
         const char* group;
         std::array<double, 3> hkl;
     };

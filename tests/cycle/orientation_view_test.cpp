@@ -1,6 +1,7 @@
 // The orientation set on the view is the one the cycle draws.
 #include "cycle/cycle.h"
 #include "geometry/orientation.h"
+#include "state/view.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +17,25 @@
 namespace tamsel {
 namespace {
 
-std::unique_ptr<ProjectionState> state_on(const LatticeConstants& lattice) {
+std::unique_ptr<ProjectionState> state_on(const crystal::Cell& lattice) {
     auto st = std::make_unique<ProjectionState>();
-    st->at = lattice.a, st->bt = lattice.b, st->ct = lattice.c;
-    st->alphat = lattice.alpha, st->betat = lattice.beta, st->gammat = lattice.gamma;
+    st->cell.a = lattice.a, st->cell.b = lattice.b, st->cell.c = lattice.c;
+    st->cell.alpha = lattice.alpha, st->cell.beta = lattice.beta, st->cell.gamma = lattice.gamma;
     return st;
 }
 
 // The cycle's direct axes in the screen's frame: right is the view frame's third component,
 // up its second, toward the viewer minus its first.
 Matrix3 drawn_axes(const ProjectionState& st) {
-    return {{{st.z_zatt, st.z_yatt, -st.z_xatt},
-             {st.z_zbtt, st.z_ybtt, -st.z_xbtt},
-             {st.z_zctt, st.z_yctt, -st.z_xctt}}};
+    return {{{st.direct_axes[0][2], st.direct_axes[0][1], -st.direct_axes[0][0]},
+             {st.direct_axes[1][2], st.direct_axes[1][1], -st.direct_axes[1][0]},
+             {st.direct_axes[2][2], st.direct_axes[2][1], -st.direct_axes[2][0]}}};
 }
 
 TEST(OrientationView, TheCycleDrawsTheOrientationSet) {
-    const LatticeConstants cells[] = {{}, {1, 2, 3, 80, 70, 100}, {2.95, 2.95, 4.68, 90, 90, 120}};
+    const crystal::Cell cells[] = {{}, {1, 2, 3, 80, 70, 100}, {2.95, 2.95, 4.68, 90, 90, 120}};
     const EulerAngles angles[] = {{0, 0, 0}, {30, 54.7356, 45}, {250, 120, 10}, {90, 180, 0}};
-    for (const LatticeConstants& lattice : cells) {
+    for (const crystal::Cell& lattice : cells) {
         for (const EulerAngles& e : angles) {
             SCOPED_TRACE(testing::Message() << lattice.a << " " << lattice.b << " " << lattice.c
                                             << ": " << e.phi1 << " " << e.Phi << " " << e.phi2);
@@ -78,11 +79,11 @@ TEST(OrientationView, AtZeroAnglesTheCubeShowsOneZeroZeroToTheRight) {
 }
 
 TEST(OrientationView, AFullTurnAboutAnyAxisReturnsEveryPole) {
-    const LatticeConstants lattice{1, 2, 3, 80, 70, 100};
+    const crystal::Cell lattice{1, 2, 3, 80, 70, 100};
     const UnitCell cell = make_unit_cell(lattice);
     auto before = state_on(lattice);
-    before->ht = 1, before->kt = 2, before->lt = 3;
-    before->Coss = std::cos(0.5), before->Sins = std::sin(0.5);
+    before->centre_h = 1, before->centre_k = 2, before->centre_l = 3;
+    before->turn_cos = std::cos(0.5), before->turn_sin = std::sin(0.5);
     ASSERT_TRUE(calc_stereo(*before));
     ASSERT_GT(before->n_poles, 5);
     ASSERT_GT(before->n_axes, 5);
@@ -141,11 +142,11 @@ TEST(OrientationView, NothingBehindThePrimitiveCircleIsDrawn) {
     // cube tilted by 0.3° past (0 0 1) on the rim drew (0 0 1) at 100.5 and (0 0 -1) at 99.5;
     // albite along (1 0 0) drew (0 1 0) 90.42° from the centre. Poles exactly on the primitive
     // of a view set by whole indices or angles stay, both of each opposite pair.
-    const LatticeConstants cube{};
-    const LatticeConstants albite{8.14, 12.79, 7.16, 94.3, 116.6, 87.7};
+    const crystal::Cell cube{};
+    const crystal::Cell albite{8.14, 12.79, 7.16, 94.3, 116.6, 87.7};
     struct Case {
         const char* name;
-        LatticeConstants lattice;
+        crystal::Cell lattice;
         std::optional<EulerAngles> euler; ///< else the plane below at the centre
         std::array<double, 3> hkl;
         std::array<int, 3> in_front, behind; ///< a pole pair about the rim
@@ -170,7 +171,7 @@ TEST(OrientationView, NothingBehindThePrimitiveCircleIsDrawn) {
             ASSERT_TRUE(
                 set_view_orientation(*st, make_unit_cell(c.lattice), euler_matrix(*c.euler)));
         } else {
-            st->ht = c.hkl[0], st->kt = c.hkl[1], st->lt = c.hkl[2];
+            st->centre_h = c.hkl[0], st->centre_k = c.hkl[1], st->centre_l = c.hkl[2];
         }
         ASSERT_TRUE(calc_stereo(*st));
         for (const bool axes : {false, true})

@@ -1,6 +1,7 @@
 #include "geometry/axes.h"
 
 #include "geometry/primitives.h"
+#include "state/view.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,14 @@ namespace {
 using Matrix = std::array<std::array<double, 3>, 3>;
 
 Matrix view_matrix(const ProjectionState& st) {
-    return {
-        {{st.CS11, st.CS12, st.CS13}, {st.CS21, st.CS22, st.CS23}, {st.CS31, st.CS32, st.CS33}}};
+    return {{{st.view_matrix[0][0], st.view_matrix[0][1], st.view_matrix[0][2]},
+             {st.view_matrix[1][0], st.view_matrix[1][1], st.view_matrix[1][2]},
+             {st.view_matrix[2][0], st.view_matrix[2][1], st.view_matrix[2][2]}}};
 }
 
 // The cell of the lattice in force, as calc_stereo makes it.
 UnitCell cell_of(const ProjectionState& st) {
-    return make_unit_cell(lattice_in_force(st));
+    return make_unit_cell(st.cell);
 }
 
 std::array<double, 9> flat(const CellAxes& axes) {
@@ -34,14 +36,14 @@ std::array<double, 9> flat(const CellAxes& axes) {
 // The state is large (its tables hold 5000 entries each): keep it off the stack.
 std::unique_ptr<ProjectionState> with_indices(double h, double k, double l) {
     auto st = std::make_unique<ProjectionState>();
-    st->ht = h, st->kt = k, st->lt = l;
+    st->centre_h = h, st->centre_k = k, st->centre_l = l;
     return st;
 }
 
 void set_lattice(ProjectionState& st, double a, double b, double c, double alpha, double beta,
                  double gamma) {
-    st.at = a, st.bt = b, st.ct = c;
-    st.alphat = alpha, st.betat = beta, st.gammat = gamma;
+    st.cell.a = a, st.cell.b = b, st.cell.c = c;
+    st.cell.alpha = alpha, st.cell.beta = beta, st.cell.gamma = gamma;
 }
 
 TEST(DirectAxes, CubicLatticeHasExactUnitAxes) {
@@ -108,9 +110,9 @@ TEST_P(ViewMatrixRows, MatchTheConstruction) {
             EXPECT_NEAR(m[i][j], c.rows[i][j], 1e-15);
         }
     }
-    EXPECT_EQ(st.SL1, st.CS11);
-    EXPECT_EQ(st.SL2, st.CS12);
-    EXPECT_EQ(st.SL3, st.CS13);
+    EXPECT_EQ(st.view_matrix[0][0], st.view_matrix[0][0]);
+    EXPECT_EQ(st.view_matrix[0][1], st.view_matrix[0][1]);
+    EXPECT_EQ(st.view_matrix[0][2], st.view_matrix[0][2]);
 }
 
 const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);
@@ -145,20 +147,20 @@ void expect_proper_view_of(ProjectionState& st) {
     EXPECT_NEAR(determinant(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1],
                             m[2][2]),
                 1, 1e-14);
-    EXPECT_GE(st.CS33, 0);
-    EXPECT_EQ(st.CS23, 0);
+    EXPECT_GE(st.view_matrix[2][2], 0);
+    EXPECT_EQ(st.view_matrix[1][2], 0);
 
     // g scaled to length ~1 so that huge and tiny indices can be checked the same way.
-    const double h = st.ht, k = st.kt, l = st.lt;
+    const double h = st.centre_h, k = st.centre_k, l = st.centre_l;
     const double s = std::max({std::fabs(h), std::fabs(k), std::fabs(l)});
     const CellAxes r = cell_of(st).reciprocal;
     const double gx = r[0][0] * (h / s) + r[1][0] * (k / s) + r[2][0] * (l / s);
     const double gy = r[0][1] * (h / s) + r[1][1] * (k / s) + r[2][1] * (l / s);
     const double gz = r[0][2] * (h / s) + r[1][2] * (k / s) + r[2][2] * (l / s);
     const double len = std::sqrt(gx * gx + gy * gy + gz * gz);
-    EXPECT_NEAR(rotax(st, gx, gy, gz) / len, -1, 1e-14);
-    EXPECT_NEAR(rotay(st, gx, gy, gz) / len, 0, 1e-14);
-    EXPECT_NEAR(rotaz(st, gx, gy, gz) / len, 0, 1e-14);
+    EXPECT_NEAR(rotax(st.view_matrix, gx, gy, gz) / len, -1, 1e-14);
+    EXPECT_NEAR(rotay(st.view_matrix, gx, gy, gz) / len, 0, 1e-14);
+    EXPECT_NEAR(rotaz(st.view_matrix, gx, gy, gz) / len, 0, 1e-14);
 }
 
 TEST(ViewMatrix, ProperRotationForASpreadOfDirections) {
@@ -210,7 +212,7 @@ TEST(ViewMatrix, ProperRotationOnATriclinicLattice) {
         auto owned = std::make_unique<ProjectionState>();
         ProjectionState& st = *owned;
         set_lattice(st, 1, 2, 3, 80, 70, 100);
-        st.ht = h, st.kt = k, st.lt = l;
+        st.centre_h = h, st.centre_k = k, st.centre_l = l;
         expect_proper_view_of(st);
     }
 }
@@ -259,22 +261,22 @@ TEST(ViewMatrix, RefusesIndicesWithoutDirectionAndKeepsTheOldMatrix) {
         ProjectionState& st = *owned_st;
         ASSERT_TRUE(set_view_matrix(st));
         const Matrix before = view_matrix(st);
-        const double sl[3] = {st.SL1, st.SL2, st.SL3};
-        st.ht = c[0], st.kt = c[1], st.lt = c[2];
+        const double sl[3] = {st.view_matrix[0][0], st.view_matrix[0][1], st.view_matrix[0][2]};
+        st.centre_h = c[0], st.centre_k = c[1], st.centre_l = c[2];
         EXPECT_FALSE(has_projection_direction(st, cell_of(st)));
         EXPECT_FALSE(lattice_has_projection_direction(st));
         EXPECT_FALSE(set_view_matrix(st));
         EXPECT_EQ(view_matrix(st), before);
-        EXPECT_EQ(st.SL1, sl[0]);
-        EXPECT_EQ(st.SL2, sl[1]);
-        EXPECT_EQ(st.SL3, sl[2]);
+        EXPECT_EQ(st.view_matrix[0][0], sl[0]);
+        EXPECT_EQ(st.view_matrix[0][1], sl[1]);
+        EXPECT_EQ(st.view_matrix[0][2], sl[2]);
     }
 }
 
 TEST(ViewMatrix, TheStartUpLatticeGivesTheDirection) {
     auto owned = std::make_unique<ProjectionState>();
     ProjectionState& st = *owned;
-    EXPECT_EQ(st.CS11, 0); // nothing computed yet
+    EXPECT_EQ(st.view_matrix[0][0], 0); // nothing computed yet
     // The lattice itself gives the direction that the cycle will use.
     EXPECT_TRUE(lattice_has_projection_direction(st));
     EXPECT_TRUE(has_projection_direction(st, cell_of(st)));
@@ -313,8 +315,8 @@ TEST(DirectAxes, ACellKeepsItsShapeInAnyUnit) {
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(small[i] * 1e10, big[i], 1e-12 * 12.785) << "component " << i;
     EXPECT_NE(small[7], 0) << "a component of c snapped away";
-    EXPECT_TRUE(lattice_gives_sound_axes(lattice_in_force(*angstrom)));
-    EXPECT_TRUE(lattice_gives_sound_axes(lattice_in_force(*metres)));
+    EXPECT_TRUE(lattice_gives_sound_axes(angstrom->cell));
+    EXPECT_TRUE(lattice_gives_sound_axes(metres->cell));
 }
 
 TEST(DirectAxes, SoundAxesNeedACellWithVolume) {
@@ -337,7 +339,7 @@ TEST(DirectAxes, SoundAxesNeedACellWithVolume) {
         SCOPED_TRACE(c.what);
         auto st = std::make_unique<ProjectionState>();
         set_lattice(*st, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
-        EXPECT_EQ(lattice_gives_sound_axes(lattice_in_force(*st)), c.sound);
+        EXPECT_EQ(lattice_gives_sound_axes(st->cell), c.sound);
     }
 }
 

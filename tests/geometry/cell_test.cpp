@@ -52,7 +52,7 @@ TEST(UnitCell, RightAnglesGiveExactAxes) {
 }
 
 TEST(UnitCell, MetricAndDualityOfATriclinicCell) {
-    const LatticeConstants k{5, 6, 7, 80, 95, 100};
+    const crystal::Cell k{5, 6, 7, 80, 95, 100};
     const UnitCell cell = make_unit_cell(k);
     const double lengths[3] = {k.a, k.b, k.c};
     // G_ij = a_i · a_j: lengths squared on the diagonal, ab cos γ, ac cos β, bc cos α off it.

@@ -1,4 +1,5 @@
 #include "geometry/orientation.h"
+#include "state/view.h"
 
 #include <gtest/gtest.h>
 
@@ -124,16 +125,16 @@ TEST(Orientation, GimbalLockGivesTheWholeTurnToPhi1) {
 TEST(Orientation, TheCubeAt0_54_45ShowsOneOneOneAtTheCentre) {
     auto st = std::make_unique<ProjectionState>();
     ASSERT_TRUE(set_view_orientation(*st, kCube, euler_matrix({0, 54.7356, 45})));
-    EXPECT_NEAR(st->ht, 1, 1e-6);
-    EXPECT_NEAR(st->kt, 1, 1e-6);
-    EXPECT_NEAR(st->lt, 1, 1e-6);
+    EXPECT_NEAR(st->centre_h, 1, 1e-6);
+    EXPECT_NEAR(st->centre_k, 1, 1e-6);
+    EXPECT_NEAR(st->centre_l, 1, 1e-6);
     // (0, 0, 0): the view of 0 0 1 with no turn.
     ASSERT_TRUE(set_view_orientation(*st, kCube, euler_matrix({0, 0, 0})));
-    EXPECT_EQ(st->ht, 0);
-    EXPECT_EQ(st->kt, 0);
-    EXPECT_EQ(st->lt, 1);
-    EXPECT_EQ(st->Coss, 1);
-    EXPECT_EQ(st->Sins, 0);
+    EXPECT_EQ(st->centre_h, 0);
+    EXPECT_EQ(st->centre_k, 0);
+    EXPECT_EQ(st->centre_l, 1);
+    EXPECT_EQ(st->turn_cos, 1);
+    EXPECT_EQ(st->turn_sin, 0);
 }
 
 TEST(Orientation, ViewOfTheStartUpState) {
@@ -142,7 +143,7 @@ TEST(Orientation, ViewOfTheStartUpState) {
     const auto g = view_orientation(*st, kCube);
     ASSERT_TRUE(g);
     expect_near(*g, {{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}}, 0);
-    st->ht = st->kt = st->lt = 0;
+    st->centre_h = st->centre_k = st->centre_l = 0;
     EXPECT_FALSE(view_orientation(*st, kCube));
 }
 

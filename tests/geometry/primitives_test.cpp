@@ -89,36 +89,34 @@ TEST(Determinant, EqualsTripleProduct) {
 }
 
 TEST(ViewRows, ApplyTheMatrixRowByRow) {
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
-    st.CS11 = 1, st.CS22 = 1, st.CS33 = 1;
-    EXPECT_EQ(rotax(st, 2, 3, 4), 2);
-    EXPECT_EQ(rotay(st, 2, 3, 4), 3);
-    EXPECT_EQ(rotaz(st, 2, 3, 4), 4);
+    ViewMatrix m{};
+    m[0][0] = 1, m[1][1] = 1, m[2][2] = 1;
+    EXPECT_EQ(rotax(m, 2, 3, 4), 2);
+    EXPECT_EQ(rotay(m, 2, 3, 4), 3);
+    EXPECT_EQ(rotaz(m, 2, 3, 4), 4);
 
-    st.CS11 = 1, st.CS12 = 2, st.CS13 = 3;
-    st.CS21 = 4, st.CS22 = 5, st.CS23 = 6;
-    st.CS31 = 7, st.CS32 = 8, st.CS33 = 9;
-    EXPECT_EQ(rotax(st, 1, 0, -1), -2);
-    EXPECT_EQ(rotay(st, 1, 0, -1), -2);
-    EXPECT_EQ(rotaz(st, 0, 1, 0), 8);
+    m[0][0] = 1, m[0][1] = 2, m[0][2] = 3;
+    m[1][0] = 4, m[1][1] = 5, m[1][2] = 6;
+    m[2][0] = 7, m[2][1] = 8, m[2][2] = 9;
+    EXPECT_EQ(rotax(m, 1, 0, -1), -2);
+    EXPECT_EQ(rotay(m, 1, 0, -1), -2);
+    EXPECT_EQ(rotaz(m, 0, 1, 0), 8);
 }
 
-void set_rotated_reciprocal(ProjectionState& st, const std::array<double, 9>& v) {
-    st.xatt = v[0], st.yatt = v[1], st.zatt = v[2];
-    st.xbtt = v[3], st.ybtt = v[4], st.zbtt = v[5];
-    st.xctt = v[6], st.yctt = v[7], st.zctt = v[8];
+void set_rotated_reciprocal(CellAxes& r, const std::array<double, 9>& v) {
+    r[0] = {v[0], v[1], v[2]};
+    r[1] = {v[3], v[4], v[5]};
+    r[2] = {v[6], v[7], v[8]};
 }
 
 TEST(Solvers, UnitAndStretchedAxes) {
-    auto owned = std::make_unique<ProjectionState>();
-    ProjectionState& st = *owned;
-    set_rotated_reciprocal(st, {1, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(solve_h(st, 0.3, -2, 5), 0.3);
-    EXPECT_EQ(solve_k(st, 0.3, -2, 5), -2);
-    EXPECT_EQ(solve_l(st, 0.3, -2, 5), 5);
-    set_rotated_reciprocal(st, {2, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(solve_h(st, 1, 0, 0), 0.5);
+    CellAxes r{};
+    set_rotated_reciprocal(r, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(solve_h(r, 0.3, -2, 5), 0.3);
+    EXPECT_EQ(solve_k(r, 0.3, -2, 5), -2);
+    EXPECT_EQ(solve_l(r, 0.3, -2, 5), 5);
+    set_rotated_reciprocal(r, {2, 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(solve_h(r, 1, 0, 0), 0.5);
 }
 
 // The solvers invert v = h·a* + k·b* + l·c* for any independent axes.
@@ -135,30 +133,27 @@ TEST(Solvers, InvertTheLatticeSumOnRandomBases) {
         if (std::fabs(d) < 0.1) {
             continue; // badly conditioned; says nothing about the solvers
         }
-        auto owned = std::make_unique<ProjectionState>();
-        ProjectionState& st = *owned;
-        set_rotated_reciprocal(st, ax);
+        CellAxes r{};
+        set_rotated_reciprocal(r, ax);
         const double h = u(gen) * 3, k = u(gen) * 3, l = u(gen) * 3;
         const double vx = h * ax[0] + k * ax[3] + l * ax[6];
         const double vy = h * ax[1] + k * ax[4] + l * ax[7];
         const double vz = h * ax[2] + k * ax[5] + l * ax[8];
         SCOPED_TRACE(checked);
-        EXPECT_NEAR(solve_h(st, vx, vy, vz), h, 1e-9);
-        EXPECT_NEAR(solve_k(st, vx, vy, vz), k, 1e-9);
-        EXPECT_NEAR(solve_l(st, vx, vy, vz), l, 1e-9);
+        EXPECT_NEAR(solve_h(r, vx, vy, vz), h, 1e-9);
+        EXPECT_NEAR(solve_k(r, vx, vy, vz), k, 1e-9);
+        EXPECT_NEAR(solve_l(r, vx, vy, vz), l, 1e-9);
         ++checked;
     }
 }
 
 TEST(Solvers, FlatBasisGivesZeroNotNaN) {
-    auto owned =
-        std::make_unique<ProjectionState>(); // all rotated axes 0, as before the first projection
-    ProjectionState& st = *owned;
-    EXPECT_EQ(solve_h(st, 1, 2, 3), 0);
-    EXPECT_EQ(solve_k(st, 1, 2, 3), 0);
-    EXPECT_EQ(solve_l(st, 1, 2, 3), 0);
-    set_rotated_reciprocal(st, {1, 0, 0, 0, 1, 0, 1, 1, 0}); // c* in the plane of a*, b*
-    EXPECT_EQ(solve_h(st, 1, 2, 3), 0);
+    CellAxes r{}; // all rotated axes 0, as before the first projection
+    EXPECT_EQ(solve_h(r, 1, 2, 3), 0);
+    EXPECT_EQ(solve_k(r, 1, 2, 3), 0);
+    EXPECT_EQ(solve_l(r, 1, 2, 3), 0);
+    set_rotated_reciprocal(r, {1, 0, 0, 0, 1, 0, 1, 1, 0}); // c* in the plane of a*, b*
+    EXPECT_EQ(solve_h(r, 1, 2, 3), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
+#include "state/view.h"
 
 #include <gtest/gtest.h>
 
@@ -168,12 +169,13 @@ TEST(Projection, TextbookCubicAnglesOnTheProjection) {
                                         << c.pole[0] << c.pole[1] << c.pole[2]);
         auto owned = std::make_unique<ProjectionState>();
         ProjectionState& st = *owned;
-        st.ht = c.centre[0], st.kt = c.centre[1], st.lt = c.centre[2];
+        st.centre_h = c.centre[0], st.centre_k = c.centre[1], st.centre_l = c.centre[2];
         ASSERT_TRUE(set_view_matrix(st, make_unit_cell({})));
         ProjectedPoint prj;
         const double* p = c.pole;
-        ASSERT_TRUE(project(prj, rotax(st, p[0], p[1], p[2]), rotay(st, p[0], p[1], p[2]),
-                            rotaz(st, p[0], p[1], p[2])));
+        ASSERT_TRUE(project(prj, rotax(st.view_matrix, p[0], p[1], p[2]),
+                            rotay(st.view_matrix, p[0], p[1], p[2]),
+                            rotaz(st.view_matrix, p[0], p[1], p[2])));
         const double expected = 100 * std::tan(c.degrees * std::numbers::pi / 360);
         // ±0.005° of the tabulated angle is at most ±0.009 projection units here.
         EXPECT_NEAR(std::hypot(prj.y, prj.z), expected, 0.01);

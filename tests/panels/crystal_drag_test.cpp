@@ -34,7 +34,7 @@ TEST_F(CrystalDragTest, ThePointUnderThePointerFollowsIt) {
     for (const ProjectionKind kind : {ProjectionKind::Stereographic, ProjectionKind::EqualArea}) {
         SCOPED_TRACE(projection_name(kind));
         st.projection = kind;
-        st.ht = 1, st.kt = 2, st.lt = 3, st.Coss = 1, st.Sins = 0;
+        st.centre_h = 1, st.centre_k = 2, st.centre_l = 3, st.turn_cos = 1, st.turn_sin = 0;
         ASSERT_TRUE(calculate(st));
         const double x0 = 5200, y0 = 3300;
         const Vec3 held = crystal_at(st, x0, y0);
@@ -72,7 +72,7 @@ TEST_F(CrystalDragTest, ADragFromTheCentreTurnsByTheDraggedAngle) {
 
 // Esc: the view and the pick exactly as they were, and the same picture.
 TEST_F(CrystalDragTest, CancelRestoresTheViewBitForBit) {
-    st.ht = 1, st.kt = 1, st.lt = 0;
+    st.centre_h = 1, st.centre_k = 1, st.centre_l = 0;
     ASSERT_TRUE(calculate(st));
     ASSERT_TRUE(arrow_step(st, Arrow::Left));
     ASSERT_TRUE(pick(st, PickMode::Free, 5000, 3000));
@@ -82,13 +82,13 @@ TEST_F(CrystalDragTest, CancelRestoresTheViewBitForBit) {
     const auto drag = begin_crystal_drag(st, 5000, 3000);
     ASSERT_TRUE(drag);
     ASSERT_TRUE(drag_crystal(st, *drag, 3000, 6000));
-    EXPECT_NE(st.Coss, was.Coss);
+    EXPECT_NE(st.turn_cos, was.turn_cos);
     cancel_crystal_drag(st, *drag);
-    EXPECT_EQ(st.ht, was.ht);
-    EXPECT_EQ(st.kt, was.kt);
-    EXPECT_EQ(st.lt, was.lt);
-    EXPECT_EQ(st.Coss, was.Coss);
-    EXPECT_EQ(st.Sins, was.Sins);
+    EXPECT_EQ(st.centre_h, was.centre_h);
+    EXPECT_EQ(st.centre_k, was.centre_k);
+    EXPECT_EQ(st.centre_l, was.centre_l);
+    EXPECT_EQ(st.turn_cos, was.turn_cos);
+    EXPECT_EQ(st.turn_sin, was.turn_sin);
     ASSERT_TRUE(st.pick);
     EXPECT_EQ(st.pick->x, was.pick->x);
     EXPECT_EQ(st.pick->y, was.pick->y);
@@ -99,14 +99,14 @@ TEST_F(CrystalDragTest, NoDragWithoutAProjectionOrADirection) {
     EXPECT_FALSE(begin_crystal_drag(st, 4500, 4050)); // nothing drawn yet
     st.projection = ProjectionKind::EqualArea;
     ASSERT_TRUE(calculate(st));
-    // Equal area: beyond 100·√2 units (5657 twips at MapD 20) no direction.
+    // Equal area: beyond 100·√2 units (5657 twips at map_diameter 20) no direction.
     EXPECT_FALSE(begin_crystal_drag(st, 4500 + 5700, 4050));
     const auto drag = begin_crystal_drag(st, 4500, 4050);
     ASSERT_TRUE(drag);
-    const double ht = st.ht, coss = st.Coss;
+    const double h_before = st.centre_h, coss = st.turn_cos;
     EXPECT_FALSE(drag_crystal(st, *drag, 4500, 4050 + 5700));
-    EXPECT_EQ(st.ht, ht);
-    EXPECT_EQ(st.Coss, coss);
+    EXPECT_EQ(st.centre_h, h_before);
+    EXPECT_EQ(st.turn_cos, coss);
 }
 
 } // namespace

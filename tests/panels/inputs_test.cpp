@@ -2,10 +2,13 @@
 
 #include "panel_fixture.h"
 #include "panels/number_text.h"
+#include "panels/spin_step.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace tamsel {
 namespace {
@@ -14,42 +17,42 @@ using InputsTest = testing::PanelTest;
 
 TEST_F(InputsTest, EnterTakesTheNumberOverAndDrawsNothing) {
     EXPECT_EQ(enter_index(st, IndexBox::H, "2"), InputOutcome::Accepted);
-    EXPECT_EQ(st.ht, 2);
-    EXPECT_EQ(box_text(st.ht), "2");
+    EXPECT_EQ(st.centre_h, 2);
+    EXPECT_EQ(box_text(st.centre_h), "2");
     EXPECT_EQ(enter_index(st, IndexBox::K, "abc"), InputOutcome::Accepted);
-    EXPECT_EQ(st.kt, 0);
+    EXPECT_EQ(st.centre_k, 0);
     EXPECT_EQ(enter_index(st, IndexBox::L, " -1.5\r\n"), InputOutcome::Accepted);
-    EXPECT_EQ(st.lt, -1.5);
+    EXPECT_EQ(st.centre_l, -1.5);
     EXPECT_TRUE(picture.ops().empty());
-    EXPECT_EQ(st.fincalc, 0);
+    EXPECT_EQ(st.projection_stands, false);
 }
 
 TEST_F(InputsTest, EnterRefusesOnlyANumberTooLargeForADouble) {
     for (const char* text : {"1e400", "-2e308"}) {
         SCOPED_TRACE(text);
-        st.ht = 3;
+        st.centre_h = 3;
         EXPECT_EQ(enter_index(st, IndexBox::H, text), InputOutcome::NotANumber);
-        EXPECT_EQ(st.ht, 3);
+        EXPECT_EQ(st.centre_h, 3);
     }
     // Words are text that does not begin with a number: they read as 0, without a refusal.
     for (const char* text : {"nan", "inf", "-inf", "Infinity", "information", "nano"}) {
         SCOPED_TRACE(text);
-        st.ht = 3;
+        st.centre_h = 3;
         EXPECT_EQ(enter_index(st, IndexBox::H, text), InputOutcome::Accepted);
-        EXPECT_EQ(st.ht, 0);
+        EXPECT_EQ(st.centre_h, 0);
     }
 }
 
 TEST_F(InputsTest, CalculateDrawsTheEnteredDirection) {
     enter_index(st, IndexBox::H, "2");
     ASSERT_TRUE(calculate(st));
-    EXPECT_EQ(st.fincalc, 1);
+    EXPECT_EQ(st.projection_stands, true);
     // (2 0 0) is the direction of (1 0 0): that pole stands at the centre of the picture.
     const auto centre = find_text(picture, " 1  0  0 ");
     ASSERT_TRUE(centre);
     EXPECT_NEAR(centre->x, 4500, 1e-9);
     EXPECT_NEAR(centre->y, 4050, 1e-9);
-    EXPECT_EQ(st.ht, 2);
+    EXPECT_EQ(st.centre_h, 2);
 }
 
 TEST_F(InputsTest, CalculateRefusesNoDirectionAndKeepsThePicture) {
@@ -57,7 +60,7 @@ TEST_F(InputsTest, CalculateRefusesNoDirectionAndKeepsThePicture) {
     const auto drawn = picture.ops().size();
     const auto revision = picture.revision();
     const int n_poles = st.n_poles;
-    st.ht = 0;
+    st.centre_h = 0;
     EXPECT_FALSE(calculate(st));
     EXPECT_EQ(picture.revision(), revision);
     EXPECT_EQ(picture.ops().size(), drawn);
@@ -80,42 +83,47 @@ TEST_F(InputsTest, SpinStepsOneWhateverTheDistance) {
         {"one click down from there", IndexBox::K, 899, 0, 0, 1, true},
         {"long drag of VScroll1 down", IndexBox::H, -1000, -1, 0, 1, true},
     };
+    std::array<std::int16_t, 3> last{}; // where the window saw each bar
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         const auto revision = picture.revision();
-        EXPECT_EQ(spin_index(st, step.box, step.position), step.redrawn);
-        EXPECT_EQ(st.ht, step.h);
-        EXPECT_EQ(st.kt, step.k);
-        EXPECT_EQ(st.lt, step.l);
+        EXPECT_EQ(spin_index(st, step.box,
+                             spin_step(last[static_cast<std::size_t>(step.box)], step.position)),
+                  step.redrawn);
+        EXPECT_EQ(st.centre_h, step.h);
+        EXPECT_EQ(st.centre_k, step.k);
+        EXPECT_EQ(st.centre_l, step.l);
         EXPECT_EQ(picture.revision() != revision, step.redrawn);
     }
-    EXPECT_EQ(st.LastVs1, -1000);
-    EXPECT_EQ(st.LastVs2, 899);
-    EXPECT_EQ(st.LastVs3, 1);
+    EXPECT_EQ(last[0], -1000);
+    EXPECT_EQ(last[1], 899);
+    EXPECT_EQ(last[2], 1);
 }
 
 TEST_F(InputsTest, NoDirectionBySpinKeepsTheLastDrawing) {
     ASSERT_TRUE(calculate(st)); // 1 0 0
     const auto revision = picture.revision();
-    EXPECT_FALSE(spin_index(st, IndexBox::H, -1));
-    EXPECT_EQ(box_text(st.ht), "0");
+    std::int16_t last = 0;
+    EXPECT_FALSE(spin_index(st, IndexBox::H, spin_step(last, -1)));
+    EXPECT_EQ(box_text(st.centre_h), "0");
     EXPECT_EQ(picture.revision(), revision);
 }
 
 TEST_F(InputsTest, FractionalIndexStaysFractional) {
     enter_index(st, IndexBox::H, "0.5");
+    std::int16_t last = 0;
     for (double expected : {1.5, 2.5, 3.5}) {
-        spin_index(st, IndexBox::H, static_cast<std::int16_t>(st.LastVs1 + 1));
-        EXPECT_EQ(st.ht, expected);
+        spin_index(st, IndexBox::H, spin_step(last, static_cast<std::int16_t>(last + 1)));
+        EXPECT_EQ(st.centre_h, expected);
     }
-    EXPECT_EQ(box_text(st.ht), "3.5");
+    EXPECT_EQ(box_text(st.centre_h), "3.5");
 }
 
 TEST_F(InputsTest, MapDiameterIsCutAt20AndMustBePositive) {
     struct Entry {
         const char* text;
         InputOutcome outcome;
-        double map_d; ///< MapD afterwards
+        double map_d; ///< map_diameter afterwards
     };
     const Entry entries[] = {
         {"25", InputOutcome::Accepted, 20},        {"12.5", InputOutcome::Accepted, 12.5},
@@ -127,8 +135,8 @@ TEST_F(InputsTest, MapDiameterIsCutAt20AndMustBePositive) {
     for (const Entry& entry : entries) {
         SCOPED_TRACE(entry.text);
         EXPECT_EQ(enter_map_diameter(st, entry.text), entry.outcome);
-        EXPECT_EQ(st.MapD, entry.map_d);
-        EXPECT_EQ(read_box_number(box_text(st.MapD)), st.MapD);
+        EXPECT_EQ(st.map_diameter, entry.map_d);
+        EXPECT_EQ(read_box_number(box_text(st.map_diameter)), st.map_diameter);
     }
     EXPECT_TRUE(picture.ops().empty());
 }

@@ -26,7 +26,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct ValidationCase {
     const char* name;
-    LatticeConstants cell;
+    crystal::Cell cell;
     const char* reason_contains; ///< nullptr: the cell is accepted
 };
 
@@ -103,13 +103,14 @@ TEST(AcceptedCells, DrawOnlyFiniteGeometry) {
             auto st = std::make_unique<ProjectionState>();
             DisplayList picture;
             st->picture = &picture;
-            st->ht = hkl[0], st->kt = hkl[1], st->lt = hkl[2];
+            st->centre_h = hkl[0], st->centre_k = hkl[1], st->centre_l = hkl[2];
             ASSERT_TRUE(apply_lattice(*st, c.cell).accepted);
             ASSERT_TRUE(calc_stereo(*st));
             EXPECT_EQ(picture.refused(), 0);
-            const double rows[3][3] = {{st->CS11, st->CS12, st->CS13},
-                                       {st->CS21, st->CS22, st->CS23},
-                                       {st->CS31, st->CS32, st->CS33}};
+            const double rows[3][3] = {
+                {st->view_matrix[0][0], st->view_matrix[0][1], st->view_matrix[0][2]},
+                {st->view_matrix[1][0], st->view_matrix[1][1], st->view_matrix[1][2]},
+                {st->view_matrix[2][0], st->view_matrix[2][1], st->view_matrix[2][2]}};
             for (int i = 0; i < 3; ++i) {
                 for (int j = 0; j < 3; ++j) {
                     const double d =
@@ -142,7 +143,7 @@ TEST_F(LatticePanel, TakesASoundCellOverAndRedrawsTheStandingProjection) {
     EXPECT_TRUE(outcome.accepted);
     EXPECT_TRUE(outcome.redrawn);
     EXPECT_TRUE(outcome.reason.empty());
-    EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+    EXPECT_EQ(st.cell, (crystal::Cell{2.95, 2.95, 4.68, 90, 90, 120}));
     // The caption names the crystal in the top-left corner of the picture (the lengths over the
     // angles where one line would come near the circle).
     const auto caption = find_text(picture, " a 2.95  b 2.95  c 4.68");
@@ -161,9 +162,9 @@ TEST_F(LatticePanel, BeforeTheFirstProjectionOnlyTheValuesChange) {
     const LatticeOutcome outcome = apply_lattice(st, {3, 3, 5, 90, 90, 90});
     EXPECT_TRUE(outcome.accepted);
     EXPECT_FALSE(outcome.redrawn);
-    EXPECT_EQ(st.fincalc, 0);
+    EXPECT_EQ(st.projection_stands, false);
     EXPECT_TRUE(picture.ops().empty());
-    EXPECT_EQ(st.ct, 5);
+    EXPECT_EQ(st.cell.c, 5);
 }
 
 TEST_F(LatticePanel, ARefusedCellChangesNeitherTheStateNorThePicture) {
@@ -171,14 +172,14 @@ TEST_F(LatticePanel, ARefusedCellChangesNeitherTheStateNorThePicture) {
     ASSERT_TRUE(calculate(st));
     const auto ops = picture.ops().size();
     const auto revision = picture.revision();
-    const LatticeConstants before = lattice_in_force(st);
-    for (const LatticeConstants& bad :
-         {LatticeConstants{0, 1, 1, 90, 90, 90}, LatticeConstants{1, 1, 1, 120, 120, 120},
-          LatticeConstants{1, 1, 1, 90, 90, kNaN}}) {
+    const crystal::Cell before = st.cell;
+    for (const crystal::Cell& bad :
+         {crystal::Cell{0, 1, 1, 90, 90, 90}, crystal::Cell{1, 1, 1, 120, 120, 120},
+          crystal::Cell{1, 1, 1, 90, 90, kNaN}}) {
         const LatticeOutcome outcome = apply_lattice(st, bad);
         EXPECT_FALSE(outcome.accepted);
         EXPECT_FALSE(outcome.reason.empty());
-        EXPECT_EQ(lattice_in_force(st), before);
+        EXPECT_EQ(st.cell, before);
         EXPECT_EQ(picture.revision(), revision);
         EXPECT_EQ(picture.ops().size(), ops);
     }
@@ -186,7 +187,7 @@ TEST_F(LatticePanel, ARefusedCellChangesNeitherTheStateNorThePicture) {
 
 TEST_F(LatticePanel, BoxTextsAreReadWithTheBoxesNumberReader) {
     ASSERT_TRUE(enter_lattice(st, {"2.95\n", " 2.95", "4.68 Å", "90", "90.0", "1.2e2"}).accepted);
-    EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+    EXPECT_EQ(st.cell, (crystal::Cell{2.95, 2.95, 4.68, 90, 90, 120}));
 
     // Text that does not begin with a number reads as 0: a length of 0 is refused.
     LatticeOutcome outcome = enter_lattice(st, {"abc", "1", "1", "90", "90", "90"});
@@ -196,12 +197,12 @@ TEST_F(LatticePanel, BoxTextsAreReadWithTheBoxesNumberReader) {
     outcome = enter_lattice(st, {"1", "1", "1", "90", "1e999", "90"});
     EXPECT_FALSE(outcome.accepted);
     EXPECT_NE(outcome.reason.find("β に入力された値は数として扱えません"), std::string::npos);
-    EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+    EXPECT_EQ(st.cell, (crystal::Cell{2.95, 2.95, 4.68, 90, 90, 120}));
 }
 
 TEST(NamedCells, CubicIsTheStartUpCellAndHexagonalHasTheIdealRatio) {
-    EXPECT_EQ(cubic_cell(), (LatticeConstants{1, 1, 1, 90, 90, 90}));
-    const LatticeConstants hex = ideal_hexagonal_cell(3.2);
+    EXPECT_EQ(cubic_cell(), (crystal::Cell{1, 1, 1, 90, 90, 90}));
+    const crystal::Cell hex = ideal_hexagonal_cell(3.2);
     EXPECT_EQ(hex.a, 3.2);
     EXPECT_EQ(hex.b, 3.2);
     EXPECT_NEAR(hex.c / hex.a, 1.6329931618554521, 1e-4);
@@ -220,7 +221,7 @@ TEST(NamedCells, HexagonalCIsWrittenAsItIsShown) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.a);
-        const LatticeConstants hex = ideal_hexagonal_cell(row.a);
+        const crystal::Cell hex = ideal_hexagonal_cell(row.a);
         EXPECT_EQ(box_text(hex.c), row.c);
         EXPECT_EQ(read_box_number(box_text(hex.c)), hex.c);
         EXPECT_FALSE(lattice_problem(hex));
@@ -230,30 +231,31 @@ TEST(NamedCells, HexagonalCIsWrittenAsItIsShown) {
 // The arrows keep what points up in place on any lattice: the direction that pointed straight
 // up before a step still points straight up after it.
 TEST_F(LatticePanel, ArrowsKeepUpInPlaceOnAnyLattice) {
-    for (const LatticeConstants& cell :
-         {LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120},
-          LatticeConstants{8.137, 12.785, 7.158, 94.26, 116.60, 87.71},
-          LatticeConstants{2.95e-10, 2.95e-10, 4.68e-10, 90, 90, 120}}) {
+    for (const crystal::Cell& cell : {crystal::Cell{2.95, 2.95, 4.68, 90, 90, 120},
+                                      crystal::Cell{8.137, 12.785, 7.158, 94.26, 116.60, 87.71},
+                                      crystal::Cell{2.95e-10, 2.95e-10, 4.68e-10, 90, 90, 120}}) {
         for (const Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
             SCOPED_TRACE(::testing::Message()
                          << cell.a << " " << cell.alpha << " arrow " << static_cast<int>(arrow));
             ASSERT_TRUE(apply_lattice(st, cell).accepted);
-            st.ht = 1, st.kt = 2, st.lt = 3;
-            st.Coss = 1, st.Sins = 0;
+            st.centre_h = 1, st.centre_k = 2, st.centre_l = 3;
+            st.turn_cos = 1, st.turn_sin = 0;
             ASSERT_TRUE(calculate(st));
             const bool keep_up = arrow == Arrow::Left || arrow == Arrow::Right;
             // The kept direction as indices on the reciprocal axes of the picture as drawn.
             const double ref[3] = {0, keep_up ? 1.0 : 0.0, keep_up ? 0.0 : 1.0};
-            const double u = solve_h(st, ref[0], ref[1], ref[2]);
-            const double v = solve_k(st, ref[0], ref[1], ref[2]);
-            const double w = solve_l(st, ref[0], ref[1], ref[2]);
-            const double old_centre[3] = {st.ht, st.kt, st.lt};
+            const double u = solve_h(st.reciprocal_axes, ref[0], ref[1], ref[2]);
+            const double v = solve_k(st.reciprocal_axes, ref[0], ref[1], ref[2]);
+            const double w = solve_l(st.reciprocal_axes, ref[0], ref[1], ref[2]);
+            const double old_centre[3] = {st.centre_h, st.centre_k, st.centre_l};
             ASSERT_TRUE(arrow_step(st, arrow));
             // The centre moved by about 5°.
-            EXPECT_FALSE(st.ht == old_centre[0] && st.kt == old_centre[1] &&
-                         st.lt == old_centre[2]);
-            const double y = u * st.yatt + v * st.ybtt + w * st.yctt;
-            const double z = u * st.zatt + v * st.zbtt + w * st.zctt;
+            EXPECT_FALSE(st.centre_h == old_centre[0] && st.centre_k == old_centre[1] &&
+                         st.centre_l == old_centre[2]);
+            const double y = u * st.reciprocal_axes[0][1] + v * st.reciprocal_axes[1][1] +
+                             w * st.reciprocal_axes[2][1];
+            const double z = u * st.reciprocal_axes[0][2] + v * st.reciprocal_axes[1][2] +
+                             w * st.reciprocal_axes[2][2];
             if (keep_up) {
                 EXPECT_GT(y, 0);
                 EXPECT_NEAR(z / y, 0, 1e-9) << "up no longer points up";
@@ -272,7 +274,7 @@ TEST_F(LatticePanel, ArrowsTiltByAboutFiveDegreesOnLopsidedCells) {
     // The angle between the plane normals (h k l) of two centres, from the Cartesian reciprocal
     // axes of the cell.
     const auto normal = [this](double h, double k, double l) {
-        const CellAxes r = make_unit_cell(lattice_in_force(st)).reciprocal;
+        const CellAxes r = make_unit_cell(st.cell).reciprocal;
         return std::array<double, 3>{h * r[0][0] + k * r[1][0] + l * r[2][0],
                                      h * r[0][1] + k * r[1][1] + l * r[2][1],
                                      h * r[0][2] + k * r[1][2] + l * r[2][2]};
@@ -285,7 +287,7 @@ TEST_F(LatticePanel, ArrowsTiltByAboutFiveDegreesOnLopsidedCells) {
         return std::atan2(cross, dot) * 180 / std::numbers::pi;
     };
     struct Case {
-        LatticeConstants cell;
+        crystal::Cell cell;
         double h, k, l;
     } const cases[] = {
         {{1, 1, 1e4, 90, 90, 90}, 1, 0, 0}, // a long c: the tilt's c index rounded away
@@ -299,16 +301,18 @@ TEST_F(LatticePanel, ArrowsTiltByAboutFiveDegreesOnLopsidedCells) {
                          << c.cell.a << " " << c.cell.b << " " << c.cell.c << " from " << c.h << " "
                          << c.k << " " << c.l << " arrow " << static_cast<int>(arrow));
             ASSERT_TRUE(apply_lattice(st, c.cell).accepted);
-            st.ht = c.h, st.kt = c.k, st.lt = c.l;
-            st.Coss = 1, st.Sins = 0;
+            st.centre_h = c.h, st.centre_k = c.k, st.centre_l = c.l;
+            st.turn_cos = 1, st.turn_sin = 0;
             ASSERT_TRUE(calculate(st));
-            const auto before = normal(st.ht, st.kt, st.lt);
+            const auto before = normal(st.centre_h, st.centre_k, st.centre_l);
             ASSERT_TRUE(arrow_step(st, arrow));
-            const double moved = degrees_between(before, normal(st.ht, st.kt, st.lt));
+            const double moved =
+                degrees_between(before, normal(st.centre_h, st.centre_k, st.centre_l));
             // 5.0007° exactly; the hundredths of the indices may move it by a few tenths.
             EXPECT_NEAR(moved, 5.0, 1.0);
-            EXPECT_NEAR(std::max({std::fabs(st.ht), std::fabs(st.kt), std::fabs(st.lt)}), 1.0,
-                        1e-12)
+            EXPECT_NEAR(
+                std::max({std::fabs(st.centre_h), std::fabs(st.centre_k), std::fabs(st.centre_l)}),
+                1.0, 1e-12)
                 << "the largest index of a tilted centre is 1";
         }
     }
@@ -322,7 +326,7 @@ class HexagonalPage : public testing::PanelTest {
 
 TEST_F(HexagonalPage, NamesTheCrystalUnderTheHeaderAndLabelsInFourIndices) {
     ASSERT_TRUE(apply_lattice(st, {2.95, 2.95, 4.68, 90, 90, 120}).accepted);
-    st.ht = 0, st.kt = 0, st.lt = 1;
+    st.centre_h = 0, st.centre_k = 0, st.centre_l = 1;
     ASSERT_TRUE(calculate(st));
     print_page(st, printer);
     const auto all = texts(printer);
@@ -345,8 +349,8 @@ TEST_F(HexagonalPage, NamesTheCrystalUnderTheHeaderAndLabelsInFourIndices) {
     // The basal pole at the centre of the page, in four indices.
     const auto centre = find_text(printer, " 0  0  0  1 ");
     ASSERT_TRUE(centre);
-    EXPECT_DOUBLE_EQ(centre->x, st.pr_cnt_x);
-    EXPECT_DOUBLE_EQ(centre->y, st.pr_cnt_y);
+    EXPECT_DOUBLE_EQ(centre->x, st.page_centre_x);
+    EXPECT_DOUBLE_EQ(centre->y, st.page_centre_y);
     EXPECT_TRUE(find_text(printer, " 1  0 -1  0 "));
     EXPECT_FALSE(find_text(printer, " 1  0  0 ")) << "a three-index label on a hexagonal page";
 }
@@ -400,7 +404,7 @@ TEST_F(CrystalPanel, RefusalsSayWhyInJapaneseAndChangeNothing) {
     const auto revision = picture.revision();
     struct Case {
         const char* name;
-        LatticeConstants cell;
+        crystal::Cell cell;
         CrystalChoice choice;
         const char* reason_contains;
     };
@@ -416,7 +420,7 @@ TEST_F(CrystalPanel, RefusalsSayWhyInJapaneseAndChangeNothing) {
         const LatticeOutcome outcome = apply_crystal(st, c.cell, c.choice);
         EXPECT_FALSE(outcome.accepted);
         EXPECT_NE(outcome.reason.find(c.reason_contains), std::string::npos) << outcome.reason;
-        EXPECT_EQ(lattice_in_force(st), (LatticeConstants{2.95, 2.95, 4.68, 90, 90, 120}));
+        EXPECT_EQ(st.cell, (crystal::Cell{2.95, 2.95, 4.68, 90, 90, 120}));
         EXPECT_EQ(st.space_group->number(), 194);
         EXPECT_EQ(st.index_bound, 1);
         EXPECT_EQ(picture.revision(), revision);
@@ -428,11 +432,11 @@ TEST_F(CrystalPanel, RefusalsSayWhyInJapaneseAndChangeNothing) {
 
 // An R group is taken on the axes the cell has; the note says which when the text did not.
 TEST_F(CrystalPanel, AnRGroupsSettingIsSaidWhereTheTextDidNotNameIt) {
-    const LatticeConstants rhombohedral{6.37, 6.37, 6.37, 46.1, 46.1, 46.1};
-    const LatticeConstants hexagonal{4.99, 4.99, 17.06, 90, 90, 120};
+    const crystal::Cell rhombohedral{6.37, 6.37, 6.37, 46.1, 46.1, 46.1};
+    const crystal::Cell hexagonal{4.99, 4.99, 17.06, 90, 90, 120};
     struct Case {
         const char* text;
-        LatticeConstants cell;
+        crystal::Cell cell;
         const char* hm;
         const char* note;
     };

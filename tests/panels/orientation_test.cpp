@@ -21,11 +21,11 @@ using OrientationPanel = testing::PanelTest;
 
 TEST_F(OrientationPanel, TypedAnglesSetTheViewAndReadBack) {
     ASSERT_TRUE(set_euler_angles(st, {30, 54.7356, 45}));
-    EXPECT_EQ(st.fincalc, 1);
+    EXPECT_EQ(st.projection_stands, true);
     EXPECT_FALSE(picture.ops().empty());
-    EXPECT_NEAR(st.ht, 1, 1e-6);
-    EXPECT_NEAR(st.kt, 1, 1e-6);
-    EXPECT_NEAR(st.lt, 1, 1e-6);
+    EXPECT_NEAR(st.centre_h, 1, 1e-6);
+    EXPECT_NEAR(st.centre_k, 1, 1e-6);
+    EXPECT_NEAR(st.centre_l, 1, 1e-6);
     const auto g = current_orientation(st);
     ASSERT_TRUE(g);
     const EulerAngles back = euler_angles(*g);
@@ -49,11 +49,11 @@ TEST_F(OrientationPanel, RefusalChangesNothing) {
     EXPECT_FALSE(set_orientation_matrix(st, skewed));
     EXPECT_FALSE(turn_about_direction(st, 0, 0, 0, 30));
     EXPECT_FALSE(turn_about_direction(st, 1, 0, 0, nan));
-    EXPECT_EQ(st.ht, 1);
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 0);
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 0);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
     EXPECT_EQ(picture.ops().size(), drawn);
 }
 
@@ -65,26 +65,26 @@ TEST_F(OrientationPanel, ArrowsActOnAViewSetFromItsOrientation) {
     const auto g = current_orientation(st);
     ASSERT_TRUE(g);
     ASSERT_TRUE(set_orientation_matrix(st, *g));
-    EXPECT_EQ(st.ht, 1);
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 0);
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 0);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
     ASSERT_TRUE(arrow_step(st, Arrow::Left));
-    EXPECT_EQ(st.ht, 1);
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 0.09);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 0.09);
 }
 
 TEST_F(OrientationPanel, TurnAboutTheCentreIsTheInPlaneTurn) {
     ASSERT_TRUE(set_euler_angles(st, {0, 0, 0}));
-    EXPECT_EQ(st.ht, 0);
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 1);
+    EXPECT_EQ(st.centre_h, 0);
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 1);
     ASSERT_TRUE(turn_about_direction(st, 0, 0, 1, 90));
-    EXPECT_EQ(st.lt, 1);
-    EXPECT_NEAR(st.Coss, 0, 1e-16);
-    EXPECT_NEAR(st.Sins, 1, 1e-16);
+    EXPECT_EQ(st.centre_l, 1);
+    EXPECT_NEAR(st.turn_cos, 0, 1e-16);
+    EXPECT_NEAR(st.turn_sin, 1, 1e-16);
 }
 
 Matrix3 transposed_for_test(const Matrix3& g) {
@@ -123,7 +123,7 @@ TEST_F(OrientationPanel, ArrowsTurnByTheStepSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        st.ht = 1, st.kt = 1, st.lt = 1, st.Coss = 1, st.Sins = 0;
+        st.centre_h = 1, st.centre_k = 1, st.centre_l = 1, st.turn_cos = 1, st.turn_sin = 0;
         ASSERT_TRUE(calculate(st));
         ASSERT_TRUE(enter_arrow_step(st, box_text(c.step)).accepted);
         const Matrix3 before = *current_orientation(st);
@@ -142,16 +142,16 @@ TEST_F(OrientationPanel, ArrowsTurnByTheStepSet) {
 }
 
 // Set back to 5° (typed as "5"), the arrows step exactly as at start-up: hundredths.
-TEST_F(OrientationPanel, TheStartUpStepIsTheSpecifiedOne) {
-    st.ht = 1, st.kt = 1, st.lt = 1;
+TEST_F(OrientationPanel, FiveDegreesStepsInHundredthsAsAtStartUp) {
+    st.centre_h = 1, st.centre_k = 1, st.centre_l = 1;
     ASSERT_TRUE(calculate(st));
     ASSERT_TRUE(enter_arrow_step(st, "12").accepted);
     ASSERT_TRUE(enter_arrow_step(st, " 5 ").accepted);
     EXPECT_EQ(st.arrow_degrees, kArrowStepDegrees);
     ASSERT_TRUE(arrow_step(st, Arrow::Left));
-    EXPECT_EQ(st.ht, 0.54);
-    EXPECT_EQ(st.kt, 0.54);
-    EXPECT_EQ(st.lt, 0.65);
+    EXPECT_EQ(st.centre_h, 0.54);
+    EXPECT_EQ(st.centre_k, 0.54);
+    EXPECT_EQ(st.centre_l, 0.65);
 }
 
 TEST_F(OrientationPanel, StepOutsideItsRangeIsRefused) {
@@ -213,11 +213,11 @@ TEST_F(OrientationPanel, TypedMatrixIsCheckedAndMadeExact) {
     const OrientationEntry e = enter_matrix_texts(st, word);
     EXPECT_FALSE(e.accepted);
     EXPECT_NE(e.reason.find("2 行 3 列"), std::string::npos) << e.reason;
-    EXPECT_EQ(st.ht, 1);
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 0);
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 0);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
     EXPECT_TRUE(picture.ops() == drawn);
 
     Matrix3 near = euler_matrix({10, 20, 30});

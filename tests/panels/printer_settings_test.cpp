@@ -23,11 +23,11 @@ const PrinterCase kCases[] = {
     {"limit_r at 0", PrinterSetting::LimitR, 0, 0, "0"},
     {"limit_r at its top", PrinterSetting::LimitR, 32767, 32767, "32767"},
     {"limit_r beyond its top", PrinterSetting::LimitR, 40000, 32767, "32767"},
-    {"pr_cnt_x one step up", PrinterSetting::CentreX, 5701, 5701, "5701"},
-    {"pr_cnt_x at its top", PrinterSetting::CentreX, 10000, 10000, "10000"},
-    {"pr_cnt_x below 0", PrinterSetting::CentreX, -1, 0, "0"},
-    {"pr_cnt_y one step down", PrinterSetting::CentreY, 6999, 6999, "6999"},
-    {"pr_cnt_y at its top", PrinterSetting::CentreY, 30000, 30000, "30000"},
+    {"page centre x one step up", PrinterSetting::CentreX, 5701, 5701, "5701"},
+    {"page centre x at its top", PrinterSetting::CentreX, 10000, 10000, "10000"},
+    {"page centre x below 0", PrinterSetting::CentreX, -1, 0, "0"},
+    {"page centre y one step down", PrinterSetting::CentreY, 6999, 6999, "6999"},
+    {"page centre y at its top", PrinterSetting::CentreY, 30000, 30000, "30000"},
 };
 
 TEST(PrinterSettingsTest, BarPositionBecomesTheValueAndItsText) {

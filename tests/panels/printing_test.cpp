@@ -141,7 +141,7 @@ TEST_F(PrintingTest, ProjectionAloneIsThePageWithoutItsHeader) {
         }));
     EXPECT_FALSE(find_text(alone, "　　　　投影方位"));
     EXPECT_TRUE(find_text(alone, " 1  0  0 "));
-    EXPECT_FALSE(circles(alone, 281 * st.MapD).empty());
+    EXPECT_FALSE(circles(alone, 281 * st.map_diameter).empty());
 }
 
 TEST_F(PrintingTest, HeaderAfterAnArrowStepShowsDecimalIndices) {
@@ -162,9 +162,9 @@ TEST_F(PrintingTest, PrimitiveCircleAndCentreMarkAtTheSetCentre) {
     for (const Case& c : {Case{20, 5700, 7000}, Case{10, 10000, 3000}, Case{12.5, 0, 30000}}) {
         SCOPED_TRACE(c.map_d);
         printer.clear();
-        st.MapD = c.map_d;
-        st.pr_cnt_x = c.x;
-        st.pr_cnt_y = c.y;
+        st.map_diameter = c.map_d;
+        st.page_centre_x = c.x;
+        st.page_centre_y = c.y;
         ASSERT_TRUE(calculate(st));
         print();
         const auto primitive = circles(printer, 281 * c.map_d);
@@ -204,7 +204,7 @@ TEST_F(PrintingTest, LowIndexPolesWithTheirLabels) {
     ASSERT_NE(centre, printed.end());
     EXPECT_NEAR(centre->x, 5700, 1e-9);
     EXPECT_NEAR(centre->y, 7000, 1e-9);
-    // (1 0 1) lies 41.421 units to the right: 2.81·MapD twips per unit on the page.
+    // (1 0 1) lies 41.421 units to the right: 2.81·map_diameter twips per unit on the page.
     const auto right = std::find_if(printed.begin(), printed.end(),
                                     [](const Label& l) { return l.text == " 1  0  1 "; });
     ASSERT_NE(right, printed.end());

@@ -30,30 +30,30 @@ const Lattice kTriclinic{"triclinic", 1, 1.3, 0.8, 80, 95, 105};
 class ReadoutTest : public testing::PanelTest {
   protected:
     void project(const Lattice& lat, Vec3 hkl, double turn_degrees = 0) {
-        st.at = lat.a;
-        st.bt = lat.b;
-        st.ct = lat.c;
-        st.alphat = lat.alpha;
-        st.betat = lat.beta;
-        st.gammat = lat.gamma;
-        st.ht = hkl[0];
-        st.kt = hkl[1];
-        st.lt = hkl[2];
-        st.Coss = std::cos(turn_degrees * kPi / 180);
-        st.Sins = std::sin(turn_degrees * kPi / 180);
+        st.cell = {lat.a, lat.b, lat.c, lat.alpha, lat.beta, lat.gamma};
+        st.centre_h = hkl[0];
+        st.centre_k = hkl[1];
+        st.centre_l = hkl[2];
+        st.turn_cos = std::cos(turn_degrees * kPi / 180);
+        st.turn_sin = std::sin(turn_degrees * kPi / 180);
         ASSERT_TRUE(calculate(st));
     }
 
     /// The view-frame vector of the plane normal (h k l) or of the direction [u v w].
     Vec3 plane_vector(const Vec3& i) const {
-        return {i[0] * st.xatt + i[1] * st.xbtt + i[2] * st.xctt,
-                i[0] * st.yatt + i[1] * st.ybtt + i[2] * st.yctt,
-                i[0] * st.zatt + i[1] * st.zbtt + i[2] * st.zctt};
+        return {i[0] * st.reciprocal_axes[0][0] + i[1] * st.reciprocal_axes[1][0] +
+                    i[2] * st.reciprocal_axes[2][0],
+                i[0] * st.reciprocal_axes[0][1] + i[1] * st.reciprocal_axes[1][1] +
+                    i[2] * st.reciprocal_axes[2][1],
+                i[0] * st.reciprocal_axes[0][2] + i[1] * st.reciprocal_axes[1][2] +
+                    i[2] * st.reciprocal_axes[2][2]};
     }
     Vec3 direction_vector(const Vec3& i) const {
-        return {i[0] * st.z_xatt + i[1] * st.z_xbtt + i[2] * st.z_xctt,
-                i[0] * st.z_yatt + i[1] * st.z_ybtt + i[2] * st.z_yctt,
-                i[0] * st.z_zatt + i[1] * st.z_zbtt + i[2] * st.z_zctt};
+        return {
+            i[0] * st.direct_axes[0][0] + i[1] * st.direct_axes[1][0] + i[2] * st.direct_axes[2][0],
+            i[0] * st.direct_axes[0][1] + i[1] * st.direct_axes[1][1] + i[2] * st.direct_axes[2][1],
+            i[0] * st.direct_axes[0][2] + i[1] * st.direct_axes[1][2] +
+                i[2] * st.direct_axes[2][2]};
     }
 
     /// Where a vector of the view frame is drawn (projection units), as the cycle projects it.
@@ -212,7 +212,7 @@ TEST_F(ReadoutTest, OrientationPickOfAZoneAxisAndTheTextOverAPole) {
 
     const auto [x, y] = picture_twips(st, p111.first * 1.3, p111.second * 1.3);
     ASSERT_TRUE(pick(st, PickMode::Orientation, x, y)); // the nearest listed zone axis
-    r = read_point(st, st.pointedPx, st.pointedPy);
+    r = read_point(st, st.picked_x, st.picked_y);
     // Whichever axis was taken, the pick is where the readout says it is.
     ASSERT_TRUE(r.angle_from_pick);
     EXPECT_LT(*r.angle_from_pick, 1e-9);
@@ -340,7 +340,8 @@ TEST_F(ReadoutTest, TheZoneTraceRunsThroughBothPolesFromRimToRim) {
     expect_parallel(*r.zone_axis, {1, -1, -1});
     const auto trace = zone_trace_twips(st, *r.zone_normal);
     ASSERT_EQ(trace.size(), 91u);
-    // Its ends lie on the primitive circle (radius 4000 twips at MapD 20), opposite each other.
+    // Its ends lie on the primitive circle (radius 4000 twips at map_diameter 20), opposite each
+    // other.
     const auto [cx, cy] = picture_twips(st, 0, 0);
     for (const auto& end : {trace.front(), trace.back()})
         EXPECT_NEAR(std::hypot(end.first - cx, end.second - cy), 4000, 1e-6);
@@ -420,9 +421,9 @@ TEST_F(ReadoutTest, EdgesOfThePictureAndOfThePick) {
     // A pick far outside, a hair from the centre, and subnormal: finite numbers.
     for (const std::pair<double, double>& p :
          {std::pair{1e6, -3e5}, std::pair{1e-300, 0.0}, std::pair{4.9e-324, 4.9e-324}}) {
-        st.pointedPx = p.first;
-        st.pointedPy = p.second;
-        st.fMouseDown = 1;
+        st.picked_x = p.first;
+        st.picked_y = p.second;
+        st.pick_waits_for_top = true;
         st.pick = Pick{p.first, p.second, false};
         const PointReading q = read_point(st, 30, 40);
         ASSERT_TRUE(q.angle_from_pick);
@@ -468,7 +469,7 @@ TEST_F(ReadoutTest, HoveringOverAMarkReadsThePole) {
     ASSERT_TRUE(at);
     EXPECT_NEAR(at->first, 逆座標変換x(st, ux + 10), 1e-12);
     // A picture without a scale has no point under the pointer.
-    st.picture_MapD = 0;
+    st.picture_map_diameter = 0;
     EXPECT_FALSE(hover_point(st, tx, ty, 30));
 }
 
@@ -479,7 +480,7 @@ TEST_F(ReadoutTest, PointerAndPickReadThePictureAsItStands) {
     const auto p111 = pole_point(1, 1, 1);
     const auto [tx, ty] = picture_twips(st, p111.first, p111.second);
     ASSERT_EQ(enter_map_diameter(st, "10"), InputOutcome::Accepted);
-    ASSERT_EQ(st.MapD, 10);
+    ASSERT_EQ(st.map_diameter, 10);
 
     EXPECT_EQ(picture_twips(st, p111.first, p111.second), std::make_pair(tx, ty));
     EXPECT_EQ(hover_point(st, tx + 10, ty, 30), p111);
@@ -490,11 +491,11 @@ TEST_F(ReadoutTest, PointerAndPickReadThePictureAsItStands) {
         // The zone axis [1 0 1] is where the picture shows it.
         const auto [ax, ay] = picture_twips(st, 41.421356, 0);
         ASSERT_TRUE(pick(st, mode, ax, ay));
-        EXPECT_NEAR(st.pointedPx, 41.421356, 1e-5);
-        EXPECT_NEAR(st.pointedPy, 0, 1e-9);
+        EXPECT_NEAR(st.picked_x, 41.421356, 1e-5);
+        EXPECT_NEAR(st.picked_y, 0, 1e-9);
     }
     // The pick's redraw drew the picture at the new diameter: its mark and the pointer follow.
-    EXPECT_EQ(st.picture_MapD, 10);
+    EXPECT_EQ(st.picture_map_diameter, 10);
     EXPECT_NEAR(circles(picture, 30).back().x, 4500 + 20 * 41.421356, 1e-3);
     EXPECT_EQ(picture_twips(st, 100, 0).first, 4500 + 20 * 100);
 }

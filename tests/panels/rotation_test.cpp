@@ -51,9 +51,9 @@ TEST(RoundHundredths, HalfWayGoesToTheEvenHundredth) {
 class RotationTest : public testing::PanelTest {
   protected:
     void project(double h, double k, double l) {
-        st.ht = h;
-        st.kt = k;
-        st.lt = l;
+        st.centre_h = h;
+        st.centre_k = k;
+        st.centre_l = l;
         ASSERT_TRUE(calculate(st));
     }
     /// Where a plane pole's label stands on the picture (its mark's centre), in twips.
@@ -70,8 +70,8 @@ TEST_F(RotationTest, ArrowSteps) {
         double h, k, l; ///< start, no turn
         Arrow arrow;
         int presses;
-        double ht, kt, lt; ///< the indices held afterwards
-        double coss, sins; ///< the turn afterwards
+        double centre_h, centre_k, centre_l; ///< the indices held afterwards
+        double coss, sins;                   ///< the turn afterwards
         double turn_tolerance;
     };
     const Case table[] = {
@@ -90,18 +90,18 @@ TEST_F(RotationTest, ArrowSteps) {
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
-        st.Coss = 1;
-        st.Sins = 0;
+        st.turn_cos = 1;
+        st.turn_sin = 0;
         project(c.h, c.k, c.l);
         for (int i = 0; i < c.presses; ++i)
             ASSERT_TRUE(arrow_step(st, c.arrow));
         // The indices are held to hundredths: the very numbers the boxes show.
-        EXPECT_EQ(st.ht, c.ht);
-        EXPECT_EQ(st.kt, c.kt);
-        EXPECT_EQ(st.lt, c.lt);
-        EXPECT_NEAR(st.Coss, c.coss, c.turn_tolerance);
-        EXPECT_NEAR(st.Sins, c.sins, c.turn_tolerance);
-        EXPECT_NEAR(st.Coss * st.Coss + st.Sins * st.Sins, 1, 1e-12);
+        EXPECT_EQ(st.centre_h, c.centre_h);
+        EXPECT_EQ(st.centre_k, c.centre_k);
+        EXPECT_EQ(st.centre_l, c.centre_l);
+        EXPECT_NEAR(st.turn_cos, c.coss, c.turn_tolerance);
+        EXPECT_NEAR(st.turn_sin, c.sins, c.turn_tolerance);
+        EXPECT_NEAR(st.turn_cos * st.turn_cos + st.turn_sin * st.turn_sin, 1, 1e-12);
     }
 }
 
@@ -113,16 +113,16 @@ TEST_F(RotationTest, TheFigureMovesWithTheArrow) {
     for (const Case& c : {Case{Arrow::Left, -1, 0}, Case{Arrow::Right, 1, 0},
                           Case{Arrow::Down, 0, 1}, Case{Arrow::Up, 0, -1}}) {
         SCOPED_TRACE(static_cast<int>(c.arrow));
-        st.Coss = 1;
-        st.Sins = 0;
+        st.turn_cos = 1;
+        st.turn_sin = 0;
         project(1, 0, 0);
         ASSERT_TRUE(arrow_step(st, c.arrow));
         const op::Text centre_pole = pole(" 1  0  0 ");
-        // About 5° from the centre: 100·tan(2.5°) ≈ 4.4 units, 175 twips at MapD 20; the
+        // About 5° from the centre: 100·tan(2.5°) ≈ 4.4 units, 175 twips at map_diameter 20; the
         // hundredths move it a little.
         EXPECT_NEAR(centre_pole.x - 4500, c.dx * 180, 10);
         EXPECT_NEAR(centre_pole.y - 4050, c.dy * 180, 10);
-        EXPECT_EQ(box_text(st.lt), c.dx == 0 ? "0" : (c.dx < 0 ? "0.09" : "-0.09"));
+        EXPECT_EQ(box_text(st.centre_l), c.dx == 0 ? "0" : (c.dx < 0 ? "0.09" : "-0.09"));
     }
 }
 
@@ -131,12 +131,12 @@ TEST_F(RotationTest, NothingHappensBeforeTheFirstProjection) {
     EXPECT_FALSE(pick(st, PickMode::Orientation, 7000, 4050));
     EXPECT_FALSE(pick(st, PickMode::Free, 7000, 4050));
     EXPECT_FALSE(turn_to_top(st));
-    EXPECT_EQ(st.ht, 1);
-    EXPECT_EQ(st.lt, 0);
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
-    EXPECT_EQ(st.fMouseDown, 0);
-    EXPECT_EQ(st.fincalc, 0);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_l, 0);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
+    EXPECT_EQ(st.pick_waits_for_top, false);
+    EXPECT_EQ(st.projection_stands, false);
     EXPECT_TRUE(picture.ops().empty());
 }
 
@@ -145,9 +145,9 @@ TEST_F(RotationTest, PickedZoneAxisTurnsToTheTop) {
     const auto before = picture.ops().size();
     // [1 0 1] stands at (6157, 4050), [0 0 1] at (8500, 4050).
     ASSERT_TRUE(pick(st, PickMode::Orientation, 7000, 4050));
-    EXPECT_NEAR(st.pointedPx, 41.42, 0.005);
-    EXPECT_NEAR(st.pointedPy, 0, 1e-9);
-    EXPECT_EQ(st.fMouseDown, 1);
+    EXPECT_NEAR(st.picked_x, 41.42, 0.005);
+    EXPECT_NEAR(st.picked_y, 0, 1e-9);
+    EXPECT_EQ(st.pick_waits_for_top, true);
     ASSERT_EQ(picture.ops().size(), before + 1); // the mark only
     const auto& mark = std::get<op::Circle>(picture.ops().back());
     EXPECT_NEAR(mark.x, 6157, 0.5);
@@ -155,12 +155,12 @@ TEST_F(RotationTest, PickedZoneAxisTurnsToTheTop) {
     EXPECT_EQ(mark.r, 30);
 
     ASSERT_TRUE(turn_to_top(st));
-    EXPECT_NEAR(st.Coss, 0, 1e-12);
-    EXPECT_NEAR(st.Sins, 1, 1e-12);
-    EXPECT_EQ(st.fMouseDown, 0);
-    EXPECT_EQ(st.ht, 1); // the index boxes still read 1 0 0
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 0);
+    EXPECT_NEAR(st.turn_cos, 0, 1e-12);
+    EXPECT_NEAR(st.turn_sin, 1, 1e-12);
+    EXPECT_EQ(st.pick_waits_for_top, false);
+    EXPECT_EQ(st.centre_h, 1); // the index boxes still read 1 0 0
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 0);
     // (1 0 1), on the axis [1 0 1], now stands straight above the centre at the same distance.
     const op::Text turned = pole(" 1  0  1 ");
     EXPECT_NEAR(turned.x, 4500, 1e-6);
@@ -169,8 +169,8 @@ TEST_F(RotationTest, PickedZoneAxisTurnsToTheTop) {
 
     // Without a new pick "▲" turns once more by the same angle.
     ASSERT_TRUE(turn_to_top(st));
-    EXPECT_NEAR(st.Coss, -1, 1e-12);
-    EXPECT_NEAR(st.Sins, 0, 1e-12);
+    EXPECT_NEAR(st.turn_cos, -1, 1e-12);
+    EXPECT_NEAR(st.turn_sin, 0, 1e-12);
 }
 
 TEST_F(RotationTest, ASecondPickRemovesTheFirstMark) {
@@ -188,24 +188,24 @@ TEST_F(RotationTest, OrientationPickOutsideEveryAxisTakesTheFirstListed) {
     ASSERT_GT(st.n_zone_list, 0);
     ASSERT_TRUE(pick(st, PickMode::Orientation, -20000, -20000));
     const int first = st.zone_list[0][0];
-    EXPECT_EQ(st.pointedPx, st.axis_x[first]);
-    EXPECT_EQ(st.pointedPy, st.axis_y[first]);
+    EXPECT_EQ(st.picked_x, st.axis_x[first]);
+    EXPECT_EQ(st.picked_y, st.axis_y[first]);
 }
 
 TEST_F(RotationTest, OrientationPickTieGoesToTheFirstListed) {
     // Tables as a cycle leaves them: two listed axes 400 twips either side of the centre.
-    st.fincalc = 1;
+    st.projection_stands = true;
     st.n_axes = 2;
     st.axis_x[0] = -10;
     st.axis_x[1] = 10;
     st.n_zone_list = 2;
     for (const int first : {0, 1}) {
         SCOPED_TRACE(first);
-        st.fMouseDown = 0;
+        st.pick_waits_for_top = false;
         st.zone_list[0][0] = first;
         st.zone_list[0][1] = 1 - first;
         ASSERT_TRUE(pick(st, PickMode::Orientation, 4500, 4050));
-        EXPECT_EQ(st.pointedPx, st.axis_x[first]);
+        EXPECT_EQ(st.picked_x, st.axis_x[first]);
     }
 }
 
@@ -214,8 +214,8 @@ TEST_F(RotationTest, FreePickDrawsADottedRadiusAndTurnsThatDirectionUp) {
     const auto before = picture.ops().size();
     // A click outside the circle, down and to the right at 3-4-5 proportions.
     ASSERT_TRUE(pick(st, PickMode::Free, 4500 + 6000, 4050 + 8000));
-    EXPECT_NEAR(st.pointedPx, 150, 1e-12);
-    EXPECT_NEAR(st.pointedPy, -200, 1e-12);
+    EXPECT_NEAR(st.picked_x, 150, 1e-12);
+    EXPECT_NEAR(st.picked_y, -200, 1e-12);
     ASSERT_EQ(picture.ops().size(), before + 3);
     EXPECT_EQ(std::get<op::PenStyle>(picture.ops()[before]).index, 2); // dotted
     const auto& radius = std::get<op::Line>(picture.ops()[before + 1]);
@@ -227,8 +227,8 @@ TEST_F(RotationTest, FreePickDrawsADottedRadiusAndTurnsThatDirectionUp) {
 
     ASSERT_TRUE(turn_to_top(st));
     // The clicked direction (0.6, −0.8) now points up: the turn is by 90° − φ.
-    EXPECT_NEAR(st.Coss, -0.8, 1e-12);
-    EXPECT_NEAR(st.Sins, 0.6, 1e-12);
+    EXPECT_NEAR(st.turn_cos, -0.8, 1e-12);
+    EXPECT_NEAR(st.turn_sin, 0.6, 1e-12);
 }
 
 TEST_F(RotationTest, CentreHasNoDirectionToTurn) {
@@ -242,32 +242,32 @@ TEST_F(RotationTest, CentreHasNoDirectionToTurn) {
     const auto before = picture.ops().size();
     ASSERT_TRUE(pick(st, PickMode::Free, 4500, 4050));
     EXPECT_EQ(picture.ops().size(), before);
-    EXPECT_EQ(st.fMouseDown, 1);
+    EXPECT_EQ(st.pick_waits_for_top, true);
     EXPECT_FALSE(turn_to_top(st));
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
 
     // The projection direction's own axis, picked in orientation mode, is the centre too.
     ASSERT_TRUE(pick(st, PickMode::Orientation, 4510, 4040));
-    EXPECT_EQ(st.pointedPx, 0);
-    EXPECT_EQ(st.pointedPy, 0);
+    EXPECT_EQ(st.picked_x, 0);
+    EXPECT_EQ(st.picked_y, 0);
     EXPECT_FALSE(turn_to_top(st));
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
 }
 
 TEST_F(RotationTest, APointAHairFromTheCentreStillTurnsByAUnitPair) {
     project(1, 0, 0);
     // Subnormal coordinates carry only a few bits; the turn must still be a rotation, and it
     // must still bring the point's direction (3, −4) to the top.
-    st.pointedPx = 3 * 4.9406564584124654e-321;
-    st.pointedPy = -4 * 4.9406564584124654e-321;
-    st.Coss = 0.6;
-    st.Sins = 0.8;
+    st.picked_x = 3 * 4.9406564584124654e-321;
+    st.picked_y = -4 * 4.9406564584124654e-321;
+    st.turn_cos = 0.6;
+    st.turn_sin = 0.8;
     ASSERT_TRUE(turn_to_top(st));
-    EXPECT_NEAR(st.Coss * st.Coss + st.Sins * st.Sins, 1, 1e-15);
-    EXPECT_NEAR(st.Coss, (-0.8 * 0.6 - 0.6 * 0.8), 1e-12);
-    EXPECT_NEAR(st.Sins, (0.6 * 0.6 - 0.8 * 0.8), 1e-12);
+    EXPECT_NEAR(st.turn_cos * st.turn_cos + st.turn_sin * st.turn_sin, 1, 1e-15);
+    EXPECT_NEAR(st.turn_cos, (-0.8 * 0.6 - 0.6 * 0.8), 1e-12);
+    EXPECT_NEAR(st.turn_sin, (0.6 * 0.6 - 0.8 * 0.8), 1e-12);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "panels/rotation.h"
 #include "panels/user_entries.h"
 #include "render/output_mapping.h"
+#include "state/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ constexpr double kDegree = std::numbers::pi / 180;
 
 struct Cell {
     const char* name;
-    LatticeConstants constants;
+    crystal::Cell constants;
     double h, k, l; ///< the view
 };
 const Cell kCells[] = {
@@ -41,7 +42,7 @@ const Cell kCells[] = {
 /// Where the cell puts a direction of the crystal's frame: through the orientation g
 /// (crystal = g · screen, screen X right, Y up, Z to the viewer), stereographically.
 std::optional<PlaneXY> cell_position(const ProjectionState& st, const Vec3& crystal) {
-    const UnitCell cell = make_unit_cell(lattice_in_force(st));
+    const UnitCell cell = make_unit_cell(st.cell);
     const auto g = view_orientation(st, cell);
     if (!g)
         return std::nullopt;
@@ -65,9 +66,9 @@ class UserEntries : public PanelTest {
   protected:
     void set_crystal(const Cell& c) {
         ASSERT_TRUE(apply_lattice(st, c.constants).accepted);
-        st.ht = c.h;
-        st.kt = c.k;
-        st.lt = c.l;
+        st.centre_h = c.h;
+        st.centre_k = c.k;
+        st.centre_l = c.l;
         ASSERT_TRUE(calc_stereo(st));
     }
 
@@ -117,10 +118,10 @@ TEST_F(UserEntries, MarksLieWhereTheCellPutsThem) {
         ASSERT_TRUE(
             add_user_entry(st, entry(UserKind::Direction, UserAxis::Direction, {1, -1, 2}, true))
                 .accepted);
-        const UnitCell cell = make_unit_cell(lattice_in_force(st));
+        const UnitCell cell = make_unit_cell(st.cell);
         ASSERT_TRUE(st.user_figure);
         ASSERT_FALSE(st.user_figure->marks.empty());
-        const Mapping map = picture_mapping(st.MapD);
+        const Mapping map = picture_mapping(st.map_diameter);
         for (const UserMark& m : st.user_figure->marks) {
             const bool plane = st.user_entries[m.entry].axis == UserAxis::Plane;
             const Vec3 crystal = combine(plane ? cell.reciprocal : cell.direct, m.indices);
@@ -176,7 +177,7 @@ TEST_F(UserEntries, TracePassesThroughThePolesOfItsZone) {
         const auto arcs = arcs_in(9);
         ASSERT_EQ(arcs.size(), 1u);
         const op::Arc& a = arcs[0];
-        const Mapping map = picture_mapping(st.MapD);
+        const Mapping map = picture_mapping(st.map_diameter);
         // The directions [u v w] with u + v + w = 0.
         for (const UserIndices& d :
              {UserIndices{1, -1, 0}, UserIndices{1, 0, -1}, UserIndices{0, 1, -1},
@@ -354,7 +355,7 @@ TEST_F(UserEntries, EntriesFollowTheCrystalOntoThePage) {
     ASSERT_EQ(st.user_entries.size(), 2u);
     const auto turned = mark_at();
     EXPECT_GT(std::hypot(turned.first - first.first, turned.second - first.second), 1);
-    const UnitCell cell = make_unit_cell(lattice_in_force(st));
+    const UnitCell cell = make_unit_cell(st.cell);
     const auto expected = cell_position(st, combine(cell.reciprocal, {1, 1, 2}));
     ASSERT_TRUE(expected);
     EXPECT_NEAR(turned.first, expected->x, 1e-9);

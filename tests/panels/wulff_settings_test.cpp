@@ -2,6 +2,7 @@
 
 #include "panel_fixture.h"
 #include "panels/inputs.h"
+#include "panels/spin_step.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class WulffSettingsTest : public testing::PanelTest {
   protected:
     /// The net's upper 42° parallel on the picture (a thin line at the start-up intervals):
     /// centre (0, 100/sin 42°) and radius 100·cot 42° in projection units, 40 twips each at
-    /// MapD 20. Only the net draws it, once per drawing of the net.
+    /// map_diameter 20. Only the net draws it, once per drawing of the net.
     int net_drawings() const {
         const double phi = 42 * std::numbers::pi / 180;
         const double centre_y = 4050 - 40 * 100 / std::sin(phi);
@@ -150,8 +151,9 @@ TEST_F(WulffSettingsTest, SpinStepsKeepTheBounds) {
         s.picture = &picture;
         c.prepare(s);
         std::string shown;
+        std::int16_t last = 0; // every bar at 0 at start-up
         for (std::int16_t p : c.positions)
-            shown = spin_net_setting(s, c.setting, p);
+            shown = spin_net_setting(s, c.setting, spin_step(last, p));
         EXPECT_EQ(field(s, c.setting), c.value);
         EXPECT_EQ(shown, c.text);
         EXPECT_EQ(net_setting_text(s, c.setting), c.text);
@@ -226,7 +228,7 @@ TEST_F(WulffSettingsTest, SwitchBeforeAnyProjectionShowsTheNetAlone) {
     EXPECT_STREQ(wulff_button_caption(st), "ウルフネット表示");
     EXPECT_EQ(net_drawings(), 1);
     EXPECT_EQ(first_label(), picture.ops().size()); // no projection
-    EXPECT_EQ(st.fincalc, 0);
+    EXPECT_EQ(st.projection_stands, false);
 
     toggle_wulff_net(st);
     EXPECT_EQ(st.wulff_shown, 0);
@@ -252,8 +254,9 @@ TEST_F(WulffSettingsTest, OkRedrawsWithTheNewSettings) {
     ASSERT_TRUE(calculate(st));
     toggle_wulff_net(st);
     const auto unchanged = picture.revision();
+    std::int16_t last = 0;
     for (std::int16_t p = 1; p <= 4; ++p)
-        spin_net_setting(st, NetSetting::ThickColor, p);
+        spin_net_setting(st, NetSetting::ThickColor, spin_step(last, p));
     EXPECT_EQ(picture.revision(), unchanged); // the panel alone changes nothing drawn
     apply_wulff_settings(st);
     bool red = false;
@@ -275,7 +278,7 @@ TEST_F(WulffSettingsTest, OkBeforeAnyProjectionShowsWhatTheSwitchSays) {
     toggle_wulff_net(st); // switched off while the panel stands open
     apply_wulff_settings(st);
     EXPECT_TRUE(picture.ops().empty());
-    EXPECT_EQ(st.fincalc, 0);
+    EXPECT_EQ(st.projection_stands, false);
 }
 
 } // namespace

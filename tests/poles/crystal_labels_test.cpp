@@ -16,8 +16,8 @@ namespace {
 std::unique_ptr<ProjectionState> with_lattice(double a, double b, double c, double alpha,
                                               double beta, double gamma) {
     auto st = std::make_unique<ProjectionState>();
-    st->at = a, st->bt = b, st->ct = c;
-    st->alphat = alpha, st->betat = beta, st->gammat = gamma;
+    st->cell.a = a, st->cell.b = b, st->cell.c = c;
+    st->cell.alpha = alpha, st->cell.beta = beta, st->cell.gamma = gamma;
     return st;
 }
 
@@ -97,7 +97,7 @@ TEST(CrystalLabels, CaptionOnlyForACrystalOtherThanTheCube) {
     EXPECT_EQ(lattice_caption(*tin), "a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
     // Beside a smaller circle the caption has one line; beside the largest (in these metrics)
     // the angles go under the lengths.
-    tin->MapD = 15;
+    tin->map_diameter = 15;
     write_lattice_caption(*tin, picture);
     ASSERT_EQ(picture.ops().size(), 2u);
     EXPECT_EQ(picture.ops()[0], DrawOp(op::FontSize{7}));
@@ -105,7 +105,7 @@ TEST(CrystalLabels, CaptionOnlyForACrystalOtherThanTheCube) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, " a 5.832  b 5.832  c 3.182  α 90°  β 90°  γ 90°");
     picture.clear();
-    tin->MapD = 20;
+    tin->map_diameter = 20;
     write_lattice_caption(*tin, picture);
     ASSERT_EQ(picture.ops().size(), 3u);
     EXPECT_EQ(std::get<op::Text>(picture.ops()[1]).text, " a 5.832  b 5.832  c 3.182");
@@ -140,10 +140,10 @@ TEST(CrystalLabels, CaptionKeepsSixDigitsAndStaysClearOfTheCircle) {
     const ApproximateMetrics metrics;
     for (const auto& c : cases) {
         for (const double map_d : {20.0, 15.0, 5.0}) {
-            SCOPED_TRACE(std::string(c.name) + " at MapD " + std::to_string(map_d));
+            SCOPED_TRACE(std::string(c.name) + " at map diameter " + std::to_string(map_d));
             auto st =
                 with_lattice(c.cell[0], c.cell[1], c.cell[2], c.cell[3], c.cell[4], c.cell[5]);
-            st->MapD = map_d;
+            st->map_diameter = map_d;
             if (c.caption) {
                 EXPECT_EQ(lattice_caption(*st), c.caption);
             }

@@ -118,9 +118,9 @@ class AnyCrystal : public testing::TestWithParam<Cell> {
     void draw(const Direction& d) {
         st_ = std::make_unique<ProjectionState>();
         const Cell& c = GetParam();
-        st_->at = c.a, st_->bt = c.b, st_->ct = c.c;
-        st_->alphat = c.alpha, st_->betat = c.beta, st_->gammat = c.gamma;
-        st_->ht = d.h, st_->kt = d.k, st_->lt = d.l;
+        st_->cell.a = c.a, st_->cell.b = c.b, st_->cell.c = c.c;
+        st_->cell.alpha = c.alpha, st_->cell.beta = c.beta, st_->cell.gamma = c.gamma;
+        st_->centre_h = d.h, st_->centre_k = d.k, st_->centre_l = d.l;
         st_->picture = &picture_;
         ASSERT_TRUE(calc_stereo(*st_));
         ASSERT_EQ(picture_.refused(), 0);

@@ -4,6 +4,7 @@
 #include "cycle/drawing.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
+#include "tests/common/display_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -36,24 +37,18 @@ void set_view(ProjectionState& st, double h, double k, double l) {
     const V r3{r1[1] * r2[2] - r1[2] * r2[1], r1[2] * r2[0] - r1[0] * r2[2],
                r1[0] * r2[1] - r1[1] * r2[0]};
     // Column i of the rotation is the i-th axis in the view frame.
-    st.xatt = st.z_xatt = r1[0];
-    st.yatt = st.z_yatt = r2[0];
-    st.zatt = st.z_zatt = r3[0];
-    st.xbtt = st.z_xbtt = r1[1];
-    st.ybtt = st.z_ybtt = r2[1];
-    st.zbtt = st.z_zbtt = r3[1];
-    st.xctt = st.z_xctt = r1[2];
-    st.yctt = st.z_yctt = r2[2];
-    st.zctt = st.z_zctt = r3[2];
+    st.reciprocal_axes[0][0] = st.direct_axes[0][0] = r1[0];
+    st.reciprocal_axes[0][1] = st.direct_axes[0][1] = r2[0];
+    st.reciprocal_axes[0][2] = st.direct_axes[0][2] = r3[0];
+    st.reciprocal_axes[1][0] = st.direct_axes[1][0] = r1[1];
+    st.reciprocal_axes[1][1] = st.direct_axes[1][1] = r2[1];
+    st.reciprocal_axes[1][2] = st.direct_axes[1][2] = r3[1];
+    st.reciprocal_axes[2][0] = st.direct_axes[2][0] = r1[2];
+    st.reciprocal_axes[2][1] = st.direct_axes[2][1] = r2[2];
+    st.reciprocal_axes[2][2] = st.direct_axes[2][2] = r3[2];
 }
 
-template <class Op> std::vector<Op> ops_of(const DisplayList& dl) {
-    std::vector<Op> out;
-    for (const auto& op : dl.ops())
-        if (const auto* o = std::get_if<Op>(&op))
-            out.push_back(*o);
-    return out;
-}
+using testing_ops::ops_of;
 
 class Plotting : public ::testing::Test {
   protected:
@@ -69,16 +64,16 @@ class Plotting : public ::testing::Test {
     // draws them.
     void plane_poles() {
         const TablesOutcome outcome{enum_plane_poles(st, cube), true};
-        draw_pole_marks(st, picture, picture_mapping(st.MapD));
+        draw_pole_marks(st, picture, picture_mapping(st.map_diameter));
         report_full_tables(st, outcome);
     }
     // The zone-axis table and zones of the view, the axes' marks and, when the table is complete,
     // the zone circles.
     void zone_axes() {
         const TablesOutcome outcome{true, enum_zone_axes(st, cube)};
-        draw_zone_axis_marks(st, picture, picture_mapping(st.MapD));
+        draw_zone_axis_marks(st, picture, picture_mapping(st.map_diameter));
         if (outcome.axes_complete)
-            draw_zone_circles(st, picture, picture_mapping(st.MapD));
+            draw_zone_circles(st, picture, picture_mapping(st.map_diameter));
         report_full_tables(st, outcome);
     }
 
@@ -119,9 +114,9 @@ TEST_F(Plotting, CountsOfStoredDrawnAndLabelledEntries) {
         auto cycled = std::make_unique<ProjectionState>();
         DisplayList cycled_picture;
         cycled->picture = &cycled_picture;
-        cycled->ht = c.h;
-        cycled->kt = c.k;
-        cycled->lt = c.l;
+        cycled->centre_h = c.h;
+        cycled->centre_k = c.k;
+        cycled->centre_l = c.l;
         ASSERT_TRUE(calc_stereo(*cycled));
         EXPECT_EQ(cycled->n_poles, c.stored);
         EXPECT_EQ(cycled->n_axes, c.stored);
@@ -250,8 +245,7 @@ TEST_F(Plotting, ZoneAxesEndOnThePictureInDisplayMode) {
 // entries, report once on the window and never touch slot 5000.
 TEST_F(Plotting, FullTablesStopTheWalkAndReportOnTheWindow) {
     set_view(st, 1, 2, 3);
-    st.skr = 20;
-    st.skr1 = 20;
+    st.walk_bound = 20;
     st.pole_h[kTableCapacity] = 777;
     st.axis_u[kTableCapacity] = 777;
     st.zone_list[0][kZoneColumns - 1] = 777;
@@ -281,7 +275,7 @@ TEST_F(Plotting, FullTablesStopTheWalkAndReportOnTheWindow) {
 
 TEST_F(Plotting, AWalkOfZeroLeavesTheFamiliesDrawn) {
     set_view(st, 1, 0, 0);
-    st.skr = 0;
+    st.walk_bound = 0;
     plane_poles();
     zone_axes();
     // The walk finds nothing; the families of the cube up to the index bound are all there:

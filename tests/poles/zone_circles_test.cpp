@@ -5,6 +5,7 @@
 #include "geometry/projection.h"
 #include "state/display_list.h"
 #include "state/projection_state.h"
+#include "tests/common/display_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,7 @@ std::string name(const Uvw& a) {
     return "[" + std::to_string(a.u) + " " + std::to_string(a.v) + " " + std::to_string(a.w) + "]";
 }
 
-template <class Op> std::vector<Op> ops_of(const DisplayList& dl) {
-    std::vector<Op> out;
-    for (const auto& op : dl.ops())
-        if (const auto* o = std::get_if<Op>(&op))
-            out.push_back(*o);
-    return out;
-}
+using testing_ops::ops_of;
 
 // A projection computed by the whole cycle; each test then draws the zone circles itself on a
 // fresh picture.
@@ -54,9 +49,9 @@ class Zones : public ::testing::Test {
     }
 
     void project(double h, double k, double l) {
-        st.ht = h;
-        st.kt = k;
-        st.lt = l;
+        st.centre_h = h;
+        st.centre_k = k;
+        st.centre_l = l;
         ASSERT_TRUE(calc_stereo(st));
         picture.clear();
     }
@@ -107,7 +102,9 @@ class Zones : public ::testing::Test {
         return out;
     }
 
-    Mapping map() const { return mode_ == "pr" ? page_mapping(st) : picture_mapping(st.MapD); }
+    Mapping map() const {
+        return mode_ == "pr" ? page_mapping(st) : picture_mapping(st.map_diameter);
+    }
     double scale() const { return map().twips_per_unit; }
     Pt out(Pt p) const { return {map().x(p.x), map().y(p.y)}; }
 
@@ -166,7 +163,7 @@ TEST_F(Zones, OneZeroZero) {
             break;
         case ZoneForm::Arc: {
             EXPECT_NEAR(g.radius, r45, 1e-9);
-            EXPECT_NEAR(2 * st.MapD * g.radius, 5656.854, 1e-3);
+            EXPECT_NEAR(2 * st.map_diameter * g.radius, 5656.854, 1e-3);
             // The centre lies 100 units out along the axis direction.
             const Pt x = axis_at(i);
             const double r = std::hypot(x.x, x.y);
@@ -222,8 +219,8 @@ TEST_F(Zones, EveryPoleOfAZoneLiesOnItsDrawnCircle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + " " + std::to_string(c.k) + " " + std::to_string(c.l) +
                      " turn " + std::to_string(c.coss) + " " + c.mode);
-        st.Coss = c.coss;
-        st.Sins = c.sins;
+        st.turn_cos = c.coss;
+        st.turn_sin = c.sins;
         project(c.h, c.k, c.l);
         st.limit_r = 1e9; // every curved zone an arc
         redraw(c.mode);
@@ -286,7 +283,7 @@ TEST_F(Zones, OneTwoThreeChainsAndArcsFollowLimitR) {
         ZoneForm f1, f2, f3;
         int chains; // among all nine drawn zones
     };
-    // 2·MapD·ρ: 21166 for the two, 14967 for [1 0 0], 10583 for the next largest.
+    // 2·map_diameter·ρ: 21166 for the two, 14967 for [1 0 0], 10583 for the next largest.
     const Case cases[] = {
         {15000, ZoneForm::Chain, ZoneForm::Chain, ZoneForm::Arc, 2},
         {21100, ZoneForm::Chain, ZoneForm::Chain, ZoneForm::Arc, 2},
@@ -320,14 +317,15 @@ TEST_F(Zones, OnPaperTheOneZeroZeroZoneOfOneTwoThreeIsAChain) {
     EXPECT_EQ(zone_geometry(st, i).form, ZoneForm::Arc);
     const ZoneGeometry g = zone_geometry(st, i, page_mapping(st));
     EXPECT_EQ(g.form, ZoneForm::Chain);
-    EXPECT_NEAR(2.81 * st.MapD * g.radius, 21028, 1);
+    EXPECT_NEAR(2.81 * st.map_diameter * g.radius, 21028, 1);
 
     redraw("pr");
     EXPECT_TRUE(picture.ops().empty());
     EXPECT_EQ(ops_of<op::Arc>(printer).size(), 6u); // nine zones, three chains on paper
     // The chains are laid out about the page centre.
     for (const auto& l : ops_of<op::Line>(printer))
-        EXPECT_LE(std::hypot(l.x1 - st.pr_cnt_x, l.y1 - st.pr_cnt_y), 281 * st.MapD + 1e-6);
+        EXPECT_LE(std::hypot(l.x1 - st.page_centre_x, l.y1 - st.page_centre_y),
+                  281 * st.map_diameter + 1e-6);
 }
 
 // The points of one chain drawn alone, in drawing order: A, the poles, B. Also checks that

@@ -26,7 +26,7 @@ struct MappingCase {
 };
 
 Mapping mapping_for(OutputTarget target, const ProjectionState& st) {
-    return target == OutputTarget::Page ? page_mapping(st) : picture_mapping(st.MapD);
+    return target == OutputTarget::Page ? page_mapping(st) : picture_mapping(st.map_diameter);
 }
 
 TEST(OutputMapping, ScreenAndPrinterPositionsInTwips) {
@@ -39,18 +39,18 @@ TEST(OutputMapping, ScreenAndPrinterPositionsInTwips) {
         {"screen top edge", ds, 20, 100, Transform::Y, 50},
         {"screen bottom edge", ds, 20, -100, Transform::Y, 8050},
         {"screen primitive radius", ds, 20, 100, Transform::R, 4000},
-        {"screen MapD 10 radius", ds, 10, 100, Transform::R, 2000},
+        {"screen map diameter 10 radius", ds, 10, 100, Transform::R, 2000},
         {"printer centre x", pr, 20, 0, Transform::X, 5700},
         {"printer right edge", pr, 20, 100, Transform::X, 11320},
         {"printer top edge", pr, 20, 100, Transform::Y, 1380},
         {"printer bottom edge", pr, 20, -100, Transform::Y, 12620},
         {"printer primitive radius", pr, 20, 100, Transform::R, 5620},
-        {"printer MapD 5 radius", pr, 5, 100, Transform::R, 1405},
+        {"printer map diameter 5 radius", pr, 5, 100, Transform::R, 1405},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProjectionState st;
-        st.MapD = c.map_d;
+        st.map_diameter = c.map_d;
         const Mapping m = mapping_for(c.target, st);
         EXPECT_EQ(m.target, c.target);
         const double got = c.transform == Transform::X   ? 座標変換x(m, c.arg)
@@ -62,8 +62,8 @@ TEST(OutputMapping, ScreenAndPrinterPositionsInTwips) {
 
 TEST(OutputMapping, PrinterCentreComesFromThePrinterPanel) {
     ProjectionState st;
-    st.pr_cnt_x = 10000;
-    st.pr_cnt_y = 300;
+    st.page_centre_x = 10000;
+    st.page_centre_y = 300;
     const Mapping page = page_mapping(st);
     EXPECT_DOUBLE_EQ(座標変換x(page, 0), 10000);
     EXPECT_DOUBLE_EQ(座標変換y(page, 0), 300);
@@ -74,9 +74,10 @@ TEST(OutputMapping, InverseUndoesTheMapping) {
     const double points[][2] = {{0, 0}, {100, 0}, {0, 100}, {-37.5, 81.25}, {41.42, -99.9}};
     for (double map_d : {20.0, 12.5, 0.7}) {
         for (const auto& p : points) {
-            SCOPED_TRACE(testing::Message() << "MapD " << map_d << " at " << p[0] << ", " << p[1]);
+            SCOPED_TRACE(testing::Message()
+                         << "map diameter " << map_d << " at " << p[0] << ", " << p[1]);
             ProjectionState st;
-            st.MapD = map_d;
+            st.map_diameter = map_d;
             const Mapping picture = picture_mapping(map_d);
             const double sx = 座標変換x(picture, p[0]);
             const double sy = 座標変換y(picture, p[1]);
@@ -98,7 +99,7 @@ TEST(OutputMapping, InverseWithoutAUsableMapDiameterGivesZero) {
                          std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(map_d);
         ProjectionState st;
-        st.MapD = map_d;
+        st.map_diameter = map_d;
         EXPECT_EQ(逆座標変換x(st, 7000), 0);
         EXPECT_EQ(逆座標変換y(st, 100), 0);
     }

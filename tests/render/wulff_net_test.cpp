@@ -66,7 +66,9 @@ class WulffNet : public testing::Test {
     }
 
     DisplayList& surface() { return mode_ == "pr" ? printer : picture; }
-    Mapping map() const { return mode_ == "pr" ? page_mapping(st) : picture_mapping(st.MapD); }
+    Mapping map() const {
+        return mode_ == "pr" ? page_mapping(st) : picture_mapping(st.map_diameter);
+    }
 
     Page page() const {
         const Mapping m = map();
@@ -294,7 +296,7 @@ class WulffNetGeometry : public WulffNet, public testing::WithParamInterface<Geo
 // not against the constructions that drew it.
 TEST_P(WulffNetGeometry, LinesPassThroughTheirNetPoints) {
     const GeometryCase& c = GetParam();
-    st.MapD = c.map_d;
+    st.map_diameter = c.map_d;
     st.limit_r = c.limit_r;
     draw(c.mode);
     EXPECT_EQ(surface().refused(), 0);

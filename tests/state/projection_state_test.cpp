@@ -7,22 +7,21 @@ namespace {
 
 TEST(ProjectionState, StartUpValues) {
     const ProjectionState st;
-    EXPECT_EQ(st.at, 1);
-    EXPECT_EQ(st.bt, 1);
-    EXPECT_EQ(st.ct, 1);
-    EXPECT_EQ(st.alphat, 90);
-    EXPECT_EQ(st.betat, 90);
-    EXPECT_EQ(st.gammat, 90);
-    EXPECT_EQ(st.ht, 1);
-    EXPECT_EQ(st.kt, 0);
-    EXPECT_EQ(st.lt, 0);
-    EXPECT_EQ(st.MapD, 20);
-    EXPECT_EQ(st.skr, 3);
-    EXPECT_EQ(st.skr1, 3);
-    EXPECT_EQ(st.fincalc, 0);
-    EXPECT_EQ(st.Coss, 1);
-    EXPECT_EQ(st.Sins, 0);
-    EXPECT_EQ(st.fMouseDown, 0);
+    EXPECT_EQ(st.cell.a, 1);
+    EXPECT_EQ(st.cell.b, 1);
+    EXPECT_EQ(st.cell.c, 1);
+    EXPECT_EQ(st.cell.alpha, 90);
+    EXPECT_EQ(st.cell.beta, 90);
+    EXPECT_EQ(st.cell.gamma, 90);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 0);
+    EXPECT_EQ(st.centre_l, 0);
+    EXPECT_EQ(st.map_diameter, 20);
+    EXPECT_EQ(st.walk_bound, 3);
+    EXPECT_EQ(st.projection_stands, false);
+    EXPECT_EQ(st.turn_cos, 1);
+    EXPECT_EQ(st.turn_sin, 0);
+    EXPECT_EQ(st.pick_waits_for_top, false);
     EXPECT_EQ(st.wulff_shown, 0);
     EXPECT_EQ(st.thick_interval, 10);
     EXPECT_EQ(st.thin_interval, 2);
@@ -33,13 +32,11 @@ TEST(ProjectionState, StartUpValues) {
     EXPECT_EQ(st.thick_style, 0);
     EXPECT_EQ(st.thin_style, 0);
     EXPECT_EQ(st.limit_r, 15000);
-    EXPECT_EQ(st.pr_cnt_x, 5700);
-    EXPECT_EQ(st.pr_cnt_y, 7000);
+    EXPECT_EQ(st.page_centre_x, 5700);
+    EXPECT_EQ(st.page_centre_y, 7000);
     EXPECT_EQ(st.n_poles, 0);
     EXPECT_EQ(st.n_axes, 0);
     EXPECT_EQ(st.n_zone_list, 0);
-    EXPECT_EQ(st.LastVs1, 0);
-    EXPECT_EQ(st.LastVs11, 0);
 }
 
 } // namespace

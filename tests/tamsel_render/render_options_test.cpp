@@ -54,10 +54,10 @@ TEST(RenderOptions, ReadsEveryOption) {
 
     ProjectionState st;
     apply_render_options(st, o);
-    EXPECT_NEAR(st.Coss, 0, 1e-15);
-    EXPECT_EQ(st.Sins, 1);
+    EXPECT_NEAR(st.turn_cos, 0, 1e-15);
+    EXPECT_EQ(st.turn_sin, 1);
     EXPECT_EQ(st.wulff_shown, 1);
-    EXPECT_EQ(st.MapD, 12.5);
+    EXPECT_EQ(st.map_diameter, 12.5);
 }
 
 // --projection names the kind; the stereographic one is the default.
@@ -203,7 +203,7 @@ TEST(RenderOptions, SameLimitsAsTheWindow) {
         const auto p = parse({"--mapd", text, "--json", "-"});
         ASSERT_EQ(bool(p.options), window) << p.error;
         if (window) {
-            EXPECT_EQ(p.options->mapd, st->MapD);
+            EXPECT_EQ(p.options->mapd, st->map_diameter);
         }
     }
     const auto tiny = parse({"--hkl", "1e-400", "1", "0", "--json", "-"});
@@ -260,8 +260,8 @@ TEST(RenderOptions, VectorFiguresAndTheirPage) {
         EXPECT_EQ(p.options->paper, c.paper);
         const auto st = std::make_unique<ProjectionState>(); // large tables: off the stack
         apply_render_options(*st, *p.options);
-        EXPECT_EQ(st->pr_cnt_x, c.x);
-        EXPECT_EQ(st->pr_cnt_y, c.y);
+        EXPECT_EQ(st->page_centre_x, c.x);
+        EXPECT_EQ(st->page_centre_y, c.y);
     }
     const auto all = parse({"--pdf", "p.pdf", "--svg", "s.svg", "--png", "o.png", "--json", "-"});
     ASSERT_TRUE(all.options) << all.error;
@@ -278,18 +278,18 @@ TEST(RenderOptions, LatticeIsCheckedAsThePanelChecksIt) {
     EXPECT_EQ(titanium.options->lattice_gamma, 120);
     auto st = std::make_unique<ProjectionState>();
     apply_render_options(*st, *titanium.options);
-    EXPECT_EQ(st->at, 2.95);
-    EXPECT_EQ(st->bt, 2.95);
-    EXPECT_EQ(st->ct, 4.68);
-    EXPECT_EQ(st->alphat, 90);
-    EXPECT_EQ(st->gammat, 120);
+    EXPECT_EQ(st->cell.a, 2.95);
+    EXPECT_EQ(st->cell.b, 2.95);
+    EXPECT_EQ(st->cell.c, 4.68);
+    EXPECT_EQ(st->cell.alpha, 90);
+    EXPECT_EQ(st->cell.gamma, 120);
 
     // Without the option the cube of the window.
     const auto cube = parse({"--json", "-"});
     ASSERT_TRUE(cube.options);
     apply_render_options(*st, *cube.options);
-    EXPECT_EQ(st->at, 1);
-    EXPECT_EQ(st->gammat, 90);
+    EXPECT_EQ(st->cell.a, 1);
+    EXPECT_EQ(st->cell.gamma, 90);
 
     struct Bad {
         std::vector<const char*> args;
@@ -396,17 +396,17 @@ TEST(RenderOptions, EulerAndRotationsSetTheView) {
     // [0 0 1] at the centre, [1 0 0] right; +90° about [0 0 1] brings [1 0 0] to the top and
     // [0 1 0] to the left; −90° about [1 0 0] (now up) then turns [0 0 1] to the left and
     // [0 -1 0] to the centre.
-    EXPECT_NEAR(st->ht, 0, 1e-15);
-    EXPECT_NEAR(st->kt, -1, 1e-15);
-    EXPECT_NEAR(st->lt, 0, 1e-15);
+    EXPECT_NEAR(st->centre_h, 0, 1e-15);
+    EXPECT_NEAR(st->centre_k, -1, 1e-15);
+    EXPECT_NEAR(st->centre_l, 0, 1e-15);
 
     // Without --euler the rotations start from --hkl and --turn.
     const auto q = parse({"--hkl", "0", "0", "1", "--rotate", "1", "0", "0", "90", "--json", "-"});
     ASSERT_TRUE(q.options) << q.error;
     apply_render_options(*st, *q.options);
-    EXPECT_NEAR(st->ht, 0, 1e-15);
-    EXPECT_NEAR(st->kt, 1, 1e-15);
-    EXPECT_NEAR(st->lt, 0, 1e-15);
+    EXPECT_NEAR(st->centre_h, 0, 1e-15);
+    EXPECT_NEAR(st->centre_k, 1, 1e-15);
+    EXPECT_NEAR(st->centre_l, 0, 1e-15);
 }
 
 } // namespace

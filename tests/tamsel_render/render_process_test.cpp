@@ -87,7 +87,7 @@ TEST(TamselRender, ZonesOfDirection100) {
         centre += form == "centre";
         if (form == "arc") {
             ++arcs;
-            // 141.42 projection units: 5657 twips on the picture box at MapD 20.
+            // 141.42 projection units: 5657 twips on the picture box at map_diameter 20.
             EXPECT_NEAR(zone["radius"].toDouble(), 100 * std::sqrt(2.0), 1e-9);
         }
     }
@@ -537,8 +537,8 @@ Circle measure_circle(const QImage& page, int dpi, double cx, double cy, double 
 }
 
 // The page as 印刷 prints it: A4 or Letter, the header and every label as searchable text, and
-// the primitive circle, measured from poppler's rendering, 562·MapD twips across within 0.1 mm
-// about (pr_cnt_x, pr_cnt_y), for two map diameters and two centres.
+// the primitive circle, measured from poppler's rendering, 562·map_diameter twips across within 0.1
+// mm about (page_centre_x, page_centre_y), for two map diameters and two centres.
 TEST(TamselRender, PdfPageAtTrueScale) {
     struct Case {
         QStringList args;
@@ -653,7 +653,7 @@ Circle largest(const std::vector<Circle>& circles) {
     return best;
 }
 
-// The SVG page: its size in millimetres, the primitive circle of radius 281·MapD twips in
+// The SVG page: its size in millimetres, the primitive circle of radius 281·map_diameter twips in
 // millimetres about the page centre, the net's lines as shapes, and the header and labels as
 // text, the same as the PDF and the report of the same run.
 TEST(TamselRender, SvgPageInMillimetres) {
@@ -801,8 +801,8 @@ TEST(TamselRender, ProjectionOption) {
                   .arg(nearest["l"].toInt()),
               QStringLiteral("1 1 1"));
 
-    // The crop at true scale: the primitive circle of 281·MapD twips, each drawn pole's mark
-    // at its equal-area radius from its centre, and the net's lines.
+    // The crop at true scale: the primitive circle of 281·map_diameter twips, each drawn pole's
+    // mark at its equal-area radius from its centre, and the net's lines.
     const SvgFigure svg = read_svg(svg_path);
     const double mm_per_unit = svg.width_mm / svg.view_box.width();
     const Circle c = largest(svg.circles);

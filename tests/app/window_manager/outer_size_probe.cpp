@@ -92,7 +92,7 @@ class OuterSizeProbe : public QObject {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(wait_for_outer(w, QSize(553, 289)));
-        w.Timer1_Timer();
+        w.on_splash_timer();
         QVERIFY(wait_for_outer(w, QSize(685, 708)));
     }
 };
