@@ -50,14 +50,14 @@ struct Projection {
     std::shared_ptr<tamsel::QtTextMetrics> metrics = std::make_shared<tamsel::QtTextMetrics>();
     tamsel::DisplayList picture{metrics}, window{metrics};
 
-    explicit Projection(bool net, double lt = 1,
+    explicit Projection(bool net, double centre_l = 1,
                         tamsel::ProjectionKind kind = tamsel::ProjectionKind::Stereographic) {
         st.picture = &picture;
         st.projection = kind;
         st.window_surface = &window;
         st.centre_h = 1;
         st.centre_k = 1;
-        st.centre_l = lt;
+        st.centre_l = centre_l;
         st.wulff_shown = net ? 1 : 0;
         tamsel::calc_stereo(st);
     }

@@ -52,7 +52,7 @@ void check_options(const tamsel::RenderOptions& o) {
     if (o.h == 0 && o.k == 0 && o.l == 0)
         fault("0 0 0 accepted");
     if (!(o.mapd >= 1e-100 && o.mapd <= 20))
-        fault("MapD outside [1e-100, 20]");
+        fault("map_diameter outside [1e-100, 20]");
     if (!std::isfinite(o.turn_degrees))
         fault("the turn is not finite");
     if (!whole_in(o.thin_interval, 1, 1000) || !whole_in(o.thick_interval, 1, 1000) ||

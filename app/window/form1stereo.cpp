@@ -12,11 +12,13 @@
 #include "app/widgets/picture_box.h"
 #include "app/widgets/scroll_bar.h"
 #include "app/window/figure_export.h"
+#include "app/window/net_settings_panel.h"
 #include "app/window/orientation_panel.h"
 #include "app/window/picture_drag.h"
 #include "app/window/picture_menu.h"
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
+#include "app/window/printer_settings_panel.h"
 #include "app/window/user_panel.h"
 #include "app/window/window_layout.h"
 #include "panels/number_text.h"
@@ -71,13 +73,6 @@ QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-// What the program writes into a box shows from its start: a long name in a narrow box shows
-// its beginning, not its end.
-void write_box(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 std::string text_of(const QPlainTextEdit* box) {
     return box->toPlainText().toStdString();
 }
@@ -98,35 +93,6 @@ const char* index_name(IndexBox box) {
     }
     return "h";
 }
-
-// The spin bars of the Wulff net panel and the boxes that show their settings.
-struct NetControl {
-    NetSetting setting;
-    const char* bar;
-    const char* box;
-};
-constexpr NetControl kNetControls[] = {
-    {NetSetting::ThickInterval, "VScroll4", "太線間隔"},
-    {NetSetting::ThinInterval, "VScroll5", "細線間隔"},
-    {NetSetting::ThickColor, "VScroll6", "太線色"},
-    {NetSetting::ThinColor, "VScroll7", "細線色"},
-    {NetSetting::ThickWidth, "VScroll8", "太線太さ"},
-    {NetSetting::ThinWidth, "VScroll9", "細線太さ"},
-    {NetSetting::ThickStyle, "VScroll10", "太線タイプ"},
-    {NetSetting::ThinStyle, "VScroll11", "細線タイプ"},
-};
-
-// The scroll bars of the printer panel and the boxes that show their settings.
-struct PrinterControl {
-    PrinterSetting setting;
-    const char* bar;
-    const char* box;
-};
-constexpr PrinterControl kPrinterControls[] = {
-    {PrinterSetting::LimitR, "Limit_r_HScroll1", "Limit_rText1"},
-    {PrinterSetting::CentreX, "pr_cnt_xHScroll1", "pr_cnt_xText1"},
-    {PrinterSetting::CentreY, "pr_cnt_yVScroll12", "pr_cnt_yText1"},
-};
 
 // A control of the layout table, made as its kind asks.
 QWidget* make_control(const ControlRow& row, QWidget* in) {
@@ -275,23 +241,6 @@ void Form1Stereo::build_controls() {
 
     ウルフネット_ = control<QPushButton>("ウルフネット");
     ウルフネット印刷_ = control<QPushButton>("ウルフネット印刷");
-    ウルフネット設定_ = control<QPushButton>("ウルフネット設定");
-    ウルフネット制御_ = control<QGroupBox>("ウルフネット制御");
-    ウルフOK_ = control<QPushButton>("ウルフOK");
-    for (const auto& [setting, bar, box] : kNetControls) {
-        net_bars_[static_cast<std::size_t>(setting)] = control<RangeScrollBar>(bar);
-        net_boxes_[static_cast<std::size_t>(setting)] = control<QLineEdit>(box);
-    }
-
-    印刷設定_ = control<QPushButton>("印刷設定");
-    プリンター設定_ = control<QGroupBox>("プリンター設定");
-    // A click on the panel is not a pick on the picture under it.
-    プリンター設定_->setAttribute(Qt::WA_NoMousePropagation);
-    プリンターOK_ = control<QPushButton>("プリンターOK");
-    for (const auto& [setting, bar, box] : kPrinterControls) {
-        printer_bars_[static_cast<std::size_t>(setting)] = control<RangeScrollBar>(bar);
-        printer_boxes_[static_cast<std::size_t>(setting)] = control<QLineEdit>(box);
-    }
 
     格子定数_ = control<QPushButton>("格子定数");
     開く_ = control<QPushButton>("開く");
@@ -335,8 +284,10 @@ void Form1Stereo::build_controls() {
     notice_ = control<Notice>("notice");
     readout_ =
         new PointerReadout(control<QLabel>("readout"), PictureStereo_, *state_, picture_list_);
-    orientation_panel_ = new OrientationPanel(
-        this, [this](const char* name) { return controls_.at(name); }, *state_, notice_);
+    const auto by_name = [this](const char* name) { return controls_.at(name); };
+    orientation_panel_ = new OrientationPanel(this, by_name, *state_, notice_);
+    net_settings_ = new NetSettingsPanel(this, by_name, *state_, notice_);
+    printer_settings_ = new PrinterSettingsPanel(this, by_name, *state_);
     picture_drag_ = new PictureDrag(PictureStereo_, *state_);
     // Tab from Map径 reaches 終了: Return or Enter there must not end the program.
     Command1_->installEventFilter(this);
@@ -358,17 +309,8 @@ void Form1Stereo::on_load() {
         spin_bar(box)->set_position(index_bar_last_[static_cast<std::size_t>(box)]);
     }
     Map径_->setPlainText(qs(box_text(st.map_diameter) + "\n"));
-    for (const auto& [setting, bar, box] : kNetControls) {
-        net_bars_[static_cast<std::size_t>(setting)]->set_position(
-            net_bar_last_[static_cast<std::size_t>(setting)]);
-        write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(net_setting_text(st, setting)));
-    }
-    for (const auto& [setting, bar, box] : kPrinterControls) {
-        printer_bars_[static_cast<std::size_t>(setting)]->set_position(
-            static_cast<int>(printer_setting(st, setting)));
-        write_box(printer_boxes_[static_cast<std::size_t>(setting)],
-                  qs(printer_setting_text(st, setting)));
-    }
+    net_settings_->show_settings();
+    printer_settings_->show_settings();
 
     // A small window with a fixed border: the splash picture alone, cut off at the right and at
     // the bottom.
@@ -420,12 +362,8 @@ void Form1Stereo::connect_handlers() {
     connect(user_panel_, &UserPanel::refused, this,
             [this](QWidget* near, const QString& reason) { notice_->show_near(near, reason); });
 
-    for (const auto& [setting, bar, box] : kNetControls)
-        connect(net_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
-                [this, setting = setting](int p) { on_net_spin(setting, p); });
     connect(ウルフネット_, &QPushButton::clicked, this, &Form1Stereo::on_net_switch);
-    connect(ウルフネット設定_, &QPushButton::clicked, this, &Form1Stereo::on_open_net_settings);
-    connect(ウルフOK_, &QPushButton::clicked, this, &Form1Stereo::on_net_settings_ok);
+    connect(net_settings_, &NetSettingsPanel::applied, this, &Form1Stereo::refresh_drawings);
 
     connect(格子定数_, &QPushButton::clicked, this, &Form1Stereo::on_open_lattice_panel);
     connect(格子OK_, &QPushButton::clicked, this, &Form1Stereo::on_lattice_ok);
@@ -443,11 +381,6 @@ void Form1Stereo::connect_handlers() {
     // ウルフネット印刷 is never shown; were it, it would print the net alone.
     connect(ウルフネット印刷_, &QPushButton::clicked, this,
             [this] { print_with_fallback(this, *state_, PrintWhat::WulffNetOnly); });
-    connect(印刷設定_, &QPushButton::clicked, this, &Form1Stereo::on_open_printer_settings);
-    connect(プリンターOK_, &QPushButton::clicked, this, &Form1Stereo::on_printer_settings_ok);
-    for (const auto& [setting, bar, box] : kPrinterControls)
-        connect(printer_bars_[static_cast<std::size_t>(setting)], &RangeScrollBar::changed, this,
-                [this, setting = setting](int p) { on_printer_bar(setting, p); });
 
     // What the orientation panel or a drag did to the view: the boxes show the new centre when
     // the drag ends, the picture at every step.
@@ -651,42 +584,10 @@ void Form1Stereo::on_open_user_panel() {
 
 // --- Wulff net --------------------------------------------------------------------------------
 
-void Form1Stereo::on_net_spin(NetSetting setting, int position) {
-    const std::string text =
-        spin_net_setting(*state_, setting,
-                         spin_step(net_bar_last_[static_cast<std::size_t>(setting)],
-                                   static_cast<std::int16_t>(position)));
-    write_box(net_boxes_[static_cast<std::size_t>(setting)], qs(text));
-}
-
 void Form1Stereo::on_net_switch() {
     toggle_wulff_net(*state_);
     ウルフネット_->setText(qs(wulff_button_caption(*state_)));
-    ウルフネット設定_->setVisible(state_->wulff_shown == 1);
-    refresh_drawings();
-}
-
-void Form1Stereo::on_open_net_settings() {
-    ウルフネット制御_->show();
-}
-
-void Form1Stereo::on_net_settings_ok() {
-    // What was typed into the boxes is taken over or refused with a notice; a refused box shows
-    // the setting in force again and the panel stays open.
-    std::array<std::string, 8> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = net_boxes_[i]->text().toStdString();
-    const NetEntryOutcome entered = enter_net_settings(*state_, texts);
-    if (!entered.accepted) {
-        QLineEdit* box = net_boxes_[static_cast<std::size_t>(entered.refused)];
-        write_box(box, qs(net_setting_text(*state_, entered.refused)));
-        notice_->show_near(box, qs(entered.reason));
-        return;
-    }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        write_box(net_boxes_[i], qs(net_setting_text(*state_, static_cast<NetSetting>(i))));
-    ウルフネット制御_->hide();
-    apply_wulff_settings(*state_);
+    net_settings_->follow_net_switch();
     refresh_drawings();
 }
 
@@ -703,19 +604,6 @@ void Form1Stereo::figure_save_Shortcut() {
     if (!saved.ok)
         notice_->show_near(印刷_, saved.message);
     refresh_drawings();
-}
-
-void Form1Stereo::on_open_printer_settings() {
-    プリンター設定_->show();
-}
-
-void Form1Stereo::on_printer_settings_ok() {
-    プリンター設定_->hide();
-}
-
-void Form1Stereo::on_printer_bar(PrinterSetting setting, int position) {
-    write_box(printer_boxes_[static_cast<std::size_t>(setting)],
-              qs(set_printer_setting(*state_, setting, position)));
 }
 
 // --- Lattice constants ----------------------------------------------------------------------

@@ -47,7 +47,9 @@ class Notice;
 class OrientationPanel;
 class PictureBox;
 class PictureDrag;
+class NetSettingsPanel;
 class PointerReadout;
+class PrinterSettingsPanel;
 class QtTextMetrics;
 class RangeScrollBar;
 class UserPanel;
@@ -113,18 +115,11 @@ class Form1Stereo : public QWidget {
     void on_picture_pick(double x, double y);
     void on_turn_to_top();
     // Wulff net.
-    void on_net_spin(NetSetting setting, int position);
     void on_net_switch();
-    void on_open_net_settings();
-    void on_net_settings_ok();
     // Printing.
     void on_print();
-    void on_open_printer_settings();
     /// Ctrl+S: saves the figure as PNG, SVG or PDF through a save dialog.
     void figure_save_Shortcut();
-    void on_printer_settings_ok();
-    /// Change of Limit_r_HScroll1, pr_cnt_xHScroll1 or pr_cnt_yVScroll12.
-    void on_printer_bar(PrinterSetting setting, int position);
     void on_exit();
     // Lattice constants.
     void on_open_lattice_panel();
@@ -192,25 +187,12 @@ class Form1Stereo : public QWidget {
     // Wulff net.
     QPushButton* ウルフネット_ = nullptr;
     QPushButton* ウルフネット印刷_ = nullptr;
-    QPushButton* ウルフネット設定_ = nullptr;
-    QGroupBox* ウルフネット制御_ = nullptr;
-    QPushButton* ウルフOK_ = nullptr;
-    /// VScroll4 … VScroll11 and their boxes, in the order of NetSetting.
-    std::array<RangeScrollBar*, 8> net_bars_{};
-    /// Where each spin bar was last seen (VScroll1 … VScroll3 in the order of IndexBox, VScroll4
-    /// … VScroll11 in the order of NetSetting): a Change steps once from there (spin_step).
+    /// The net's panel (ウルフネット設定) and the printer panel (印刷設定).
+    NetSettingsPanel* net_settings_ = nullptr;
+    PrinterSettingsPanel* printer_settings_ = nullptr;
+    /// Where each of VScroll1 … VScroll3 (in the order of IndexBox) was last seen: a Change steps
+    /// once from there (spin_step).
     std::array<std::int16_t, 3> index_bar_last_{};
-    std::array<std::int16_t, 8> net_bar_last_{};
-    std::array<QLineEdit*, 8> net_boxes_{};
-
-    // Printer panel.
-    QPushButton* 印刷設定_ = nullptr;
-    QGroupBox* プリンター設定_ = nullptr;
-    QPushButton* プリンターOK_ = nullptr;
-    /// Limit_r_HScroll1, pr_cnt_xHScroll1, pr_cnt_yVScroll12 and their boxes, in the order of
-    /// PrinterSetting.
-    std::array<RangeScrollBar*, 3> printer_bars_{};
-    std::array<QLineEdit*, 3> printer_boxes_{};
 
     // Lattice constants: the button, its panel (a frame over the picture), the six boxes in the
     // order of LatticeBox, the named cells and the OK.

@@ -1,6 +1,7 @@
 #include "app/window/orientation_panel.h"
 
 #include "app/widgets/notice.h"
+#include "app/window/panel_controls.h"
 #include "panels/number_text.h"
 #include "panels/orientation.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-void write_box(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    box->setCursorPosition(0);
 }
 
 const char* const kAngleBoxes[] = {"方位φ1", "方位Φ", "方位φ2"};

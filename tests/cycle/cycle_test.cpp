@@ -277,15 +277,16 @@ TEST_F(CycleTest, RefusalAfterAProjectionKeepsItsPictureAndTables) {
     ASSERT_TRUE(calc_stereo(st));
     const std::vector<std::string> drawn = describe(picture);
     const int poles = st.n_poles;
-    const double cs11 = st.view_matrix[0][0], xatt = st.reciprocal_axes[0][0];
+    const ViewMatrix view_before = st.view_matrix;
+    const CellAxes axes_before = st.reciprocal_axes;
 
     st.centre_h = 0, st.centre_k = 0, st.centre_l = 0;
     EXPECT_FALSE(calc_stereo(st));
     EXPECT_EQ(describe(picture), drawn);
     EXPECT_EQ(st.projection_stands, true);
     EXPECT_EQ(st.n_poles, poles);
-    EXPECT_EQ(st.view_matrix[0][0], cs11);
-    EXPECT_EQ(st.reciprocal_axes[0][0], xatt);
+    EXPECT_EQ(st.view_matrix, view_before);
+    EXPECT_EQ(st.reciprocal_axes, axes_before);
 }
 
 // No direction and no turn, however odd, sends a non-finite number to the picture (the

@@ -1,0 +1,24 @@
+// What the window's panels share: their controls taken from the window's layout by name, and
+// the way the program writes a value into a box.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tamsel {
+
+/// The window's control of a layout row by its name.
+using PanelControls = std::function<QWidget*(const char* name)>;
+
+/// What the program writes into a box shows from its start: a long name in a narrow box shows
+/// its beginning, not its end.
+inline void write_box(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+} // namespace tamsel

@@ -1,0 +1,71 @@
+#include "app/window/printer_settings_panel.h"
+
+#include "app/widgets/scroll_bar.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tamsel {
+
+namespace {
+
+QString qs(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// The scroll bars of the panel and the boxes that show their settings.
+struct PrinterControl {
+    PrinterSetting setting;
+    const char* bar;
+    const char* box;
+};
+constexpr PrinterControl kPrinterControls[] = {
+    {PrinterSetting::LimitR, "Limit_r_HScroll1", "Limit_rText1"},
+    {PrinterSetting::CentreX, "pr_cnt_xHScroll1", "pr_cnt_xText1"},
+    {PrinterSetting::CentreY, "pr_cnt_yVScroll12", "pr_cnt_yText1"},
+};
+
+} // namespace
+
+PrinterSettingsPanel::PrinterSettingsPanel(QWidget* window, const PanelControls& controls,
+                                           ProjectionState& st)
+    : QObject(window), st_(st) {
+    button_ = qobject_cast<QPushButton*>(controls("印刷設定"));
+    frame_ = qobject_cast<QGroupBox*>(controls("プリンター設定"));
+    // A click on the panel is not a pick on the picture under it.
+    frame_->setAttribute(Qt::WA_NoMousePropagation);
+    ok_ = qobject_cast<QPushButton*>(controls("プリンターOK"));
+    for (const auto& [setting, bar, box] : kPrinterControls) {
+        const auto i = static_cast<std::size_t>(setting);
+        bars_[i] = qobject_cast<RangeScrollBar*>(controls(bar));
+        boxes_[i] = qobject_cast<QLineEdit*>(controls(box));
+        connect(bars_[i], &RangeScrollBar::changed, this,
+                [this, setting = setting](int p) { on_bar(setting, p); });
+    }
+    connect(button_, &QPushButton::clicked, this, &PrinterSettingsPanel::on_open);
+    connect(ok_, &QPushButton::clicked, this, &PrinterSettingsPanel::on_ok);
+}
+
+void PrinterSettingsPanel::show_settings() {
+    for (const auto& [setting, bar, box] : kPrinterControls) {
+        const auto i = static_cast<std::size_t>(setting);
+        bars_[i]->set_position(static_cast<int>(printer_setting(st_, setting)));
+        write_box(boxes_[i], qs(printer_setting_text(st_, setting)));
+    }
+}
+
+void PrinterSettingsPanel::on_open() {
+    frame_->show();
+}
+
+void PrinterSettingsPanel::on_ok() {
+    frame_->hide();
+}
+
+void PrinterSettingsPanel::on_bar(PrinterSetting setting, int position) {
+    write_box(boxes_[static_cast<std::size_t>(setting)],
+              qs(set_printer_setting(st_, setting, position)));
+}
+
+} // namespace tamsel
