@@ -1,4 +1,4 @@
-# The pure libraries (state, crystal, geometry, poles, render, cycle, panels, and the option
+# The pure libraries (crystal, geometry, state, poles, render, cycle, panels, and the option
 # parser of tamsel-render) are plain C++: they never link Qt, and a Qt include in their sources
 # stops the configure step. Each room below app/ includes only the rooms under it, as the table in
 # docs/architecture.md states them; an include of any other room of the tree (a room above, a
@@ -6,8 +6,9 @@
 
 # The rooms below app/, bottom up, and the rooms each may include besides itself. crystal/ (the
 # cell's six numbers, the symmetry, the families, CIF files) stands on the standard library and
-# gemmi alone, under state/ (the record holds the crystal's space group).
-set(TAMSEL_ROOMS crystal state geometry poles render cycle panels)
+# gemmi alone; geometry/ takes values only and stands on crystal/ alone, under state/ (the record
+# holds the crystal's cell and space group and the view's geometry as values).
+set(TAMSEL_ROOMS crystal geometry state poles render cycle panels)
 set(TAMSEL_ROOM_INCLUDES_crystal "")
 set(TAMSEL_ROOM_INCLUDES_geometry crystal)
 set(TAMSEL_ROOM_INCLUDES_state crystal geometry)
