@@ -57,7 +57,13 @@ set(TAMSEL_RELEASE_DATE 2026-12-13) # of this version, for the metadata and the 
 configure_file(dist/tamsel.desktop.in "${_dist}/${TAMSEL_APP_ID}.desktop" @ONLY)
 configure_file(dist/tamsel.metainfo.xml.in "${_dist}/${TAMSEL_APP_ID}.metainfo.xml" @ONLY)
 configure_file(dist/man/tamsel.1.in "${_dist}/tamsel.1" @ONLY)
-configure_file(dist/man/tamsel-render.1.in "${_dist}/tamsel-render.1" @ONLY)
+# tamsel-render's page gets its list of options from the program's table of options.
+configure_file(dist/man/tamsel-render.1.in "${_dist}/tamsel-render.1.template" @ONLY)
+add_custom_command(OUTPUT "${_dist}/tamsel-render.1"
+    COMMAND tamsel_render_manual "${_dist}/tamsel-render.1.template" "${_dist}/tamsel-render.1"
+    DEPENDS tamsel_render_manual "${_dist}/tamsel-render.1.template"
+    COMMENT "Writing the options into the manual page tamsel-render(1)"
+    VERBATIM)
 
 install(FILES "${_dist}/${TAMSEL_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${_dist}/${TAMSEL_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")

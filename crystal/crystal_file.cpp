@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tamsel::crystal {
 
@@ -38,10 +43,12 @@ bool looks_binary(std::string_view text) {
     });
 }
 
-/// A data block heading ("data_") at the start of a line, after blanks.
-bool has_data_block(std::string_view text) {
+/// The data block headings ("data_" at the start of a line, after blanks), counted up to one
+/// more than `most`.
+std::size_t count_data_blocks(std::string_view text, std::size_t most) {
+    std::size_t blocks = 0;
     std::size_t at = 0;
-    while (at < text.size()) {
+    while (at < text.size() && blocks <= most) {
         std::size_t start = at;
         while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
             ++start;
@@ -50,14 +57,14 @@ bool has_data_block(std::string_view text) {
             for (char& c : head)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (head == "data_")
-                return true;
+                ++blocks;
         }
         const std::size_t end = text.find_first_of("\n\r", start);
         if (end == std::string_view::npos)
             break;
         at = end + 1;
     }
-    return false;
+    return blocks;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -135,7 +142,15 @@ CrystalReading read_crystal_text(std::string_view text, const std::string& file,
         if (looks_binary(text))
             return error(CrystalFault::Binary, name + " is a binary file, not a CIF file.",
                          name + " はバイナリファイルで、CIF ファイルではありません。");
-        if (!has_data_block(text))
+        const std::size_t blocks = count_data_blocks(text, kMostDataBlocks);
+        if (blocks > kMostDataBlocks)
+            return error(CrystalFault::TooManyBlocks,
+                         name + " holds more than " + std::to_string(kMostDataBlocks) +
+                             " data blocks, the most a crystal file may hold.",
+                         name + " のデータブロックが " + std::to_string(kMostDataBlocks) +
+                             " を超えています（結晶ファイルに読めるのは " +
+                             std::to_string(kMostDataBlocks) + " ブロックまで）。");
+        if (blocks == 0)
             return error(
                 CrystalFault::NotCif, name + " is not a CIF file: it has no data block (data_).",
                 name +
@@ -254,37 +269,87 @@ CrystalReading read_crystal_text(std::string_view text, const std::string& file,
     }
 }
 
+namespace {
+
+FileOpenHook file_open_hook = nullptr;
+
+/// The reason a file could not be opened for reading, in both languages.
+CrystalError unreadable(const std::string& name, int error_number) {
+    switch (error_number) {
+    case ENOENT:
+        return error(CrystalFault::Unreadable, name + " could not be read: no such file.",
+                     name + " を読めません（ファイルがありません）。");
+    case EACCES:
+    case EPERM:
+        return error(CrystalFault::Unreadable, name + " could not be read: permission denied.",
+                     name + " を読めません（読み取りの権限がありません）。");
+    case ELOOP:
+        return error(CrystalFault::Unreadable,
+                     name + " could not be read: its symbolic links lead round in a loop.",
+                     name + " を読めません（シンボリックリンクが輪になっています）。");
+    case ENOTDIR:
+        return error(CrystalFault::Unreadable,
+                     name + " could not be read: a part of its path is a file, not a folder.",
+                     name + " を読めません（パスの途中にフォルダーではなくファイルがあります）。");
+    case ENAMETOOLONG:
+        return error(CrystalFault::Unreadable, name + " could not be read: the name is too long.",
+                     name + " を読めません（ファイル名が長すぎます）。");
+    default:
+        return error(CrystalFault::Unreadable, name + " could not be read: a read error.",
+                     name + " を読めません（読み取りエラー）。");
+    }
+}
+
+/// Closes the descriptor it holds.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+void set_file_open_hook(FileOpenHook hook) {
+    file_open_hook = hook;
+}
+
 CrystalReading read_crystal_file(const std::string& path, std::string_view block) {
     const std::string name = shown_name(path);
     try {
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (ec || !std::filesystem::exists(status))
-            return error(CrystalFault::Unreadable, name + " could not be read: no such file.",
-                         name + " を読めません（ファイルがありません）。");
-        if (!std::filesystem::is_regular_file(status))
+        if (file_open_hook != nullptr)
+            file_open_hook(path);
+        // Opened first, then looked at: what is read is what was checked, whatever takes the
+        // name's place meanwhile. O_NONBLOCK: a named pipe or a device opens without waiting
+        // for a writer, and is then refused.
+        Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        if (file.fd < 0)
+            return unreadable(name, errno);
+        struct stat st {};
+        if (::fstat(file.fd, &st) != 0)
+            return unreadable(name, errno);
+        if (!S_ISREG(st.st_mode))
             return error(CrystalFault::Unreadable,
                          name + " could not be read: it is not a regular file.",
                          name + " を読めません（通常のファイルではありません）。");
-        const auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kLargestCrystalFile)
+        if (static_cast<std::uintmax_t>(st.st_size) > kLargestCrystalFile)
             return too_large(name);
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return error(CrystalFault::Unreadable, name + " could not be read: permission denied.",
-                         name + " を読めません（読み取りの権限がありません）。");
+        ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
         // In pieces, up to one byte over the bound (a file may grow while it is read).
         std::string text;
-        char piece[1 << 16];
+        std::vector<char> piece(1 << 16);
         while (text.size() <= kLargestCrystalFile) {
-            in.read(piece, sizeof piece);
-            text.append(piece, static_cast<std::size_t>(in.gcount()));
-            if (!in)
+            const ssize_t n = ::read(file.fd, piece.data(), piece.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return error(CrystalFault::Unreadable, name + " could not be read: a read error.",
+                             name + " を読めません（読み取りエラー）。");
+            if (n == 0)
                 break;
+            text.append(piece.data(), static_cast<std::size_t>(n));
         }
-        if (in.bad())
-            return error(CrystalFault::Unreadable, name + " could not be read: a read error.",
-                         name + " を読めません（読み取りエラー）。");
         return read_crystal_text(text, path, block);
     } catch (...) {
         return error(CrystalFault::Unreadable, name + " could not be read.",

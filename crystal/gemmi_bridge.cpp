@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 namespace tamsel::crystal::bridge {
 
@@ -443,10 +445,48 @@ std::string laue_of_point_group(const std::string& point_group) {
     return pg ? gemmi::laue_class_str(gemmi::pointgroup_to_laue(*pg)) : "";
 }
 
+namespace {
+
+/// gemmi's check for a repeated block name, tag or frame name, in time linear in the file:
+/// gemmi's own clears one hash set, as large as the number of blocks, once for every block.
+void check_for_repeated_names(const gemmi::cif::Document& d) {
+    std::unordered_set<std::string> names;
+    for (const gemmi::cif::Block& block : d.blocks) {
+        const bool fresh = names.insert(gemmi::to_lower(block.name)).second;
+        if (!fresh && !block.name.empty())
+            gemmi::fail(d.source + ": duplicate block name: ", block.name);
+    }
+    for (const gemmi::cif::Block& block : d.blocks) {
+        std::unordered_set<std::string> tags, frames;
+        for (const gemmi::cif::Item& item : block.items) {
+            if (item.type == gemmi::cif::ItemType::Pair) {
+                if (!tags.insert(gemmi::to_lower(item.pair[0])).second)
+                    gemmi::cif::cif_fail(d.source, block, item, "duplicate tag " + item.pair[0]);
+            } else if (item.type == gemmi::cif::ItemType::Loop) {
+                for (const std::string& t : item.loop.tags)
+                    if (!tags.insert(gemmi::to_lower(t)).second)
+                        gemmi::cif::cif_fail(d.source, block, item, "duplicate tag " + t);
+            } else if (item.type == gemmi::cif::ItemType::Frame) {
+                if (!frames.insert(gemmi::to_lower(item.frame.name)).second)
+                    gemmi::cif::cif_fail(d.source, block, item,
+                                         "duplicate save_" + item.frame.name);
+            }
+        }
+    }
+}
+
+} // namespace
+
 CifDocument parse_cif(std::string_view text) {
     CifDocument out;
     try {
-        gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), "cif");
+        // As gemmi::cif::read_memory, with the check for repeated names made linear.
+        gemmi::cif::Document doc;
+        tao::pegtl::memory_input<> input(text.data(), text.size(), "cif");
+        doc.source = input.source();
+        gemmi::cif::parse_input(doc, input);
+        gemmi::cif::check_for_missing_values(doc);
+        check_for_repeated_names(doc);
         for (gemmi::cif::Block& block : doc.blocks) {
             CifBlock b;
             b.name = block.name;

@@ -156,9 +156,24 @@ std::optional<Matrix3> checked_rotation(const Matrix3& m) {
     return x;
 }
 
-Matrix3 rotation_about(const Vec3& axis, double degrees) {
+namespace {
+
+/// `v` scaled by a power of two so that its largest component lies in [1, 2): its squares then
+/// neither overflow nor underflow, and the scaling itself is exact.
+Vec3 scaled_to_unity(const Vec3& v) {
+    const double largest = std::max({std::abs(v[0]), std::abs(v[1]), std::abs(v[2])});
+    if (!(largest > 0) || !std::isfinite(largest))
+        return v;
+    const int exponent = std::ilogb(largest);
+    return {std::ldexp(v[0], -exponent), std::ldexp(v[1], -exponent), std::ldexp(v[2], -exponent)};
+}
+
+} // namespace
+
+Matrix3 rotation_about(const Vec3& unscaled_axis, double degrees) {
     double s = 0, c = 1;
     sin_cos_degrees(degrees, s, c);
+    const Vec3 axis = scaled_to_unity(unscaled_axis);
     const double n = std::sqrt((axis[0] * axis[0] + axis[1] * axis[1]) + axis[2] * axis[2]);
     const double x = axis[0] / n, y = axis[1] / n, z = axis[2] / n;
     const double t = 1 - c;
@@ -170,10 +185,13 @@ Matrix3 rotation_about(const Vec3& axis, double degrees) {
 
 std::optional<Matrix3> turned_about_direction(const Matrix3& g, const UnitCell& cell, double u,
                                               double v, double w, double degrees) {
+    // Any axis but 0 0 0 turns: the indices are scaled first, so that neither 1e-320 nor
+    // 1e200 is lost on the way to the cell's frame.
+    const Vec3 uvw = scaled_to_unity({u, v, w});
     const CellAxes& d = cell.direct;
     Vec3 axis{};
     for (int i = 0; i < 3; ++i)
-        axis[i] = (u * d[0][i] + v * d[1][i]) + w * d[2][i];
+        axis[i] = (uvw[0] * d[0][i] + uvw[1] * d[1][i]) + uvw[2] * d[2][i];
     const double n = std::hypot(axis[0], axis[1], axis[2]);
     if (!(n > 0) || !std::isfinite(n) || !std::isfinite(degrees))
         return std::nullopt;

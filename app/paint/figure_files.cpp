@@ -285,10 +285,16 @@ QString japanese_reason(const WriteFailure& failure) {
         return QStringLiteral("リンク先のないシンボリックリンクです");
     case WriteProblem::UntrustedLink:
         return QStringLiteral("共有フォルダーにある他のユーザーのシンボリックリンクです");
-    case WriteProblem::TooManyLinks:
-        return QStringLiteral("シンボリックリンクが多すぎます");
+    case WriteProblem::LinkLoop:
+        return QStringLiteral("シンボリックリンクが輪になっています");
     case WriteProblem::NoReader:
         return QStringLiteral("読み出すプロセスのないパイプです");
+    case WriteProblem::BrokenPipe:
+        return QStringLiteral("パイプが切れました。読み出すプロセスが終わっています");
+    case WriteProblem::Closed:
+        return QStringLiteral("標準出力が閉じられています");
+    case WriteProblem::OthersFile:
+        return QStringLiteral("共有フォルダーにある他のユーザーのファイルで、置き換えられません");
     case WriteProblem::SameFile:
         return QStringLiteral("同じファイルに二つの出力が重なっています");
     case WriteProblem::NotWritable:

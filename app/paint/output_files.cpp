@@ -1,6 +1,12 @@
 #include "app/paint/output_files.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,10 +36,11 @@ WriteProblem problem_of(int error) {
     case EISDIR:
         return WriteProblem::IsAFolder;
     case ELOOP:
-        return WriteProblem::TooManyLinks;
+        return WriteProblem::LinkLoop;
     case ENXIO:
-    case EPIPE:
         return WriteProblem::NoReader;
+    case EPIPE:
+        return WriteProblem::BrokenPipe;
     default:
         return WriteProblem::Other;
     }
@@ -92,6 +99,84 @@ bool may_follow(const struct stat& link, const std::string& path) {
     return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
+/// Whether standard output was closed when the program started.
+std::atomic<bool> standard_output_closed{false};
+
+/// The number of this process's descriptor that `path` names through /proc/<pid>/fd (as
+/// /dev/fd/N, /dev/stdout and /proc/self/fd/N do), or -1.
+int own_descriptor(const std::string& path) {
+    const std::string own = "/proc/" + std::to_string(::getpid());
+    std::string p = path;
+    for (int hop = 0; hop < 8; ++hop) {
+        char folder[PATH_MAX];
+        if (::realpath(folder_of(p).c_str(), folder) != nullptr) {
+            const std::string f(folder);
+            const bool fd_folder =
+                f == own + "/fd" || (f.starts_with(own + "/task/") && f.ends_with("/fd"));
+            const std::string name = last_part(p);
+            if (fd_folder && !name.empty() && name.size() < 10 &&
+                name.find_first_not_of("0123456789") == std::string::npos) {
+                const int fd = std::atoi(name.c_str());
+                return ::fcntl(fd, F_GETFD) != -1 ? fd : -1;
+            }
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(p.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return -1;
+        const std::string to(target, static_cast<std::size_t>(n));
+        p = to.front() == '/' ? to : folder_of(p) + "/" + to;
+    }
+    return -1;
+}
+
+/// The temporaries that exist, for the signal handler: each its folder (a descriptor) and its
+/// name there. Only this thread adds and removes them; a handler on any thread reads them.
+struct TemporarySlot {
+    std::atomic<int> folder{-1};
+    std::array<char, 32> name{};
+};
+std::array<TemporarySlot, 16> temporaries;
+
+/// Notes a temporary for the signal handler; the slot's number, or -1 when none is free (the
+/// temporary is then removed as always, but not on a signal).
+int note_temporary(const std::string& path) {
+    const std::string name = last_part(path);
+    if (name.size() >= TemporarySlot{}.name.size())
+        return -1;
+    for (std::size_t i = 0; i < temporaries.size(); ++i) {
+        TemporarySlot& slot = temporaries[i];
+        if (slot.folder.load() != -1)
+            continue;
+        const int folder = ::open(folder_of(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return -1;
+        std::memcpy(slot.name.data(), name.c_str(), name.size() + 1);
+        slot.folder.store(folder, std::memory_order_release);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void forget_temporary(int slot) {
+    if (slot < 0)
+        return;
+    const int folder = temporaries[static_cast<std::size_t>(slot)].folder.exchange(-1);
+    if (folder >= 0)
+        ::close(folder);
+}
+
+extern "C" void remove_temporaries_and_end(int signal_number) {
+    for (TemporarySlot& slot : temporaries) {
+        const int folder = slot.folder.load(std::memory_order_acquire);
+        if (folder >= 0)
+            ::unlinkat(folder, slot.name.data(), 0);
+    }
+    // Ended by the same signal, as without this handler.
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
 } // namespace
 
 enum class TargetKind {
@@ -105,8 +190,9 @@ struct OutputFiles::Target {
     TargetKind kind = TargetKind::Replace;
     int fd = -1;
     bool owns_fd = true;
-    std::string temporary; ///< while it exists and is not yet renamed
-    std::string bytes;     ///< kept for commit (streams and files in place)
+    std::string temporary;   ///< while it exists and is not yet renamed
+    int temporary_slot = -1; ///< its place among the temporaries a signal removes
+    std::string bytes;       ///< kept for commit (streams and files in place)
     // Which file it is: the file's own, or for a new one its folder's and its name.
     dev_t dev = 0;
     ino_t ino = 0;
@@ -117,6 +203,7 @@ struct OutputFiles::Target {
             ::close(fd);
         if (!temporary.empty())
             ::unlink(temporary.c_str());
+        forget_temporary(temporary_slot);
     }
 };
 
@@ -142,10 +229,16 @@ std::string english_reason(const WriteFailure& failure) {
         return "it is a symbolic link to nothing";
     case WriteProblem::UntrustedLink:
         return "it is another user's symbolic link in a shared folder";
-    case WriteProblem::TooManyLinks:
-        return "too many symbolic links";
+    case WriteProblem::LinkLoop:
+        return "its symbolic links lead round in a loop";
     case WriteProblem::NoReader:
         return "no process reads the pipe";
+    case WriteProblem::BrokenPipe:
+        return "broken pipe: its reader has gone";
+    case WriteProblem::Closed:
+        return "it was closed";
+    case WriteProblem::OthersFile:
+        return "it is another user's file in a shared folder, which only they may replace";
     case WriteProblem::SameFile:
         return "another output names the same file";
     case WriteProblem::NotWritable:
@@ -176,6 +269,17 @@ OutputFiles::Added OutputFiles::add(const std::string& path) {
 
     auto target = std::make_unique<Target>();
     target->path = path;
+    if (const int own = own_descriptor(path); own >= 0) {
+        // Written where the descriptor stands, as standard output is; never truncated.
+        target->fd = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
+        if (target->fd < 0)
+            return fail(problem_of(errno), errno);
+        if (own == STDOUT_FILENO && standard_output_closed.load())
+            return fail(WriteProblem::Closed);
+        target->kind = TargetKind::Stream;
+        targets_.push_back(std::move(target));
+        return {index, std::nullopt};
+    }
     struct stat seen {};
     const bool exists = ::lstat(path.c_str(), &seen) == 0;
     if (!exists && errno != ENOENT)
@@ -219,6 +323,15 @@ OutputFiles::Added OutputFiles::add(const std::string& path) {
         // (and, for the superuser, its owner), or those of a new file.
         if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             return fail(problem_of(errno), errno);
+        // In a sticky folder only the file's owner, the folder's owner and the superuser may
+        // replace it: found now, before anything is drawn or any other file replaced.
+        if (exists) {
+            struct stat folder {};
+            const uid_t user = ::geteuid();
+            if (::stat(folder_of(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+                user != 0 && user != seen.st_uid && user != folder.st_uid)
+                return fail(WriteProblem::OthersFile);
+        }
         std::string name = folder_of(path) + "/.tamsel-XXXXXX";
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {
@@ -231,6 +344,7 @@ OutputFiles::Added OutputFiles::add(const std::string& path) {
         }
         target->fd = fd;
         target->temporary = name;
+        target->temporary_slot = note_temporary(name);
         if (exists) {
             ::fchmod(fd, seen.st_mode & 07777);
             if (::geteuid() == 0 && ::fchown(fd, seen.st_uid, seen.st_gid) != 0) {
@@ -262,6 +376,8 @@ OutputFiles::Added OutputFiles::add(const std::string& path) {
 }
 
 OutputFiles::Added OutputFiles::add_standard_output() {
+    if (standard_output_closed.load())
+        return {targets_.size(), WriteFailure{"-", WriteProblem::Closed, 0}};
     auto target = std::make_unique<Target>();
     target->path = "-";
     target->kind = TargetKind::Stream;
@@ -321,12 +437,46 @@ std::optional<WriteFailure> OutputFiles::commit() {
         if (error != 0)
             return system_failure(t->path, error);
     }
+    // Each file is exchanged with its temporary, which then holds the old file until every
+    // file is in place: a rename refused after all (a file system's own rule) puts each one
+    // back. A new file (or a file system that cannot exchange) is renamed into place; taking
+    // it back removes it.
+    struct Replaced {
+        Target* target;
+        bool exchanged;
+    };
+    std::vector<Replaced> replaced;
     for (const auto& t : targets_) {
         if (t->kind != TargetKind::Replace)
             continue;
-        if (::rename(t->temporary.c_str(), t->path.c_str()) != 0)
-            return system_failure(t->path, errno);
-        t->temporary.clear();
+        bool exchanged = ::renameat2(AT_FDCWD, t->temporary.c_str(), AT_FDCWD, t->path.c_str(),
+                                     RENAME_EXCHANGE) == 0;
+        const int error = errno;
+        if (!exchanged && (error == ENOENT || error == EINVAL || error == ENOSYS)) {
+            if (::rename(t->temporary.c_str(), t->path.c_str()) == 0) {
+                replaced.push_back({t.get(), false});
+                t->temporary.clear();
+                continue;
+            }
+        }
+        if (!exchanged) {
+            const int refused = errno;
+            for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
+                if (r->exchanged)
+                    ::renameat2(AT_FDCWD, r->target->temporary.c_str(), AT_FDCWD,
+                                r->target->path.c_str(), RENAME_EXCHANGE);
+                else
+                    ::unlink(r->target->path.c_str());
+            }
+            return system_failure(t->path, refused);
+        }
+        replaced.push_back({t.get(), true});
+    }
+    // Every file is in place: the old ones go.
+    for (const Replaced& r : replaced) {
+        if (r.exchanged)
+            ::unlink(r.target->temporary.c_str());
+        r.target->temporary.clear();
     }
     return std::nullopt;
 }
@@ -335,12 +485,28 @@ void open_missing_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
+        if (fd == STDOUT_FILENO)
+            standard_output_closed.store(true);
         // open() gives the lowest free number, which is this one.
         const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
             ::dup2(opened, fd);
             ::close(opened);
         }
+    }
+}
+
+void remove_temporaries_on_signals() {
+    struct sigaction action {};
+    action.sa_handler = remove_temporaries_and_end;
+    sigemptyset(&action.sa_mask);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction before {};
+        // A signal ignored when the program started (nohup, a shell's background job) stays
+        // ignored.
+        if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal_number, &action, nullptr);
     }
 }
 

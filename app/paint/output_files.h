@@ -13,12 +13,18 @@
 //     anyone may write into and that has the sticky bit (/tmp) is followed only when it
 //     belongs to the user or to the folder's owner, as the kernel's fs.protected_symlinks
 //     rules; this check holds where that setting is off.
-//   - standard output: written as a stream.
+//   - one of the process's own descriptors named as a file (/dev/fd/N, /dev/stdout,
+//     /proc/self/fd/N): written as a stream at the descriptor's own position, as standard
+//     output is; a file open for appending is appended to.
+//   - standard output: written as a stream; when it was closed at start, a failure.
 //
 // Order: open every target and make every temporary (a failure leaves nothing behind), then
 // give each its bytes (the temporaries are written and synced), then write the streams, then
 // put the files in place. Up to the last step, a failure leaves every existing file as it
-// was and no temporary behind.
+// was and no temporary behind. An existing file that the process may not replace (another
+// user's file in a sticky folder) is refused when it is added; a rename that is refused all
+// the same puts back every file already replaced. The temporaries are also removed when the
+// process is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT (remove_temporaries_on_signals).
 #pragma once
 
 #include <cstddef>
@@ -42,8 +48,11 @@ enum class WriteProblem {
     IsAFolder,          ///< the path names a folder
     LinkToNothing,      ///< a symbolic link whose target does not exist
     UntrustedLink,      ///< a link in a shared sticky folder that belongs to someone else
-    TooManyLinks,       ///< ELOOP
-    NoReader,           ///< a named pipe that no process reads (ENXIO), or a reader gone (EPIPE)
+    LinkLoop,           ///< ELOOP: symbolic links that lead round in a loop (or 40 in a row)
+    NoReader,           ///< a named pipe that no process reads (ENXIO)
+    BrokenPipe,         ///< EPIPE: the reader of a pipe has gone
+    Closed,             ///< standard output was closed when the program started
+    OthersFile,         ///< another user's file in a sticky folder: it cannot be replaced
     SameFile,           ///< two outputs name the same file
     NotWritable,        ///< a socket or another file that cannot be opened for writing
     NoNewFiles,         ///< the folder exists but takes no new file (/proc)
@@ -99,7 +108,12 @@ class OutputFiles {
 };
 
 /// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file the
-/// program opens later takes the number of a standard stream.
+/// program opens later takes the number of a standard stream. Standard output found closed
+/// is remembered: OutputFiles::add_standard_output then fails with Closed.
 void open_missing_standard_descriptors();
+
+/// Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every temporary that an OutputFiles holds
+/// before the process ends by the signal as it would have.
+void remove_temporaries_on_signals();
 
 } // namespace tamsel

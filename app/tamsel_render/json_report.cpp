@@ -21,6 +21,34 @@ namespace tamsel {
 
 namespace {
 
+/// The length of the well-formed UTF-8 sequence that `s` begins with (a byte of 0x80 or
+/// above first), or 0: no overlong form, no surrogate, nothing above U+10FFFF.
+std::size_t utf8_sequence_length(std::string_view s) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char first = at(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() < length || at(1) < low || at(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF)
+            return 0;
+    return length;
+}
+
 class JsonWriter {
   public:
     std::string out;
@@ -37,9 +65,28 @@ class JsonWriter {
         out.append(buf, r.ptr);
     }
     void integer(long v) { out += std::to_string(v); }
+    /// Bytes of the text that were not UTF-8 and were written as U+FFFD.
+    std::size_t replaced = 0;
+
     void string(std::string_view s) {
         out += '"';
-        for (char c : s) {
+        for (std::size_t i = 0; i < s.size();) {
+            const char c = s[i];
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80) {
+                // A whole UTF-8 sequence is copied; a byte that begins none is replaced.
+                const std::size_t length = utf8_sequence_length(s.substr(i));
+                if (length == 0) {
+                    out += "\uFFFD";
+                    ++replaced;
+                    ++i;
+                } else {
+                    out.append(s.substr(i, length));
+                    i += length;
+                }
+                continue;
+            }
+            ++i;
             switch (c) {
             case '"':
                 out += "\\\"";
@@ -57,9 +104,9 @@ class JsonWriter {
                 out += "\\t";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
+                if (byte < 0x20 || byte == 0x7f) {
                     char esc[8];
-                    std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                    std::snprintf(esc, sizeof esc, "\\u%04x", byte);
                     out += esc;
                 } else {
                     out += c;
@@ -317,14 +364,15 @@ void write_user(JsonWriter& w, const ProjectionState& st) {
 } // namespace
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture) {
-    return json_report(st, picture, {});
+    return json_report(st, picture, {}, nullptr);
 }
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture,
-                        const std::vector<ProbePoint>& probes) {
+                        const std::vector<ProbePoint>& probes, std::size_t* replaced_bytes) {
     JsonWriter w;
     w.out.reserve(64 * 1024);
     w.out += '{';
+    w.key("schema"), w.integer(kJsonSchema), w.out += ',';
     w.key("hkl");
     w.out += '[';
     w.number(st.centre_h), w.out += ',', w.number(st.centre_k), w.out += ',', w.number(st.centre_l);
@@ -491,6 +539,8 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
         write_op(w, op);
     }
     w.out += "]}\n";
+    if (replaced_bytes != nullptr)
+        *replaced_bytes = w.replaced;
     return w.out;
 }
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -51,8 +52,10 @@ int refuse(const tamsel::WriteFailure& failure) {
 /// Writes `text` to standard output, a write error being a failure.
 int print(const std::string& text) {
     tamsel::OutputFiles out(tamsel::OutputFiles::PipeWait::ForReader);
-    const std::size_t index = out.add_standard_output().index;
-    if (auto failure = out.set_bytes(index, text); failure || (failure = out.commit()))
+    const auto added = out.add_standard_output();
+    if (added.failure)
+        return refuse(*added.failure);
+    if (auto failure = out.set_bytes(added.index, text); failure || (failure = out.commit()))
         return refuse(*failure);
     return 0;
 }
@@ -166,11 +169,18 @@ struct GiveUp {
 int main(int argc, char** argv) {
     tamsel::fresh_heap_in_large_pages();
     tamsel::open_missing_standard_descriptors();
+    // A reader that has gone is told as a failure ("broken pipe", exit status 2) once the
+    // temporaries are removed, rather than ending the process with them left behind; an
+    // interrupt or a termination removes them too.
+    std::signal(SIGPIPE, SIG_IGN);
+    tamsel::remove_temporaries_on_signals();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const tamsel::ParsedOptions parsed = tamsel::parse_render_options(args);
     if (!parsed.options)
         return refuse(parsed.error);
     const tamsel::RenderOptions& o = *parsed.options;
+    for (const std::string& notice : parsed.notices)
+        std::fprintf(stderr, "tamsel-render: %s\n", tamsel::one_line(notice).c_str());
     if (o.help)
         return print(tamsel::render_usage());
     if (o.version)
@@ -264,9 +274,16 @@ int main(int argc, char** argv) {
         o.crop ? tamsel::FigureExtent::Crop : tamsel::FigureExtent::Page;
     for (const Output& out : outputs) {
         QByteArray bytes;
-        if (out.path == &o.json_path)
-            bytes = QByteArray::fromStdString(tamsel::json_report(*st, picture, probe_points(o)));
-        else if (out.path == &o.png_path)
+        if (out.path == &o.json_path) {
+            std::size_t replaced = 0;
+            bytes = QByteArray::fromStdString(
+                tamsel::json_report(*st, picture, probe_points(o), &replaced));
+            if (replaced > 0)
+                std::fprintf(stderr,
+                             "tamsel-render: the report's text held %zu byte(s) that are not "
+                             "UTF-8 (a name in another encoding); each is written as U+FFFD\n",
+                             replaced);
+        } else if (out.path == &o.png_path)
             bytes = png_of(picture, ground, o.scale, std::move(image));
         else if (out.path == &o.pdf_path)
             bytes = tamsel::figure_pdf(*st, extent, o.paper);

@@ -2,6 +2,7 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
+#include "app/tamsel_render/option_table.h"
 #include "crystal/symmetry.h"
 #include "geometry/orientation.h"
 #include "panels/printing.h"
@@ -78,6 +79,8 @@ struct RenderOptions {
 struct ParsedOptions {
     std::optional<RenderOptions> options; ///< set when the arguments are sound
     std::string error;                    ///< one line for standard error otherwise
+    /// Lines for standard error that do not stop the run (an option that has no effect).
+    std::vector<std::string> notices;
 };
 
 /// Parses the arguments after the program name. Every value is checked: numbers must be whole
@@ -85,6 +88,13 @@ struct ParsedOptions {
 /// takes it, net settings inside the ranges their panel keeps, the page centre on the sheet,
 /// at least one output, and the page's options only with a page (--pdf, --svg).
 ParsedOptions parse_render_options(const std::vector<std::string_view>& args);
+
+/// How much of the user's text a message quotes: an argument or a name longer than this many
+/// characters is cut there and ends in "…".
+inline constexpr std::size_t kQuotedCharacters = 200;
+
+/// `text` as a message quotes it: at most kQuotedCharacters characters.
+std::string quoted(std::string_view text);
 
 /// A message as one line: what it quotes of the user's text (a file name, an argument) keeps
 /// its bytes, but a control character (a line break inside an argument) is written as an
@@ -98,8 +108,5 @@ void apply_render_options(ProjectionState& st, const RenderOptions& options);
 /// would (its mark goes on the picture), with the picked point exactly as given. Nothing
 /// without --pick.
 void apply_render_pick(ProjectionState& st, const RenderOptions& options);
-
-/// The text of --help.
-std::string render_usage();
 
 } // namespace tamsel

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
 
@@ -126,6 +131,61 @@ TEST(CrystalFile, BinaryHugeAndOddFilesAreRefused) {
                           "data_m\n_cell_length_a 3\n_cell_length_b 3\n_cell_length_c 3\n\x1A",
                           "marked.cif"));
     EXPECT_EQ(marked.cell, (Cell{3, 3, 3, 90, 90, 90}));
+}
+
+// What is read is the file that was opened: a named pipe that takes the file's place just before
+// it is opened (here by the hook, at the worst moment) is refused at once, not waited on.
+TEST(CrystalFile, APipeSwappedInIsRefusedWithoutWaiting) {
+    static Scratch scratch;
+    static const std::string path = scratch.path("swapped.cif");
+    std::ofstream(path) << "data_x\n_cell_length_a 3\n_cell_length_b 3\n_cell_length_c 3\n";
+    set_file_open_hook([](const std::string& opened) {
+        const std::string fifo = scratch.path("fifo");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        ASSERT_EQ(std::rename(fifo.c_str(), opened.c_str()), 0);
+    });
+    auto reading = std::async(std::launch::async, [] { return read_crystal_file(path); });
+    const bool done = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    set_file_open_hook(nullptr);
+    if (!done) {
+        // Let the reader go (a writer opens the pipe) before failing.
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        ADD_FAILURE() << "the reader waits on the pipe";
+        reading.wait();
+        ::close(writer);
+        return;
+    }
+    const CrystalError e = error_of(reading.get());
+    EXPECT_EQ(e.message.en, "swapped.cif could not be read: it is not a regular file.");
+}
+
+// A file's symbolic links that lead round in a loop are named as such; a file of more data blocks
+// than may be read is refused with the bound.
+TEST(CrystalFile, LinkLoopAndTooManyBlocks) {
+    Scratch scratch;
+    fs::create_symlink("loop-b.cif", scratch.path("loop-a.cif"));
+    fs::create_symlink("loop-a.cif", scratch.path("loop-b.cif"));
+    const CrystalError loop = error_of(read_crystal_file(scratch.path("loop-a.cif")));
+    EXPECT_EQ(loop.message.en, "loop-a.cif could not be read: its symbolic links lead round in a "
+                               "loop.");
+    EXPECT_EQ(loop.message.ja, "loop-a.cif を読めません（シンボリックリンクが輪になっています）。");
+
+    std::string text;
+    for (std::size_t i = 0; i < kMostDataBlocks; ++i)
+        text += "data_" + std::to_string(i) +
+                "\n_cell_length_a 1\n_cell_length_b 2\n"
+                "_cell_length_c 3\n";
+    EXPECT_EQ(crystal_of(read_crystal_text(text, "most.cif")).blocks, kMostDataBlocks);
+    text += "DATA_one_more\n";
+    const CrystalError many = error_of(read_crystal_text(text, "many.cif"));
+    EXPECT_EQ(many.fault, CrystalFault::TooManyBlocks);
+    EXPECT_EQ(many.message.en,
+              "many.cif holds more than 10000 data blocks, the most a crystal file may hold.");
+    // A repeated block name is still found, as gemmi finds it.
+    EXPECT_EQ(error_of(read_crystal_text("data_a\n_cell_length_a 1\ndata_A\n_cell_length_a 1\n",
+                                         "twice.cif"))
+                  .fault,
+              CrystalFault::Malformed);
 }
 
 TEST(CrystalFile, SpaceGroupFallsBackItemByItem) {

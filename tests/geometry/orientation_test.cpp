@@ -188,6 +188,44 @@ TEST(Orientation, TurnAboutACrystalDirection) {
     EXPECT_FALSE(turned_about_direction(g, kCube, 1, 0, 0, kNaN));
 }
 
+// An axis of any finite size but 0 0 0 turns the crystal as its direction says: the tiniest and
+// the largest indices a double holds give the same turn as 1 0 0 or 1 1 1, on the cube and on
+// a cell of extreme lengths.
+TEST(Orientation, TurnAboutAnAxisOfAnySize) {
+    struct Case {
+        double u, v, w;
+        double unit_u, unit_v, unit_w;
+    };
+    const Case cases[] = {
+        {1e-320, 0, 0, 1, 0, 0},
+        {1e-160, 0, 0, 1, 0, 0},
+        {1e160, 0, 0, 1, 0, 0},
+        {1e200, 1e200, 1e200, 1, 1, 1},
+        {-1e308, 1e308, 0, -1, 1, 0},
+        {5e-324, 5e-324, 5e-324, 1, 1, 1},
+        {1.7e308, 1.7e308, 1.7e308, 1, 1, 1},
+    };
+    const UnitCell tiny = make_unit_cell({1e-100, 2e-100, 3e-100, 80, 70, 100});
+    const Matrix3 g = euler_matrix({30, 40, 50});
+    for (const UnitCell* cell : {&kCube, &kTriclinic, &tiny}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.u << " " << c.v << " " << c.w);
+            const auto turned = turned_about_direction(g, *cell, c.u, c.v, c.w, 10);
+            const auto expected =
+                turned_about_direction(g, *cell, c.unit_u, c.unit_v, c.unit_w, 10);
+            ASSERT_TRUE(turned);
+            ASSERT_TRUE(expected);
+            expect_near(*turned, *expected, 1e-15);
+        }
+    }
+    // The cube along [0 0 1], turned by 10 degrees about [1e-160 0 0]: φ1 0, Φ 10, φ2 0 read
+    // back as the turn about a, with nothing of the tiny index's square in it.
+    const auto about_a = turned_about_direction(euler_matrix({0, 0, 0}), kCube, 1e-160, 0, 0, 10);
+    ASSERT_TRUE(about_a);
+    const EulerAngles e = euler_angles(*about_a);
+    EXPECT_NEAR(angle_gap(e.Phi, 10), 0, 1e-12);
+}
+
 TEST(Orientation, SinCosDegreesAreExactOnQuarters) {
     for (double d : {0.0, 90.0, 180.0, 270.0, 360.0, -90.0, 450.0, -720.0}) {
         double s = 0, c = 0;

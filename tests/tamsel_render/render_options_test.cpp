@@ -157,6 +157,15 @@ TEST(RenderOptions, RefusesBadValuesWithOneLine) {
 }
 
 // What the user reads for each kind of mistake: one line that names it.
+const std::string kLongArgument(300, 'x');
+// 250 characters of three bytes each.
+const std::string kLongJapanese = [] {
+    std::string s;
+    for (int i = 0; i < 250; ++i)
+        s += "結";
+    return s;
+}();
+
 TEST(RenderOptions, MessagesNameTheMistake) {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
         {{"--bogus", "--json", "-"}, "unknown option --bogus (see --help)"},
@@ -182,6 +191,16 @@ TEST(RenderOptions, MessagesNameTheMistake) {
         {{"--lattice", "1", "0", "1", "90", "90", "90", "--json", "-"},
          "--lattice: b must be above 0"},
         {{"--json", "a\nb", "--x"}, "unknown option --x (see --help)"},
+        // An option given twice is refused, not taken at its last value.
+        {{"--json", "a.json", "--json", "b.json"}, "--json is given twice: give it once"},
+        {{"--cif", "A.cif", "--cif", "B.cif", "--json", "-"}, "--cif is given twice: give it once"},
+        {{"--svg", "s.svg", "--paper", "Letter", "--paper", "A4"},
+         "--paper is given twice: give it once"},
+        // What a message quotes of an argument is cut at 200 characters (not bytes).
+        {{"--json", "-", kLongArgument.c_str()},
+         "unexpected argument " + std::string(200, 'x') + "…"},
+        {{"--json", "-", "--paper", kLongJapanese.c_str()},
+         "--paper: '" + kLongJapanese.substr(0, 600) + "…' is not a paper (A4 or Letter)"},
         {{"--json", "-", "a\nb"}, "unexpected argument a\\x0Ab"},
     };
     for (const auto& [args, message] : cases) {
@@ -245,7 +264,7 @@ TEST(RenderOptions, VectorFiguresAndTheirPage) {
          Paper::Letter,
          0,
          15840},
-        {{"--paper", "letter", "--paper", "A4", "--svg", "s.svg", "--page-centre", "10000", "+5"},
+        {{"--paper", "a4", "--svg", "s.svg", "--page-centre", "10000", "+5"},
          false,
          Paper::A4,
          10000,

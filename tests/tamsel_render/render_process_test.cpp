@@ -7,16 +7,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <numbers>
+#include <set>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -1157,17 +1162,172 @@ TEST(TamselRender, StandardOutputErrorsAreFailures) {
     ASSERT_TRUE(gone.waitForFinished(60000));
     EXPECT_EQ(gone.exitCode(), 2);
     EXPECT_EQ(gone.readAllStandardError(),
-              "tamsel-render: could not write standard output: no process reads the pipe\n");
+              "tamsel-render: could not write standard output: broken pipe: its reader has "
+              "gone\n");
 
-    // Standard output closed: the PNG gets the picture, and nothing else goes into it.
+    // Standard output closed: the report cannot reach it, so nothing is written (the PNG
+    // neither) and the run fails; --help and --version likewise.
     QTemporaryDir dir;
     const QString png = dir.filePath("out.png");
-    QProcess closed;
-    closed.start(QStringLiteral("bash"),
-                 {"-c", "exec >&-; exec \"$0\" --json - --png \"$1\"", TAMSEL_RENDER_PATH, png});
-    ASSERT_TRUE(closed.waitForFinished(60000));
-    EXPECT_EQ(closed.exitCode(), 0) << closed.readAllStandardError().toStdString();
-    EXPECT_FALSE(QImage(png).isNull());
+    for (const char* options :
+         {"--json - --png \"$1\"", "--help", "--version", "--json /dev/stdout --png \"$1\""}) {
+        SCOPED_TRACE(options);
+        QProcess closed;
+        closed.start(
+            QStringLiteral("bash"),
+            {"-c", QStringLiteral("exec >&-; exec \"$0\" ") + options, TAMSEL_RENDER_PATH, png});
+        ASSERT_TRUE(closed.waitForFinished(60000));
+        EXPECT_EQ(closed.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(closed.exitCode(), 2);
+        EXPECT_TRUE(closed.readAllStandardError().startsWith("tamsel-render: could not write "))
+            << options;
+        EXPECT_FALSE(QFile::exists(png));
+    }
+}
+
+// Runs tamsel-render with `out` as its standard output (the test keeps no other end of it);
+// the exit status as waitpid gives it, and what it wrote on standard error.
+std::pair<int, QByteArray> render_onto(int out, const std::vector<std::string>& args) {
+    int err[2];
+    if (::pipe(err) != 0)
+        return {-1, {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(TAMSEL_RENDER_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TAMSEL_RENDER_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    QByteArray message;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {status, message};
+}
+
+// The temporaries made beside the outputs (.tamsel-XXXXXX) in `folder`.
+QStringList temporaries_in(const QString& folder) {
+    return QDir(folder).entryList({".tamsel-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A broken pipe is told ("broken pipe", exit status 2) and leaves no temporary: the reader of
+// standard output has gone before the report is written.
+TEST(TamselRender, BrokenPipeIsToldAndLeavesNoTemporary) {
+    QTemporaryDir dir;
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::close(pipe_ends[0]); // no reader at all
+    const std::string png = QFile::encodeName(dir.filePath("p.png")).toStdString();
+    const auto [status, err] = render_onto(pipe_ends[1], {"--json", "-", "--png", png});
+    ::close(pipe_ends[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(err, "tamsel-render: could not write standard output: broken pipe: its reader has "
+                   "gone\n");
+    EXPECT_EQ(temporaries_in(dir.path()), QStringList{});
+    EXPECT_FALSE(QFile::exists(dir.filePath("p.png")));
+}
+
+// An interrupt or a termination while the program waits (here for a reader of a named pipe,
+// after the temporary of the PNG is made) removes the temporaries, and the program still ends
+// by that signal.
+TEST(TamselRender, SignalsRemoveTheTemporaries) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("waits.svg");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess p;
+        p.start(QStringLiteral(TAMSEL_RENDER_PATH),
+                {"--png", dir.filePath("p.png"), "--svg", fifo});
+        ASSERT_TRUE(p.waitForStarted());
+        // The temporary of the PNG stands once the program waits on the pipe's reader.
+        for (int i = 0; i < 600 && temporaries_in(dir.path()).isEmpty(); ++i)
+            QThread::msleep(50);
+        ASSERT_EQ(temporaries_in(dir.path()).size(), 1);
+        QThread::msleep(100);
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal_number), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), signal_number);
+        EXPECT_EQ(temporaries_in(dir.path()), QStringList{});
+        EXPECT_FALSE(QFile::exists(dir.filePath("p.png")));
+    }
+}
+
+// One of the process's own descriptors named as a file is written where the descriptor
+// stands: a log opened for appending keeps what it held and gains the report.
+TEST(TamselRender, OwnDescriptorNamedAsAFileIsAppendedTo) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("log.txt");
+    for (const char* redirection : {"--json /dev/fd/3 3>>\"$1\"", "--json /dev/stdout >>\"$1\"",
+                                    "--json /proc/self/fd/4 4>>\"$1\""}) {
+        SCOPED_TRACE(redirection);
+        {
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("earlier line\n");
+        }
+        QProcess p;
+        p.start(QStringLiteral("bash"),
+                {"-c", QStringLiteral("exec \"$0\" --hkl 1 1 0 ") + redirection, TAMSEL_RENDER_PATH,
+                 log});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QByteArray all = contents(log);
+        ASSERT_TRUE(all.startsWith("earlier line\n{")) << all.left(40).toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(all.mid(13)).object();
+        EXPECT_EQ(o["hkl"].toArray().size(), 3);
+        EXPECT_EQ(temporaries_in(dir.path()), QStringList{});
+    }
+}
+
+// All or none when a rename would be refused: in a sticky folder an ordinary user may write
+// into another user's file but not replace it, so that file is refused before the user's own
+// report is touched.
+TEST(TamselRender, AnotherUsersFileInAStickyFolderIsRefusedBeforeAnyIsReplaced) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running as another user needs the superuser";
+    if (::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString mine = shared + "/mine.json", victim = shared + "/victim.png";
+    for (const auto& [path, owner] : {std::pair{mine, 65534u}, std::pair{victim, 0u}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+        f.close();
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::chown(name.constData(), owner, owner), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/setpriv"),
+            {"--reuid=65534", "--regid=65534", "--clear-groups", TAMSEL_RENDER_PATH, "--json", mine,
+             "--png", victim});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitCode() == 127 || err.contains("Permission denied") || err.contains("setpriv:"))
+        GTEST_SKIP() << "tamsel-render cannot run as nobody here: " << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(err, "tamsel-render: could not write " + QFile::encodeName(victim) +
+                       ": it is another user's file in a shared folder, which only they may "
+                       "replace\n");
+    EXPECT_EQ(contents(mine), "kept");
+    EXPECT_EQ(contents(victim), "kept");
+    EXPECT_EQ(temporaries_in(shared), QStringList{});
 }
 
 // A file name that is not valid UTF-8 is used byte for byte, in the file system and in the
@@ -1191,6 +1351,167 @@ TEST(TamselRender, FileNamesAreBytes) {
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(dir.path()).append("/r\xff.json").constData(), &st), 0);
     EXPECT_GT(st.st_size, 1000);
+}
+
+// The options as the user finds them: --help, the manual page and the parser know the same
+// options, none missing from one that another has.
+TEST(TamselRender, HelpManualAndParserKnowTheSameOptions) {
+    const RunResult help = render({"--help"});
+    ASSERT_EQ(help.exit_code, 0);
+    std::set<QString> in_help;
+    const QRegularExpression help_line(R"(^  (-[-a-z]+)(, (--[-a-z]+))?)");
+    for (const QString& line : QString::fromUtf8(help.out).split('\n')) {
+        if (const auto m = help_line.match(line); m.hasMatch()) {
+            in_help.insert(m.captured(1));
+            if (!m.captured(3).isEmpty())
+                in_help.insert(m.captured(3));
+        }
+    }
+
+    QFile page(QStringLiteral(TAMSEL_RENDER_MANUAL));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype from = text.indexOf("\n.SH OPTIONS\n");
+    const qsizetype to = text.indexOf("\n.SH ", from + 1);
+    ASSERT_GT(from, 0);
+    // Each .TP entry's tag names its option(s): .BI \-\-hkl " H K L", .BR \-h ", " \-\-help.
+    std::set<QString> in_manual;
+    const QStringList lines = text.mid(from, to - from).split('\n');
+    const QRegularExpression roff_option(R"(\\-(\\-)?[a-z](\\-|[a-z])*)");
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != ".TP")
+            continue;
+        for (auto it = roff_option.globalMatch(lines[i + 1]); it.hasNext();)
+            in_manual.insert(it.next().captured(0).remove('\\'));
+    }
+    EXPECT_EQ(in_help, in_manual);
+    EXPECT_GE(in_help.size(), 40u);
+
+    // The parser takes each of them (an option without its values is refused for that, not
+    // as unknown), and knows no other: a made-up option is unknown.
+    for (const QString& option : in_help) {
+        const RunResult r = render({option});
+        EXPECT_FALSE(r.err.contains("unknown option")) << option.toStdString();
+    }
+    EXPECT_TRUE(render({"--hkl-family"}).err.contains("unknown option --hkl-family"));
+}
+
+// Every key a report can hold, gathered from `value` (objects within arrays too).
+void gather_keys(const QJsonValue& value, std::set<QString>& keys) {
+    if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            keys.insert(it.key());
+            gather_keys(it.value(), keys);
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue& v : value.toArray())
+            gather_keys(v, keys);
+    }
+}
+
+// The report says its schema, and the manual page's JSON REPORT names every key of a report
+// made with all there is to report: a hexagonal crystal from a CIF file with its space group,
+// absences, the user's entries of every kind, probes and a pick.
+TEST(TamselRender, ManualNamesEveryKeyOfTheReport) {
+    const QString titanium =
+        QStringLiteral("/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif");
+    if (!QFile::exists(titanium))
+        GTEST_SKIP() << "libavogadro-data is not installed";
+    const QJsonObject o = report({"--cif",
+                                  titanium,
+                                  "--index-bound",
+                                  "2",
+                                  "--absences",
+                                  "--hkl",
+                                  "1",
+                                  "0",
+                                  "1",
+                                  "--projection",
+                                  "equal-area",
+                                  "--plane-family",
+                                  "1",
+                                  "0",
+                                  "-1",
+                                  "1",
+                                  "--direction",
+                                  "2",
+                                  "-1",
+                                  "-1",
+                                  "0",
+                                  "--color",
+                                  "4",
+                                  "--trace",
+                                  "0",
+                                  "0",
+                                  "1",
+                                  "--cone",
+                                  "0",
+                                  "0",
+                                  "1",
+                                  "30",
+                                  "--probe",
+                                  "10",
+                                  "20",
+                                  "--probe",
+                                  "200",
+                                  "0",
+                                  "--pick",
+                                  "-5",
+                                  "5"});
+    EXPECT_EQ(o["schema"].toInt(), 1);
+    std::set<QString> keys;
+    gather_keys(o, keys);
+    for (const char* expected : {"crystal", "space_group", "point_group", "index_bound", "absences",
+                                 "family", "hkil", "user", "probes", "uvtw"})
+        EXPECT_TRUE(keys.count(expected)) << "the report has no " << expected;
+
+    QFile page(QStringLiteral(TAMSEL_RENDER_MANUAL));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(page.readAll());
+    const qsizetype from = text.indexOf("\n.SH JSON REPORT\n");
+    ASSERT_GT(from, 0);
+    text = text.mid(from, text.indexOf("\n.SH ", from + 1) - from).remove('\\');
+    for (const QString& key : keys) {
+        const QRegularExpression named("(^|[^A-Za-z_])" + QRegularExpression::escape(key) +
+                                       "($|[^A-Za-z_])");
+        EXPECT_TRUE(named.match(text).hasMatch())
+            << "the manual does not name " << key.toStdString();
+    }
+}
+
+// A crystal's name that is not UTF-8 (a CIF written in Latin-1) reaches the report as valid
+// UTF-8, and the user is told.
+TEST(TamselRender, ReportIsValidUtf8WhateverTheNames) {
+    QTemporaryDir dir;
+    const QString cif = dir.filePath("cafe.cif");
+    {
+        QFile f(cif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("data_cafe\n_chemical_name_common 'caf\xe9 \xff\xfe'\n_cell_length_a 4\n"
+                "_cell_length_b 4\n_cell_length_c 4\n");
+    }
+    const RunResult r = render({"--cif", cif, "--json", "-"});
+    EXPECT_EQ(r.exit_code, 0);
+    // Three bytes of the name, in "crystal" and in the label drawn with it.
+    EXPECT_EQ(r.err, "tamsel-render: the report's text held 6 byte(s) that are not UTF-8 (a name "
+                     "in another encoding); each is written as U+FFFD\n");
+    // Strictly: a JSON reader refuses a string that is not UTF-8.
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(QString::fromUtf8(r.out).toUtf8(), r.out) << "every byte sequence is UTF-8";
+    EXPECT_EQ(o["crystal"].toObject()["name"].toString(),
+              QString::fromUtf8("caf\uFFFD \uFFFD\uFFFD"));
+}
+
+// --absences without a space group has no effect, and says so; the run goes on.
+TEST(TamselRender, AbsencesWithoutASpaceGroupSaySo) {
+    const RunResult r = render({"--absences", "--json", "-"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "tamsel-render: --absences has no effect without a space group "
+                     "(--space-group, or a CIF file that names one)\n");
+    EXPECT_EQ(render({"--absences", "--space-group", "Fm-3m", "--json", "-"}).err, "");
 }
 
 // A headless program: it draws whatever platform the environment names, and prints nothing
