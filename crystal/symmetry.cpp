@@ -326,6 +326,28 @@ std::variant<Symmetry, Message> symmetry_for_cell(std::string_view text, const C
             return Message{"Unknown space group: " + shown + ".",
                            "空間群 " + shown + " は知られていません。"};
     }
+    // A setting the user names (":R", ":H", "rhombohedral axes" ...) is taken as named: when it
+    // does not fit the cell, the group is refused with the reason, not turned to the other.
+    const std::string normal = normalise_hm(given);
+    const std::string named = normal.size() > 2 ? normal.substr(normal.size() - 2) : "";
+    if (named == ":R" || named == ":H" || named == ":r" || named == ":h") {
+        const char setting = static_cast<char>(std::toupper(static_cast<unsigned char>(named[1])));
+        if (symmetry->hm().ends_with(std::string(":") + setting) && lattice_fits(*symmetry, cell))
+            return *symmetry;
+        const bool hexagonal = setting == 'H';
+        return Message{"The space group " + shown + " names its " +
+                           (hexagonal ? "hexagonal" : "rhombohedral") +
+                           " setting, which does not fit the cell's lengths and angles; the " +
+                           (hexagonal ? "rhombohedral setting (:R)" : "hexagonal setting (:H)") +
+                           " would need " +
+                           (hexagonal ? "a = b = c and alpha = beta = gamma."
+                                      : "a = b, alpha = beta = 90 and gamma = 120."),
+                       "空間群 " + shown + " は" + (hexagonal ? "六方晶" : "菱面体") +
+                           "の軸の設定で、格子定数に合いません（" +
+                           (hexagonal ? "菱面体の軸の設定 :R には a = b = c、α = β = γ"
+                                      : "六方晶の軸の設定 :H には a = b、α = β = 90、γ = 120") +
+                           " が要ります）。"};
+    }
     if (const auto fitted = fitted_to_cell(*symmetry, cell))
         return *fitted;
     {

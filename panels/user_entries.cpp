@@ -52,6 +52,11 @@ std::string user_problem_text(UserEntryProblem problem) {
         return "四指数では i = −(h + k)、t = −(u + v) にしてください。";
     case UserEntryProblem::Colour:
         return "色は 0 から 15 までにしてください。";
+    case UserEntryProblem::TooManyEntries:
+        return "追加できるのは " + std::to_string(kMostUserEntries) + " 件までです。";
+    case UserEntryProblem::TooManyMembers:
+        return "極とトレースは族の一つ一つを数えて合わせて " + std::to_string(kMostUserMembers) +
+               " までです。";
     }
     return {};
 }
@@ -68,6 +73,11 @@ std::string user_problem_english(UserEntryProblem problem) {
         return "four indices need i = -(h + k) and t = -(u + v)";
     case UserEntryProblem::Colour:
         return "a colour must be a palette index 0 ... 15";
+    case UserEntryProblem::TooManyEntries:
+        return "at most " + std::to_string(kMostUserEntries) + " entries may be given";
+    case UserEntryProblem::TooManyMembers:
+        return "the entries may make at most " + std::to_string(kMostUserMembers) +
+               " marks and curves together (each member of a family one)";
     }
     return {};
 }
@@ -75,6 +85,10 @@ std::string user_problem_english(UserEntryProblem problem) {
 UserOutcome add_user_entry(ProjectionState& st, const UserEntry& entry) {
     if (const auto problem = user_entry_problem(entry))
         return {false, user_problem_text(*problem)};
+    std::vector<UserEntry> with = st.user_entries;
+    with.push_back(entry);
+    if (const auto beyond = user_entries_beyond_bound(with, user_symmetry(st)))
+        return {false, user_problem_text(*beyond)};
     st.user_entries.push_back(entry);
     redraw(st);
     return {true, {}};

@@ -96,6 +96,19 @@ std::vector<UserIndices> user_members(const UserEntry& e, const crystal::Symmetr
     return members;
 }
 
+std::optional<UserEntryProblem> user_entries_beyond_bound(const std::vector<UserEntry>& entries,
+                                                          const crystal::Symmetry& symmetry) {
+    if (entries.size() > kMostUserEntries)
+        return UserEntryProblem::TooManyEntries;
+    std::size_t members = 0;
+    for (const UserEntry& e : entries) {
+        members += e.family ? user_members(e, symmetry).size() : 1;
+        if (members > kMostUserMembers)
+            return UserEntryProblem::TooManyMembers;
+    }
+    return std::nullopt;
+}
+
 Direction3 user_direction(const ProjectionState& st, UserAxis axis, const UserIndices& v) {
     if (axis == UserAxis::Plane)
         return {v[0] * st.reciprocal_axes[0][0] + v[1] * st.reciprocal_axes[1][0] +

@@ -21,15 +21,29 @@ using UserIndices = std::array<double, 3>;
 
 /// Why an entry cannot be taken.
 enum class UserEntryProblem {
-    NotFinite,   ///< an index or the angle is not a finite number
-    AllZero,     ///< the indices name no direction
-    ConeAngle,   ///< a cone's angle is not above 0° and below 180°
-    FourIndices, ///< (h k i l) with i ≠ −(h + k), or [u v t w] with t ≠ −(u + v)
-    Colour,      ///< the colour is no palette index 0 … 15
+    NotFinite,      ///< an index or the angle is not a finite number
+    AllZero,        ///< the indices name no direction
+    ConeAngle,      ///< a cone's angle is not above 0° and below 180°
+    FourIndices,    ///< (h k i l) with i ≠ −(h + k), or [u v t w] with t ≠ −(u + v)
+    Colour,         ///< the colour is no palette index 0 … 15
+    TooManyEntries, ///< one more than kMostUserEntries
+    TooManyMembers, ///< their marks and curves together over kMostUserMembers
 };
+
+/// The bound on the user's entries, the same in the window and in tamsel-render ...
+inline constexpr std::size_t kMostUserEntries = 100;
+/// ... and on the marks and curves they make together (each member of a family one, under the
+/// crystal's symmetry when the entry is added). The report gives each curve through
+/// kUserCurveSegments + 1 points: at most 1 000 × 181 points of curves.
+inline constexpr std::size_t kMostUserMembers = 1000;
+inline constexpr int kUserCurveSegments = 180;
 
 /// The first problem of an entry, or nothing when it can be drawn.
 std::optional<UserEntryProblem> user_entry_problem(const UserEntry& e);
+
+/// TooManyEntries or TooManyMembers when `entries` go beyond the bound under `symmetry`.
+std::optional<UserEntryProblem> user_entries_beyond_bound(const std::vector<UserEntry>& entries,
+                                                          const crystal::Symmetry& symmetry);
 
 /// Three indices from the four of a hexagonal cell: (h k i l) → (h k l); [U V T W] →
 /// [U − T, V − T, W]. Nothing (UserEntryProblem::FourIndices) when the third index is not

@@ -289,7 +289,6 @@ const char* user_kind_name(UserKind kind) {
 }
 
 /// Points of a drawn curve in the report: enough to follow it within a hundredth of a unit.
-constexpr int kUserCurveSegments = 180;
 
 // "user": the user's entries in order, each with the marks it put on the near hemisphere
 // ("marks": indices and position) or the curves it drew ("curves": indices of the axis and the

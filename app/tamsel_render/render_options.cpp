@@ -9,6 +9,7 @@
 #include "panels/rotation.h"
 #include "panels/user_entries.h"
 #include "poles/crystal_labels.h"
+#include "poles/families.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
 #include "state/view.h"
@@ -412,6 +413,8 @@ Reason handle_user_entry(OptionParse& p, std::string_view option) {
     }
     if (const auto problem = user_entry_problem(e))
         return opt + ": " + user_problem_english(*problem);
+    if (p.o.user_entries.size() == kMostUserEntries)
+        return opt + ": " + user_problem_english(UserEntryProblem::TooManyEntries);
     p.o.user_entries.push_back(e);
     return std::nullopt;
 }
@@ -887,6 +890,9 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.space_group = c.symmetry;
         o.crystal_name = c.name;
         o.crystal_block = c.block;
+        // As the window's notice: the file's space group could not be used.
+        if (c.notice)
+            notices.push_back("--cif: " + c.notice->en);
     }
     if (!o.space_group_text.empty()) {
         const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
@@ -903,6 +909,13 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             return fail(p.four_index_entries.front().second +
                         ": four indices need a hexagonal cell (a = b, 90 90 120)");
     }
+    // The members under the crystal's symmetry, as the window counts them.
+    if (const auto beyond = user_entries_beyond_bound(
+            o.user_entries,
+            symmetry_in_force(o.space_group,
+                              crystal::Cell{o.lattice_a, o.lattice_b, o.lattice_c,
+                                            o.lattice_alpha, o.lattice_beta, o.lattice_gamma})))
+        return fail(user_problem_english(*beyond));
     if (o.absences && !o.space_group)
         notices.push_back("--absences has no effect without a space group (--space-group, or a "
                           "CIF file that names one)");

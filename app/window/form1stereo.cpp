@@ -11,6 +11,7 @@
 #include "app/widgets/notice.h"
 #include "app/widgets/picture_box.h"
 #include "app/widgets/scroll_bar.h"
+#include "app/window/crystal_file_reading.h"
 #include "app/window/figure_export.h"
 #include "app/window/net_settings_panel.h"
 #include "app/window/orientation_panel.h"
@@ -282,6 +283,7 @@ void Form1Stereo::build_controls() {
     Timer1_->setInterval(0);
 
     notice_ = control<Notice>("notice");
+    crystal_reading_ = new CrystalFileReading(this);
     readout_ =
         new PointerReadout(control<QLabel>("readout"), PictureStereo_, *state_, picture_list_);
     const auto by_name = [this](const char* name) { return controls_.at(name); };
@@ -718,11 +720,21 @@ void Form1Stereo::on_open_crystal_file() {
     const QString path = QFileDialog::getOpenFileName(this, qs("結晶ファイルを開く"), QString(),
                                                       qs("結晶ファイル (*.cif)"));
     if (!path.isEmpty())
-        open_crystal_file(path);
+        open_crystal_file_aside(path);
 }
 
 bool Form1Stereo::open_crystal_file(const QString& path, OpenedView view) {
-    const crystal::CrystalReading reading = crystal::read_crystal_file(path.toStdString());
+    crystal_reading_->cancel();
+    return take_crystal_reading(crystal::read_crystal_file(path.toStdString()), view);
+}
+
+void Form1Stereo::open_crystal_file_aside(const QString& path, OpenedView view) {
+    crystal_reading_->start(path, [this, view](const crystal::CrystalReading& reading) {
+        take_crystal_reading(reading, view);
+    });
+}
+
+bool Form1Stereo::take_crystal_reading(const crystal::CrystalReading& reading, OpenedView view) {
     if (const auto* error = std::get_if<crystal::CrystalError>(&reading)) {
         notice_->show_near(開く_, qs(error->message.ja + " 投影図は元のままです。"));
         return false;
@@ -754,7 +766,7 @@ void Form1Stereo::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && urls.front().isLocalFile()) {
         event->acceptProposedAction();
-        open_crystal_file(urls.front().toLocalFile());
+        open_crystal_file_aside(urls.front().toLocalFile());
     }
 }
 

@@ -42,6 +42,7 @@ class QTimer;
 
 namespace tamsel {
 
+class CrystalFileReading;
 class FrameFollower;
 class Notice;
 class OrientationPanel;
@@ -75,6 +76,12 @@ class Form1Stereo : public QWidget {
     /// is drawn at once; a file that cannot be read gets a notice naming it and the problem, and
     /// nothing changes. True when the crystal was taken.
     bool open_crystal_file(const QString& path, OpenedView view = OpenedView::InForce);
+    /// The same, with the file read on another thread while the window stays alive (the file
+    /// dialog of 開く, a file dropped, the file given at start): a note with キャンセル shows
+    /// while it reads; cancelled, nothing changes.
+    void open_crystal_file_aside(const QString& path, OpenedView view = OpenedView::InForce);
+    /// The read of open_crystal_file_aside.
+    CrystalFileReading& crystal_file_reading() const { return *crystal_reading_; }
     ProjectionState& state() { return *state_; }
     /// What the picture box PictureStereo shows.
     const DisplayList& picture() const { return picture_list_; }
@@ -125,6 +132,8 @@ class Form1Stereo : public QWidget {
     void on_open_lattice_panel();
     /// 開く and Ctrl+O: a file dialog for a crystal file.
     void on_open_crystal_file();
+    /// What a crystal file read gives, taken as open_crystal_file takes it.
+    bool take_crystal_reading(const crystal::CrystalReading& reading, OpenedView view);
     void on_lattice_ok();
     void on_named_cell_chosen(int index);
     void on_projection_kind_chosen(int index);
@@ -225,6 +234,7 @@ class Form1Stereo : public QWidget {
     FrameFollower* frame_follower_ = nullptr;
 
     Notice* notice_ = nullptr;
+    CrystalFileReading* crystal_reading_ = nullptr;
 
     // The pointer readout in the bottom strip and the zone overlay on the picture.
     PointerReadout* readout_ = nullptr;

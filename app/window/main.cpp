@@ -31,8 +31,9 @@ int main(int argc, char* argv[]) {
     // the crystal's standard projection.
     const QString file = tamsel::crystal_file_argument(QCoreApplication::arguments());
     if (!file.isEmpty())
-        QTimer::singleShot(
-            tamsel::Form1Stereo::kSplashMilliseconds + 100, &window,
-            [&window, file] { window.open_crystal_file(file, tamsel::OpenedView::Standard); });
+        QTimer::singleShot(tamsel::Form1Stereo::kSplashMilliseconds + 100, &window,
+                           [&window, file] {
+                               window.open_crystal_file_aside(file, tamsel::OpenedView::Standard);
+                           });
     return QApplication::exec();
 }

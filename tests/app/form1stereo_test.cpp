@@ -2,8 +2,10 @@
 // reveal, and the handlers driven through the real widgets with real clicks and keys.
 #include "app/paint/artwork.h"
 #include "app/widgets/scroll_bar.h"
+#include "app/window/crystal_file_reading.h"
 #include "app/window/form1stereo.h"
 #include "app/window/window_layout.h"
+#include "crystal/crystal_file.h"
 #include "scroll_bar_parts.h"
 #include "window_test_helpers.h"
 
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -25,9 +28,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <thread>
 #include <variant>
 
 using namespace tamsel;
@@ -963,6 +969,52 @@ class Form1StereoTest : public QObject {
         QVERIFY(notice()->text().contains(QStringLiteral("malformed_quote.cif")));
         QCOMPARE(w_->picture().revision(), revision);
         QCOMPARE(st.space_group->number(), 194);
+    }
+
+    // The window reads a file aside: while it reads (here held at the moment it would open the
+    // file) the window lives and a note with キャンセル shows; キャンセル leaves everything as it
+    // was. Let go, a read brings the crystal in as open_crystal_file does.
+    void crystalFileIsReadAsideAndCanBeCancelled() {
+        reveal();
+        const QString ti =
+            QStringLiteral("/usr/share/avogadro2/crystals/elements/Ti-Titanium-alpha.cif");
+        static std::atomic<bool> held{false};
+        held = true;
+        crystal::set_file_open_hook([](const std::string&) {
+            while (held.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        // However the test ends, the read is let go.
+        const std::unique_ptr<void, void (*)(void*)> let_go(&held, [](void*) {
+            held = false;
+            crystal::set_file_open_hook(nullptr);
+        });
+        const ProjectionState& st = w_->state();
+        const auto revision = w_->picture().revision();
+        w_->open_crystal_file_aside(ti);
+        auto* note = w_->findChild<QProgressDialog*>(QStringLiteral("結晶ファイル読み込み"));
+        QVERIFY(note);
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 5000);
+        QVERIFY(note->labelText().contains(QStringLiteral("Ti-Titanium-alpha.cif")));
+        QVERIFY(w_->crystal_file_reading().reading());
+        // Cancelled: the note goes at once, the answer that comes later is dropped.
+        auto* cancel = note->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
+        cancel->click();
+        QVERIFY(!note->isVisible());
+        QVERIFY(!w_->crystal_file_reading().reading());
+        held = false;
+        QTest::qWait(200);
+        QVERIFY(!st.space_group);
+        QCOMPARE(w_->picture().revision(), revision);
+
+        crystal::set_file_open_hook(nullptr);
+        w_->open_crystal_file_aside(ti);
+        QTRY_VERIFY_WITH_TIMEOUT(!w_->crystal_file_reading().reading(), 20000);
+        QVERIFY(st.space_group && st.space_group->number() == 194);
+        QVERIFY(st.projection_stands);
+        QVERIFY(!note->isVisible());
     }
 
     // A file given at start opens on the crystal's standard projection: Ti along (0 0 0 1),

@@ -56,7 +56,6 @@ const SymbolCase kSymbols[] = {
     {"R -3 c", kRhombohedral, 167, "R -3 c:R"},
     {"R -3 c H", kCalciteHexagonal, 167, "R -3 c:H"},
     {"R -3 c :R", kRhombohedral, 167, "R -3 c:R"},
-    {"R -3 c :H", kRhombohedral, 167, "R -3 c:R"}, // the cell's axes decide
     {"R 3 c {rhombohedral axes}", kRhombohedral, 161, "R 3 c:R"},
     {"R 3 c (hexagonal axes)", kCalciteHexagonal, 161, "R 3 c:H"},
     {"R -3 m R", kRhombohedral, 166, "R -3 m:R"},
@@ -178,6 +177,19 @@ TEST(Symmetry, RefusalsSayWhy) {
          "The space group R -3 c:R (No. 167) is trigonal and does not fit the cell's lengths and "
          "angles.",
          "空間群 R -3 c:R（167 番） は三方晶系で、格子定数に合いません。"},
+        // A setting named is taken as named: on the other setting's cell it is refused.
+        {"R -3 c :H", kRhombohedral,
+         "The space group R -3 c :H names its hexagonal setting, which does not fit the cell's "
+         "lengths and angles; the rhombohedral setting (:R) would need a = b = c and alpha = "
+         "beta = gamma.",
+         "空間群 R -3 c :H は六方晶の軸の設定で、格子定数に合いません（菱面体の軸の設定 :R には "
+         "a = b = c、α = β = γ が要ります）。"},
+        {"R 3 c {rhombohedral axes}", kCalciteHexagonal,
+         "The space group R 3 c {rhombohedral axes} names its rhombohedral setting, which does "
+         "not fit the cell's lengths and angles; the hexagonal setting (:H) would need a = b, "
+         "alpha = beta = 90 and gamma = 120.",
+         "空間群 R 3 c {rhombohedral axes} は菱面体の軸の設定で、格子定数に合いません（六方晶の"
+         "軸の設定 :H には a = b、α = β = 90、γ = 120 が要ります）。"},
         {"F m -3 m", Cell{4, 4, 4.01, 90, 90, 90},
          "The space group F m -3 m (No. 225) is cubic and does not fit the cell's lengths and "
          "angles.",

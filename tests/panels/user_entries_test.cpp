@@ -337,6 +337,40 @@ TEST_F(UserEntries, HexagonalDirectionsAreLabelledInSmallestWholeFourIndices) {
     EXPECT_EQ(user_entry_text(st, st.user_entries.back()), "方向 [2 -1 -1 6]");
 }
 
+// The bound shared with tamsel-render: at most 100 entries, and 1 000 marks and curves in all
+// (each member of a family one); the entry beyond is refused with the reason, and nothing
+// changes.
+TEST_F(UserEntries, EntriesStopAtTheBound) {
+    set_crystal(kCells[0]); // the cube: {1 2 3} has 24 traces
+    for (int i = 0; i < 41; ++i)
+        ASSERT_TRUE(
+            add_user_entry(st, entry(UserKind::Trace, UserAxis::Plane, {1, 2, double(3 + i)}, true))
+                .accepted)
+            << i;
+    // 41 × 24 = 984 curves: 16 single entries more reach 1 000.
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(add_user_entry(st, entry(UserKind::Plane, UserAxis::Plane, {1, 0, double(i)}))
+                        .accepted);
+    const std::vector<UserEntry> before = st.user_entries;
+    const std::vector<DrawOp> drawn = picture.ops();
+    UserOutcome out =
+        add_user_entry(st, entry(UserKind::Direction, UserAxis::Direction, {1, 1, 0}));
+    EXPECT_FALSE(out.accepted);
+    EXPECT_EQ(out.reason, "極とトレースは族の一つ一つを数えて合わせて 1000 までです。");
+    EXPECT_EQ(st.user_entries, before);
+    EXPECT_EQ(picture.ops(), drawn);
+
+    // 100 entries at most, however few members they make.
+    clear_user_entries(st);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(add_user_entry(st, entry(UserKind::Plane, UserAxis::Plane, {1, 1, double(i)}))
+                        .accepted);
+    out = add_user_entry(st, entry(UserKind::Plane, UserAxis::Plane, {2, 1, 1}));
+    EXPECT_FALSE(out.accepted);
+    EXPECT_EQ(out.reason, "追加できるのは 100 件までです。");
+    EXPECT_EQ(st.user_entries.size(), 100u);
+}
+
 // Entries are crystal directions: after an arrow, a pick turned to the top (▲) they are drawn
 // where the new view puts them, and the printed page carries them.
 TEST_F(UserEntries, EntriesFollowTheCrystalOntoThePage) {

@@ -503,6 +503,34 @@ TEST(RenderOptions, UsersEntriesInTheOrderGivenWithTheirColours) {
     }
 }
 
+// The window's bound on the user's entries: 100 entries, and 1 000 marks and curves in all under
+// the crystal's symmetry (here the cube's m-3m: {1 2 3} has 24 traces).
+TEST(RenderOptions, UsersEntriesStopAtTheWindowsBound) {
+    std::vector<std::string> args{"--json", "-"};
+    for (int i = 0; i < 101; ++i)
+        for (const std::string& a :
+             {std::string("--plane"), std::string("1"), std::string("1"), std::to_string(i)})
+            args.push_back(a);
+    std::vector<std::string_view> v(args.begin(), args.end());
+    ParsedOptions p = parse_render_options(v);
+    EXPECT_EQ(p.error, "--plane: at most 100 entries may be given");
+    v.resize(v.size() - 4);
+    EXPECT_TRUE(parse_render_options(v).options);
+
+    args = {"--json", "-"};
+    for (int i = 0; i < 42; ++i)
+        for (const std::string& a : {std::string("--trace-family"), std::string("1"),
+                                     std::string("2"), std::to_string(3 + i)})
+            args.push_back(a);
+    v.assign(args.begin(), args.end());
+    p = parse_render_options(v);
+    EXPECT_EQ(p.error, "the entries may make at most 1000 marks and curves together (each member "
+                       "of a family one)");
+    // On a triclinic cell (Laue class -1) the same families make one curve each.
+    v.insert(v.end(), {"--lattice", "1", "2", "3", "80", "70", "100"});
+    EXPECT_TRUE(parse_render_options(v).options) << parse_render_options(v).error;
+}
+
 TEST(RenderOptions, UsersEntriesRefusedWithOneLine) {
     const struct {
         std::vector<const char*> args;
