@@ -45,7 +45,7 @@ int refuse(const std::string& message) {
 }
 
 int refuse(const tamsel::WriteFailure& failure) {
-    const std::string name = failure.path == "-" ? "standard output" : failure.path;
+    const std::string name = failure.path == "-" ? "standard output" : tamsel::quoted(failure.path);
     return refuse("could not write " + name + ": " + tamsel::english_reason(failure));
 }
 

@@ -1134,8 +1134,11 @@ TEST(TamselRender, AFailingSecondOutputLeavesTheFirstFileAsItWas) {
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const RunResult r = render({"--json", first, "--png", c.second});
         EXPECT_EQ(r.exit_code, 2);
-        EXPECT_EQ(r.err.toStdString(), "tamsel-render: could not write " + c.second.toStdString() +
-                                           ": " + c.reason + "\n");
+        // A message quotes at most 200 characters of a name.
+        const std::string shown =
+            c.second.size() > 200 ? c.second.left(200).toStdString() + "…" : c.second.toStdString();
+        EXPECT_EQ(r.err.toStdString(),
+                  "tamsel-render: could not write " + shown + ": " + c.reason + "\n");
         EXPECT_EQ(contents(first), "yesterday's report");
         EXPECT_EQ(
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
