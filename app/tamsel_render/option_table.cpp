@@ -25,13 +25,18 @@ constexpr GroupText kGroups[] = {
      "The crystal's symmetry and the poles shown",
      {}},
     {OptionGroup::UserEntries,
-     "Poles of your own (in the order given; the JSON adds \"user\"):", "Poles of your own",
+     "Poles of your own (in the order given; at most 100, making at most 1000 marks and\n"
+     "curves; the JSON adds \"user\"):",
+     "Poles of your own",
      R"(Entries drawn over the projection in the order given; only the near hemisphere is drawn.
 On a hexagonal cell (a = b, 90\(de, 90\(de, 120\(de) the indices may also be given as four,
 (h\~k\~i\~l) with i = \-(h + k) and [u\~v\~t\~w] with t = \-(u + v); [u\~v\~t\~w] stands
 for [u \- t, v \- t, w] of the cell's axes.
 Indices all 0, an index that is not a finite number, four indices that break the rule or a
-cone's angle outside (0\(de, 180\(de) give a one-line message and exit code 2.)"},
+cone's angle outside (0\(de, 180\(de) give a one-line message and exit code 2.
+As in the window, at most 100 entries are taken, making at most 1000 marks and curves in all
+(each member of a family one, under the crystal's symmetry); beyond that the run is refused
+with the reason.)"},
     {OptionGroup::Net, "Wulff net:", "Wulff net", {}},
     {OptionGroup::Reading,
      "Reading points (the window's pointer readout), into the JSON report:", "Reading points",

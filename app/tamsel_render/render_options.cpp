@@ -657,7 +657,10 @@ or
 .BR \-\-space\-group .
 The JSON adds "crystal" {"name", "space_group": {"number", "hm"}, "file", "block"}.
 A file that cannot be used gives one line naming the file and the problem (with the line of a
-syntax error) and exit status 2.)"},
+syntax error) and exit status 2; so does a file of more than 10\~000 data blocks, and a named
+pipe or a device, which is never waited on.
+When the file's space group cannot be used, the symmetry of the cell's metric is taken and a
+line on standard error says why, as the window's notice does.)"},
     {"--block", {}, "NAME", G::CrystalFile, false, handle_crystal_file,
      R"(with --cif: the data block to read (default: the first with a cell))",
      R"(With
