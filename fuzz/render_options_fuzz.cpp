@@ -80,6 +80,29 @@ void check_options(const tamsel::RenderOptions& o) {
         fault("a lattice that the panel refuses accepted");
 }
 
+/// Whether every byte sequence of `text` is well-formed UTF-8 (RFC 3629).
+bool valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        const unsigned char c = b(0);
+        std::size_t n = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((b(k) & 0xC0) != 0x80)
+                return false;
+        if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) > 0x9F) ||
+            (c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) > 0x8F))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 bool finite3(const tamsel::Vec3& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
@@ -123,6 +146,8 @@ void check_probes(tamsel::ProjectionState& st, const tamsel::DisplayList& pictur
     const std::string report = tamsel::json_report(st, picture, points);
     if (report.find("null") != std::string::npos)
         fault("a non-finite number in the report");
+    if (!valid_utf8(report))
+        fault("the report is not valid UTF-8");
 }
 
 void check_drawing(const tamsel::RenderOptions& o) {
