@@ -990,7 +990,8 @@ TEST(TamselRender, ProbesGiveTheWholeIndicesTheReadoutShows) {
     }
 }
 
-// An R group goes on the cell's own axes whatever setting was typed; the report says which.
+// An R group written without a setting goes on the cell's own axes, and the report says which;
+// a setting named is taken as named, and refused with the reason where it does not fit.
 TEST(TamselRender, ReportSaysWhichSettingOfAnRGroupWasUsed) {
     const QStringList rhombohedral{"--lattice", "6.37", "6.37", "6.37", "46.1", "46.1", "46.1"};
     const QStringList hexagonal{"--lattice", "4.99", "4.99", "17.06", "90", "90", "120"};
@@ -1001,8 +1002,8 @@ TEST(TamselRender, ReportSaysWhichSettingOfAnRGroupWasUsed) {
     };
     const Case cases[] = {
         {rhombohedral + QStringList{"--space-group", "R-3c"}, "R -3 c:R", "rhombohedral axes"},
-        {rhombohedral + QStringList{"--space-group", "R-3c:H"}, "R -3 c:R", "rhombohedral axes"},
-        {hexagonal + QStringList{"--space-group", "R-3c:R"}, "R -3 c:H", "hexagonal axes"},
+        {rhombohedral + QStringList{"--space-group", "R-3c:R"}, "R -3 c:R", "rhombohedral axes"},
+        {hexagonal + QStringList{"--space-group", "R-3c:H"}, "R -3 c:H", "hexagonal axes"},
         {hexagonal + QStringList{"--space-group", "167"}, "R -3 c:H", "hexagonal axes"},
         {hexagonal + QStringList{"--space-group", "P63/mmc"}, "P 63/m m c", ""},
     };
@@ -1011,6 +1012,15 @@ TEST(TamselRender, ReportSaysWhichSettingOfAnRGroupWasUsed) {
         const QJsonObject group = report(c.options)["space_group"].toObject();
         EXPECT_EQ(group["hm"].toString().toStdString(), c.hm);
         EXPECT_EQ(group["setting"].toString().toStdString(), c.setting);
+    }
+    for (const QStringList& named : {rhombohedral + QStringList{"--space-group", "R-3c:H"},
+                                     hexagonal + QStringList{"--space-group", "R-3c:R"}}) {
+        SCOPED_TRACE(named.join(' ').toStdString());
+        const RunResult r = render(named + QStringList{"--json", "-"});
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_TRUE(r.err.contains("setting, which does not fit the cell's lengths and angles"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
     }
 }
 
