@@ -1506,8 +1506,11 @@ TEST(TamselRender, ReportIsValidUtf8WhateverTheNames) {
     }
     const RunResult r = render({"--cif", cif, "--json", "-"});
     EXPECT_EQ(r.exit_code, 0);
-    // Three bytes of the name, in "crystal" and in the label drawn with it.
-    EXPECT_EQ(r.err, "tamsel-render: the report's text held 6 byte(s) that are not UTF-8 (a name "
+    // The file names no space group, as the window's notice says; then three bytes of the
+    // name, in "crystal" and in the label drawn with it.
+    EXPECT_EQ(r.err, "tamsel-render: --cif: cafe.cif gives no space group; the symmetry is that "
+                     "of the cell's metric: m-3m (cubic, from the cell's metric).\n"
+                     "tamsel-render: the report's text held 6 byte(s) that are not UTF-8 (a name "
                      "in another encoding); each is written as U+FFFD\n");
     // Strictly: a JSON reader refuses a string that is not UTF-8.
     QJsonParseError error;
