@@ -442,10 +442,8 @@ TEST_F(CrystalPanel, AnRGroupsSettingIsSaidWhereTheTextDidNotNameIt) {
     };
     const Case cases[] = {
         {"R-3c", rhombohedral, "R -3 c:R", "空間群は R -3 c:R（菱面体軸）として使います。"},
-        {"R-3c:H", rhombohedral, "R -3 c:R", "空間群は R -3 c:R（菱面体軸）として使います。"},
         {"R-3c:R", rhombohedral, "R -3 c:R", ""},
         {"R -3 c (rhombohedral axes)", rhombohedral, "R -3 c:R", ""},
-        {"R-3c:R", hexagonal, "R -3 c:H", "空間群は R -3 c:H（六方晶軸）として使います。"},
         {"167", hexagonal, "R -3 c:H", "空間群は R -3 c:H（六方晶軸）として使います。"},
         {"R-3c:H", hexagonal, "R -3 c:H", ""},
         {"P63/mmc", hexagonal, "P 63/m m c", ""},
@@ -457,6 +455,17 @@ TEST_F(CrystalPanel, AnRGroupsSettingIsSaidWhereTheTextDidNotNameIt) {
         ASSERT_TRUE(outcome.accepted) << outcome.reason;
         EXPECT_EQ(st.space_group ? st.space_group->hm() : "", c.hm);
         EXPECT_EQ(outcome.note, c.note);
+    }
+    // A setting named that the cell does not fit is refused with the reason, nothing taken.
+    ASSERT_TRUE(apply_crystal(st, hexagonal, {"P63/mmc", 1, false}).accepted);
+    for (const auto& [text, cell] :
+         {std::pair{"R-3c:H", rhombohedral}, std::pair{"R-3c:R", hexagonal}}) {
+        SCOPED_TRACE(text);
+        const LatticeOutcome named = apply_crystal(st, cell, {text, 1, false});
+        EXPECT_FALSE(named.accepted);
+        EXPECT_NE(named.reason.find("の軸の設定で、格子定数に合いません"), std::string::npos)
+            << named.reason;
+        EXPECT_EQ(st.space_group->hm(), "P 63/m m c");
     }
     // The group in force, shown in the box, goes over to a cell on the other axes: said too.
     ASSERT_TRUE(apply_crystal(st, hexagonal, {"R-3c", 1, false}).accepted);
