@@ -916,8 +916,8 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
     if (const auto beyond = user_entries_beyond_bound(
             o.user_entries,
             symmetry_in_force(o.space_group,
-                              crystal::Cell{o.lattice_a, o.lattice_b, o.lattice_c,
-                                            o.lattice_alpha, o.lattice_beta, o.lattice_gamma})))
+                              crystal::Cell{o.lattice_a, o.lattice_b, o.lattice_c, o.lattice_alpha,
+                                            o.lattice_beta, o.lattice_gamma})))
         return fail(user_problem_english(*beyond));
     if (o.absences && !o.space_group)
         notices.push_back("--absences has no effect without a space group (--space-group, or a "

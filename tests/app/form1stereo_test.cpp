@@ -40,14 +40,14 @@ using namespace tamsel;
 
 namespace {
 
-// The places the controls of the window are specified in (twips within their container): the
+// The places of the first window's own controls (twips within their container): the
 // layout table must hold them. Controls the window has beyond these are checked by the
 // invariants below.
 struct Place {
     const char* name;
     int left, top, width, height;
 };
-const Place kSpecifiedPlaces[] = {
+const Place kFirstWindowPlaces[] = {
     {"計算", 7560, 240, 615, 375},
     {"印刷", 8280, 240, 615, 375},
     {"PictureStereo", 480, 1440, 9255, 8295},
@@ -301,13 +301,13 @@ class Form1StereoTest : public QObject {
         }
     }
 
-    // The layout table holds every specified control at its specified place, under one name
+    // The layout table holds every control of the first window at its own place, under one name
     // each.
     void everyControlStandsAtItsPlace() {
         std::set<std::string_view> names;
         for (const ControlRow& row : window_layout())
             QVERIFY2(names.insert(row.name).second, row.name);
-        for (const Place& p : kSpecifiedPlaces) {
+        for (const Place& p : kFirstWindowPlaces) {
             const ControlRow* row = layout_row(p.name);
             QVERIFY2(row, p.name);
             QCOMPARE(twips_rect(*row), QRect(p.left, p.top, p.width, p.height));
@@ -354,7 +354,7 @@ class Form1StereoTest : public QObject {
         QStringList expected;
         for (const ControlRow* c : by_tab)
             expected << QString::fromUtf8(c->name);
-        // The specified controls take the places 0 … 65 in their specified order.
+        // The first window's own controls take the places 0 … 65 in their own order.
         QCOMPARE(expected.mid(0, 4), QStringList({"計算", "印刷", "PictureStereo", "h"}));
         QCOMPARE(layout_row("プリンターOK")->tab, 55);
         QCOMPARE(layout_row("pr_cnt_yText1")->tab, 65);

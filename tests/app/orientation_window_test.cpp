@@ -1,7 +1,7 @@
 // The orientation panel and the crystal dragged with the right button, in the real window: the
 // panel reads the view back after every change, typed angles give tamsel-render's view, a matrix
 // that is no rotation is refused, a drag turns the crystal by the dragged angle and Esc undoes
-// it, and the arrows keep their specified step at start-up.
+// it, and the arrows keep their 5° step at start-up.
 #include "app/widgets/picture_box.h"
 #include "app/window/form1stereo.h"
 #include "geometry/orientation.h"
@@ -277,8 +277,8 @@ class OrientationWindowTest : public QObject {
         QVERIFY(!(w_->picture().ops() == ops));
     }
 
-    // The arrows keep their specified step at start-up, turn by a step typed into the panel,
-    // and step as specified again once it is 5 once more.
+    // The arrows keep their 5° step at start-up, turn by a step typed into the panel,
+    // and take their start-up step again once it is 5 once more.
     void arrowStepIsSettable() {
         set_indices("1", "1", "1");
         click("計算");
