@@ -18,22 +18,6 @@ constexpr double kLockSine = 1e-12;
 /// How far a typed matrix may lie from a rotation.
 constexpr double kRotationTolerance = 1e-6;
 
-Matrix3 product(const Matrix3& a, const Matrix3& b) {
-    Matrix3 p{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            p[i][j] = (a[i][0] * b[0][j] + a[i][1] * b[1][j]) + a[i][2] * b[2][j];
-    return p;
-}
-
-Matrix3 transposed(const Matrix3& a) {
-    Matrix3 t{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            t[i][j] = a[j][i];
-    return t;
-}
-
 double det(const Matrix3& m) {
     return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
            m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
@@ -48,7 +32,7 @@ bool all_finite(const Matrix3& m) {
 
 /// Largest |(m · mᵀ − I)ᵢⱼ|.
 double orthogonality_error(const Matrix3& m) {
-    const Matrix3 p = product(m, transposed(m));
+    const Matrix3 p = matrix_product(m, transposed(m));
     double worst = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
@@ -69,6 +53,22 @@ double atan2_degrees(double y, double x) {
 }
 
 } // namespace
+
+Matrix3 matrix_product(const Matrix3& a, const Matrix3& b) {
+    Matrix3 p{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            p[i][j] = (a[i][0] * b[0][j] + a[i][1] * b[1][j]) + a[i][2] * b[2][j];
+    return p;
+}
+
+Matrix3 transposed(const Matrix3& a) {
+    Matrix3 t{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            t[i][j] = a[j][i];
+    return t;
+}
 
 void sin_cos_degrees(double degrees, double& s, double& c) {
     // Reduce to [−45°, 45°] and a quarter: the sine and cosine of the remainder are the
@@ -198,7 +198,7 @@ std::optional<Matrix3> turned_about_direction(const Matrix3& g, const UnitCell& 
     // The crystal turns by R about the axis: a direction x of the crystal then lies on the
     // screen at R_s · gᵀ · x, so the new gᵀ is R_s · gᵀ with R_s = gᵀ R g, and the new g is
     // Rᵀ · g, the rotation by −degrees.
-    return product(rotation_about(axis, -degrees), g);
+    return matrix_product(rotation_about(axis, -degrees), g);
 }
 
 std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& axis,
@@ -208,7 +208,7 @@ std::optional<Matrix3> turned_about_screen_axis(const Matrix3& g, const Vec3& ax
         return std::nullopt;
     // The crystal turns by R on the screen: a direction x of the crystal then lies at R · gᵀ · x,
     // so the new gᵀ is R · gᵀ and the new g is g · Rᵀ, Rᵀ being the turn by −degrees.
-    return product(g, rotation_about({axis[0] / n, axis[1] / n, axis[2] / n}, -degrees));
+    return matrix_product(g, rotation_about({axis[0] / n, axis[1] / n, axis[2] / n}, -degrees));
 }
 
 std::optional<Matrix3> turned_from_to(const Matrix3& g, const Vec3& from, const Vec3& to) {
@@ -237,7 +237,7 @@ std::optional<Matrix3> view_orientation(const CentreAndTurn& view, const UnitCel
     const Matrix3 m{{(*cs)[2], (*cs)[1], {-(*cs)[0][0], -(*cs)[0][1], -(*cs)[0][2]}}};
     const Matrix3 turn{{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
     // screen = R_z(ψ) · M · crystal, so g = (R_z(ψ) · M)ᵀ.
-    return transposed(product(turn, m));
+    return transposed(matrix_product(turn, m));
 }
 
 std::optional<CentreAndTurn> view_of_orientation(const UnitCell& cell, const Matrix3& g) {

@@ -31,6 +31,11 @@ namespace tamsel {
 /// A 3 × 3 matrix, rows first.
 using Matrix3 = std::array<Vec3, 3>;
 
+/// a · b.
+Matrix3 matrix_product(const Matrix3& a, const Matrix3& b);
+/// aᵀ.
+Matrix3 transposed(const Matrix3& a);
+
 /// The orientation as the view holds it: the indices of the plane at the centre and the cosine
 /// and sine of the in-plane turn.
 struct CentreAndTurn {
