@@ -1,5 +1,6 @@
 #include "cycle/drawing.h"
 
+#include "cycle/holder_figure.h"
 #include "cycle/user_drawing.h"
 #include "geometry/circles.h"
 #include "poles/crystal_labels.h"
@@ -205,6 +206,7 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
     if (outcome.axes_complete)
         draw_zone_circles(st, picture, map);
     draw_user_entries(st, picture, map);
+    draw_holder_figure(st, picture, map);
 
     // The primitive circle and the centre mark, in the current pen, over everything else.
     picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.map_diameter));

@@ -17,6 +17,7 @@
 #include "crystal/symmetry.h"
 #include "geometry/axes.h"
 #include "geometry/projection_kind.h"
+#include "state/holder_state.h"
 #include "state/user_entries.h"
 
 #include <array>
@@ -111,6 +112,9 @@ struct ProjectionState {
     std::vector<UserEntry> user_entries;
     /// Where the entries lie in the view of the last cycle (poles/user_figure.h); none before it.
     std::shared_ptr<const UserFigure> user_figure;
+
+    // --- The microscope's holder ----------------------------------------------------------------
+    HolderState holder; ///< not shown at start-up
 
     // --- Drawing and output ---------------------------------------------------------------------
     /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal

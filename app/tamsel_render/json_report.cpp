@@ -3,6 +3,7 @@
 #include "cycle/drawing.h"
 #include "geometry/orientation.h"
 #include "geometry/projection.h"
+#include "panels/holder.h"
 #include "panels/readout.h"
 #include "poles/crystal_labels.h"
 #include "poles/families.h"
@@ -360,6 +361,129 @@ void write_user(JsonWriter& w, const ProjectionState& st) {
     w.out += "],";
 }
 
+// "holder": the holder's settings, the present tilts, the orientation at zero tilt, the tilts of
+// each zone axis asked for with its family's nearest reachable member, every zone axis within
+// the index bound the holder reaches (nearest the present tilts first) and the way asked for.
+// The second tilt is "beta" on a double-tilt holder, "theta" on a tilt-rotation holder.
+void write_holder(JsonWriter& w, const ProjectionState& st) {
+    if (!st.holder.shown)
+        return;
+    const auto report = holder_report(st);
+    if (!report)
+        return;
+    const HolderSettings& s = st.holder.settings;
+    const bool rotation = s.kind == HolderKind::TiltRotation;
+    const char* second = rotation ? "theta" : "beta";
+    const auto tilts = [&](const HolderTilts& t) {
+        w.key("alpha"), w.number(t.alpha), w.out += ',';
+        w.key(second), w.number(t.beta);
+    };
+    const auto answer = [&](const TiltAnswer& a) {
+        tilts(a.tilts), w.out += ',';
+        w.key("reachable"), w.out += a.reach.both() ? "true" : "false";
+    };
+    const auto indices = [&](const auto& uvw) {
+        w.out += '[';
+        for (int i = 0; i < 3; ++i) {
+            if (i)
+                w.out += ',';
+            w.number(uvw[i]);
+        }
+        w.out += ']';
+    };
+    w.key("holder");
+    w.out += '{';
+    w.key("kind"), w.string(rotation ? "tilt-rotation" : "double-tilt"), w.out += ',';
+    w.key("limits"), w.out += '{';
+    w.key("alpha"), w.number(s.alpha_limit);
+    if (!rotation)
+        w.out += ',', w.key("beta"), w.number(s.beta_limit);
+    w.out += "},";
+    w.key("alpha_axis"), w.number(s.alpha_axis_degrees), w.out += ',';
+    w.key("reversed"), w.out += '{';
+    w.key("alpha"), w.out += s.alpha_reversed ? "true" : "false", w.out += ',';
+    w.key(second), w.out += s.beta_reversed ? "true" : "false", w.out += "},";
+    w.key("tilts"), w.out += '{', tilts(st.holder.tilts), w.out += "},";
+    const EulerAngles e = euler_angles(report->zero);
+    w.key("zero"), w.out += '{';
+    w.key("euler"), triple(w, {e.phi1, e.Phi, e.phi2}), w.out += ',';
+    w.key("matrix"), w.out += '[';
+    triple(w, report->zero[0]), w.out += ',', triple(w, report->zero[1]), w.out += ',';
+    triple(w, report->zero[2]), w.out += "]},";
+
+    w.key("targets"), w.out += '[';
+    for (std::size_t i = 0; i < report->targets.size(); ++i) {
+        const HolderTarget& t = report->targets[i];
+        if (i)
+            w.out += ',';
+        w.out += '{';
+        w.key("uvw"), indices(t.uvw);
+        if (t.answer) {
+            w.out += ',', answer(*t.answer), w.out += ',';
+            w.key("within"), w.out += '{';
+            w.key("alpha"), w.out += t.answer->reach.alpha ? "true" : "false", w.out += ',';
+            w.key(second), w.out += t.answer->reach.beta ? "true" : "false", w.out += '}';
+        }
+        w.out += ',', w.key("nearest_reachable");
+        if (t.nearest && t.nearest_member) {
+            w.out += '{', w.key("uvw"), indices(*t.nearest_member), w.out += ',';
+            answer(t.nearest->answer), w.out += ',';
+            w.key("tilt"), w.number(t.nearest->tilt_angle), w.out += '}';
+        } else {
+            w.out += "null";
+        }
+        w.out += '}';
+    }
+    w.out += "],";
+
+    w.key("reachable_zone_axes"), w.out += '[';
+    for (std::size_t i = 0; i < report->reachable.size(); ++i) {
+        const ZoneAxisTilts& z = report->reachable[i];
+        if (i)
+            w.out += ',';
+        w.out += '{', w.key("uvw"), indices(z.uvw), w.out += ',';
+        tilts(z.answer.tilts), w.out += ',';
+        w.key("tilt"), w.number(z.tilt_angle), w.out += '}';
+    }
+    w.out += ']';
+
+    if (st.holder.path) {
+        w.out += ',', w.key("path");
+        if (!report->path) {
+            w.out += "null";
+        } else {
+            const TiltPath& p = *report->path;
+            w.out += '{', w.key("from"), indices(p.from), w.out += ',';
+            w.key("to"), indices(p.to), w.out += ',';
+            w.key("arc"), w.number(p.arc_degrees), w.out += ',';
+            w.key("all_reachable"), w.out += p.all_reachable ? "true" : "false", w.out += ',';
+            if (!p.all_reachable) {
+                w.key("warning");
+                w.string("part of the way lies beyond the holder's limits");
+                w.out += ',';
+            }
+            w.key("points"), w.out += '[';
+            for (std::size_t i = 0; i < p.points.size(); ++i) {
+                if (i)
+                    w.out += ',';
+                w.out += '{', w.key("arc"), w.number(p.points[i].arc_degrees), w.out += ',';
+                answer(p.points[i].answer), w.out += '}';
+            }
+            w.out += "],", w.key("crossings"), w.out += '[';
+            for (std::size_t i = 0; i < p.crossings.size(); ++i) {
+                const TiltPath::Crossing& c = p.crossings[i];
+                if (i)
+                    w.out += ',';
+                w.out += '{', w.key("uvw"), indices(c.uvw), w.out += ',';
+                w.key("arc"), w.number(c.arc_degrees), w.out += ',';
+                answer(c.answer), w.out += '}';
+            }
+            w.out += "]}";
+        }
+    }
+    w.out += "},";
+}
+
 } // namespace
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture) {
@@ -525,6 +649,7 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
     w.out += "],";
 
     write_user(w, st);
+    write_holder(w, st);
     if (!probes.empty())
         write_probes(w, st, probes);
 

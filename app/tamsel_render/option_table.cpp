@@ -45,6 +45,19 @@ with the reason.)"},
 window reads the point under the pointer, into the
 .B probes
 of the JSON report.)"},
+    {OptionGroup::Holder,
+     "The microscope's holder (the beam is the centre of the projection, the screen's Z;\n"
+     "any of these draws the edge of what the holder reaches in green and adds\n"
+     "\"holder\" to the JSON report):",
+     "The microscope's holder",
+     R"(The beam is the centre of the projection; see
+.B HOLDER
+below for the conventions and a worked example.
+Any of these options draws the edge of what the holder reaches, in green, and adds
+.B holder
+to the JSON report.
+A value outside its range, a tilt beyond the limits or a calibration that gives no frame gives
+a one-line message and exit code 2, and nothing is written.)"},
     {OptionGroup::Other, "", "Other", {}},
 };
 

@@ -28,6 +28,7 @@ enum class OptionGroup {
     UserEntries,
     Net,
     Reading,
+    Holder,
     Other,
 };
 

@@ -1,5 +1,6 @@
 #include "app/tamsel_render/render_options.h"
 
+#include "app/tamsel_render/option_parse.h"
 #include "app/tamsel_render/option_table.h"
 #include "crystal/crystal_file.h"
 #include "crystal/families.h"
@@ -52,15 +53,6 @@ bool whole_number_form(std::string_view text) {
             return false;
     }
     return pos == text.size();
-}
-
-/// The whole text as one finite number, or nothing. The value is the one the window's boxes
-/// read from the same text (a number too small for a double reads as 0; one too large has
-/// none), so that both programs take the same values.
-std::optional<double> strict_number(std::string_view text) {
-    if (!whole_number_form(text))
-        return std::nullopt;
-    return read_box_number(text);
 }
 
 bool is_whole(double v) {
@@ -134,29 +126,11 @@ std::pair<double, double> sheet_twips(Paper paper) {
 
 } // namespace
 
-struct OptionParse {
-    explicit OptionParse(const std::vector<std::string_view>& arguments) : args(arguments) {}
-
-    const std::vector<std::string_view>& args;
-    std::size_t at = 0; ///< the argument read last
-    RenderOptions o;
-    bool done = false;            ///< --help or --version: nothing after it is read
-    bool indices_or_turn = false; ///< --hkl or --turn given: the view is set by them
-    bool paper_given = false, centre_given = false;
-    /// Entries given with four indices: checked once the cell is known to be hexagonal.
-    std::vector<std::pair<std::size_t, std::string>> four_index_entries;
-
-    /// The next argument, taken as this option's value; nothing at the end.
-    std::optional<std::string_view> next() {
-        if (at + 1 >= args.size())
-            return std::nullopt;
-        return args[++at];
-    }
-};
-
-namespace {
-
-using Reason = std::optional<std::string>;
+std::optional<double> strict_number(std::string_view text) {
+    if (!whole_number_form(text))
+        return std::nullopt;
+    return read_box_number(text);
+}
 
 /// `n` finite numbers after the option into `out`, or the one-line reason; `usage` names what
 /// it needs ("three numbers: --hkl H K L").
@@ -193,6 +167,8 @@ Reason number(OptionParse& p, std::string_view option, double& out) {
     out = *n;
     return std::nullopt;
 }
+
+namespace {
 
 Reason handle_help(OptionParse& p, std::string_view) {
     p.o.help = true;
@@ -811,6 +787,84 @@ May be given more than once; the points are read in the order given.)"},
      R"(A free pick at that point before the probes are read, as a click of the window's second pick
 mode makes it (its mark is drawn).
 Each probe then also gives its angle from the picked direction and the zone axis of the two.)"},
+    {"--holder", {}, "H", G::Holder, false, handle_holder_kind,
+     R"(double-tilt (default: α about the holder's x axis, then β about its
+y axis, which tilts with α) or tilt-rotation (α, then θ about the
+specimen's normal). A direction at v on the screen at zero tilt is
+on the beam at α = asin v_y, β = atan2(-v_x, v_z); tilt-rotation:
+α = acos v_z, θ = atan2(v_x, v_y))",
+     R"(.B double\-tilt
+(the default: \(*a about the holder's x axis, then \(*b about its y axis, which tilts with
+\(*a) or
+.B tilt\-rotation
+(\(*a, then \(*h about the specimen's normal).)"},
+    {"--tilt-limits", {}, "A B", G::Holder, false, handle_tilt_pair,
+     R"(the holder reaches |α| ≤ A (0 to 90) and |β| ≤ B (0 to 180)
+degrees (default 30 25); the rotation of a tilt-rotation holder
+turns freely)",
+     R"(The holder reaches |\(*a|\~\(<=\~A (0 to 90) and |\(*b|\~\(<=\~B (0 to 180) degrees
+(default 30 25); a limit holds up to its edge.
+The rotation of a tilt\-rotation holder turns freely.)"},
+    {"--alpha-axis", {}, "DEG", G::Holder, false, handle_alpha_axis,
+     R"(the α axis at DEG counterclockwise from the screen's x (default 0))",
+     R"(The \(*a axis at DEG degrees counterclockwise from the screen's x (default 0).)"},
+    {"--reverse-tilt", {}, "T", G::Holder, true, handle_reverse_tilt,
+     R"(alpha or beta: that reading is the negative of the right-handed
+turn; may be given for both)",
+     R"(.B alpha
+or
+.BR beta :
+that reading is the negative of the right\-handed turn.
+May be given for both.)"},
+    {"--tilt", {}, "A B", G::Holder, false, handle_tilt_pair,
+     R"(the present tilts, within the limits (default 0 0): the picture
+shows the crystal as the holder then turns it)",
+     R"(The present tilts, within the limits (default 0 0): the picture shows the crystal as the
+holder then turns it.)"},
+    {"--holder-zero", {}, "Z", G::Holder, false, handle_holder_zero,
+     R"(the orientation at zero tilt: view (default: the view that --hkl,
+--turn, --euler and --rotate set), euler PHI1 PHI PHI2 (Bunge), or
+zone U V W ALPHA1 BETA1 H K L PSI: the zone axis [U V W] seen on the
+beam at the tilts (ALPHA1, BETA1) with the reflection (H K L), in the
+zone, at PSI degrees counterclockwise from the screen's x)",
+     R"(The orientation at zero tilt:
+.B view
+(the default: the view that
+.BR \-\-hkl ,
+.BR \-\-turn ,
+.B \-\-euler
+and
+.B \-\-rotate
+set),
+.B euler
+.I PHI1 PHI PHI2
+(Bunge angles), or
+.B zone
+.I U V W ALPHA1 BETA1 H K L PSI
+(the zone axis [U\~V\~W] seen on the beam at the tilts (ALPHA1, BETA1) with the reflection
+(H\~K\~L), which must lie in the zone, at PSI degrees counterclockwise from the screen's x).
+The last two set the view themselves and are refused with those four options.)"},
+    {"--tilts-to", {}, "U V W", G::Holder, true, handle_tilts_to,
+     R"(the tilts that bring [U V W] to the beam, whether the holder
+reaches them, and the member of its family nearest the present tilts
+that the holder reaches; may be repeated (at most 100))",
+     R"(The tilts that bring [U\~V\~W] to the beam, whether the holder reaches them, and the member
+of its family (under the crystal's Laue class) nearest the present tilts that the holder
+reaches.
+May be given up to 100 times.)"},
+    {"--tilt-path", {}, "U1 V1 W1 U2 V2 W2", G::Holder, false, handle_tilt_path,
+     R"(the way from [U1 V1 W1] to [U2 V2 W2] along their great circle:
+the tilts every degree, the zone axes within the index bound on it,
+and a warning when part of it lies beyond the limits; drawn in light
+magenta)",
+     R"(The way from [U1\~V1\~W1] to [U2\~V2\~W2] along their great circle (the Kikuchi band
+joining them), drawn in light magenta: the tilts every degree, the zone axes within the index
+bound it crosses, and a warning when part of it lies beyond the limits.
+Two parallel or opposite directions have no single way and are refused.)"},
+    {"--holder-net", {}, "S", G::Holder, false, handle_holder_net,
+     R"(the holder's own net of constant α and β (or θ) every S degrees,
+5 or 10, in grey)",
+     R"(The holder's own net of constant \(*a and \(*b (or \(*h) every S degrees, 5 or 10, in grey.)"},
     {"--help", "-h", "", G::Other, false, handle_help,
      R"(this text)",
      R"(Print a summary of the options and exit.)"},
@@ -905,6 +959,12 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             return fail("--space-group: " + why->en);
         o.space_group = std::get<crystal::Symmetry>(std::move(found));
     }
+    if (const auto problem =
+            check_holder_options(o.holder,
+                                 crystal::Cell{o.lattice_a, o.lattice_b, o.lattice_c,
+                                               o.lattice_alpha, o.lattice_beta, o.lattice_gamma},
+                                 p.indices_or_turn || o.euler || !o.rotations.empty()))
+        return fail(*problem);
     if (!p.four_index_entries.empty()) {
         const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
                                  o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
@@ -982,16 +1042,17 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.index_bound = o.index_bound;
     st.absences = o.absences;
     st.user_entries = o.user_entries;
-    if (!o.euler && o.rotations.empty())
-        return;
-    const UnitCell cell = make_unit_cell(st.cell);
-    std::optional<Matrix3> g = o.euler ? euler_matrix(*o.euler) : view_orientation(st, cell);
-    for (const RenderOptions::Turn& t : o.rotations) {
+    if (o.euler || !o.rotations.empty()) {
+        const UnitCell cell = make_unit_cell(st.cell);
+        std::optional<Matrix3> g = o.euler ? euler_matrix(*o.euler) : view_orientation(st, cell);
+        for (const RenderOptions::Turn& t : o.rotations) {
+            if (g)
+                g = turned_about_direction(*g, cell, t.u, t.v, t.w, t.degrees);
+        }
         if (g)
-            g = turned_about_direction(*g, cell, t.u, t.v, t.w, t.degrees);
+            set_view_orientation(st, cell, *g);
     }
-    if (g)
-        set_view_orientation(st, cell, *g);
+    apply_holder_options(st, o.holder);
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {

@@ -2,6 +2,7 @@
 // the parser can be tested and fuzzed on its own.
 #pragma once
 
+#include "app/tamsel_render/holder_options.h"
 #include "app/tamsel_render/option_table.h"
 #include "crystal/symmetry.h"
 #include "geometry/orientation.h"
@@ -74,6 +75,9 @@ struct RenderOptions {
     /// --cone, in the order given, each with its --color; three indices of the cell's own axes
     /// (four on a hexagonal cell converted).
     std::vector<UserEntry> user_entries;
+
+    /// The microscope's holder (--holder, --tilt, --tilts-to, --tilt-path, ...).
+    HolderOptions holder;
 };
 
 struct ParsedOptions {

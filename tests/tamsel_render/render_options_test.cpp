@@ -572,5 +572,142 @@ TEST(RenderOptions, UsersEntriesRefusedWithOneLine) {
     }
 }
 
+TEST(RenderOptions, HolderOptionsAreRead) {
+    const auto p = parse({"--holder",
+                          "tilt-rotation",
+                          "--tilt-limits",
+                          "40",
+                          "20",
+                          "--tilt",
+                          "12",
+                          "-150",
+                          "--alpha-axis",
+                          "15",
+                          "--reverse-tilt",
+                          "beta",
+                          "--holder-zero",
+                          "euler",
+                          "10",
+                          "20",
+                          "30",
+                          "--tilts-to",
+                          "1",
+                          "1",
+                          "2",
+                          "--tilts-to",
+                          "0",
+                          "1",
+                          "1",
+                          "--tilt-path",
+                          "0",
+                          "0",
+                          "1",
+                          "1",
+                          "1",
+                          "2",
+                          "--holder-net",
+                          "5",
+                          "--json",
+                          "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    const HolderOptions& h = p.options->holder;
+    EXPECT_TRUE(h.given);
+    EXPECT_EQ(h.settings.kind, HolderKind::TiltRotation);
+    EXPECT_EQ(h.settings.alpha_limit, 40);
+    EXPECT_EQ(h.settings.beta_limit, 20);
+    EXPECT_EQ(h.settings.alpha_axis_degrees, 15);
+    EXPECT_FALSE(h.settings.alpha_reversed);
+    EXPECT_TRUE(h.settings.beta_reversed);
+    EXPECT_EQ(h.tilts, (HolderTilts{12, -150})); // the rotation turns freely
+    EXPECT_EQ(h.zero, HolderOptions::Zero::Euler);
+    EXPECT_EQ(h.zero_euler.phi2, 30);
+    ASSERT_EQ(h.targets.size(), 2u);
+    EXPECT_EQ(h.targets[1], (DirectionIndices{0, 1, 1}));
+    ASSERT_TRUE(h.path);
+    EXPECT_EQ((*h.path)[1], (DirectionIndices{1, 1, 2}));
+    EXPECT_EQ(h.net_step, 5);
+
+    const auto none = parse({"--json", "-"});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->holder.given);
+
+    const auto zone = parse(
+        {"--holder-zero", "zone", "0", "0", "1", "10", "-5", "2", "0", "0", "30", "--json", "-"});
+    ASSERT_TRUE(zone.options) << zone.error;
+    EXPECT_EQ(zone.options->holder.zero, HolderOptions::Zero::Zone);
+    EXPECT_EQ(zone.options->holder.zero_zone.psi, 30);
+}
+
+TEST(RenderOptions, HolderOptionsRefusedWithOneLine) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{"--holder", "side-entry"}, "is not a holder"},
+        {{"--holder"}, "needs double-tilt or tilt-rotation"},
+        {{"--tilt-limits", "30"}, "needs two angles"},
+        {{"--tilt-limits", "95", "25"}, "--tilt-limits: the α limit"},
+        {{"--tilt-limits", "30", "-1"}, "--tilt-limits: the β limit"},
+        {{"--tilt-limits", "nan", "25"}, "not a finite number"},
+        {{"--tilt", "31", "0"}, "does not reach"},
+        {{"--tilt", "0", "-25.5"}, "does not reach"},
+        {{"--tilt-limits", "20", "20", "--tilt", "25", "0"}, "does not reach"},
+        {{"--tilt", "0", "inf"}, "not a finite number"},
+        {{"--alpha-axis", "x"}, "not a finite number"},
+        {{"--reverse-tilt", "gamma"}, "no tilt"},
+        {{"--holder-net", "7"}, "5 or 10"},
+        {{"--tilts-to", "0", "0", "0"}, "gives no direction"},
+        {{"--tilts-to", "1", "1"}, "needs three indices"},
+        {{"--tilt-path", "0", "0", "1", "0", "0", "0"}, "gives no direction"},
+        {{"--tilt-path", "1", "1", "2", "-2", "-2", "-4"}, "parallel or opposite"},
+        {{"--tilt", "1", "1", "--tilt", "2", "2"}, "--tilt is given twice"},
+        {{"--holder-net", "5", "--holder-net", "10"}, "--holder-net is given twice"},
+        {{"--holder-zero", "here"}, "is no zero"},
+        {{"--holder-zero", "euler", "1", "2"}, "needs three angles"},
+        {{"--holder-zero", "zone", "0", "0", "1", "0", "0", "1", "1", "1", "0"},
+         "does not lie in the zone"},
+        {{"--holder-zero", "zone", "0", "0", "0", "0", "0", "1", "0", "0", "0"},
+         "gives no direction"},
+        {{"--holder-zero", "euler", "1", "2", "3", "--hkl", "1", "1", "0"}, "without --hkl"},
+        {{"--euler", "1", "2", "3", "--holder-zero", "zone", "0", "0", "1", "0", "0", "1", "0", "0",
+          "0"},
+         "without --hkl"},
+    };
+    for (const Case& c : cases) {
+        // The output first, so that an option missing its values meets the end of the line.
+        std::vector<std::string_view> args = {"--json", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto p = parse_render_options(args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_FALSE(p.options);
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+    // At most 100 zone axes asked for.
+    std::vector<std::string_view> many = {"--json", "-"};
+    for (int i = 0; i < 100; ++i)
+        many.insert(many.end(), {"--tilts-to", "1", "1", "2"});
+    EXPECT_TRUE(parse_render_options(many).options);
+    many.insert(many.end(), {"--tilts-to", "1", "1", "2"});
+    EXPECT_EQ(parse_render_options(many).error, "--tilts-to: at most 100 zone axes");
+}
+
+// The present tilts turn the view as the holder would: [0 1 2] tilted to (26.57°, 0°) from the
+// cube at Bunge (0 0 0) comes to the centre.
+TEST(RenderOptions, TiltsTurnTheView) {
+    const auto p = parse({"--holder-zero", "euler", "0", "0", "0", "--tilt", "26.565051177077990",
+                          "0", "--json", "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    ProjectionState st;
+    apply_render_options(st, *p.options);
+    const double largest =
+        std::max({std::fabs(st.centre_h), std::fabs(st.centre_k), std::fabs(st.centre_l)});
+    EXPECT_NEAR(st.centre_h / largest, 0, 1e-12);
+    EXPECT_NEAR(st.centre_k / largest, 0.5, 1e-12);
+    EXPECT_NEAR(st.centre_l / largest, 1, 1e-12);
+    EXPECT_TRUE(st.holder.shown);
+    EXPECT_EQ(st.holder.tilts.alpha, 26.565051177077990);
+}
+
 } // namespace
 } // namespace tamsel

@@ -279,16 +279,12 @@ TEST(TamselRender, HexagonalLatticeWithFourIndices) {
     EXPECT_FALSE(QImage(png).isNull());
 }
 
-TEST(TamselRender, ImpossibleLatticeWritesNothingAndExitsWith2) {
+/// Each set of arguments is refused with one line and exit code 2, and neither the JSON nor the
+/// PNG asked for is written.
+void expect_refused_writing_nothing(const QList<QStringList>& bad) {
     QTemporaryDir dir;
     const QString json = dir.filePath("r.json");
     const QString png = dir.filePath("r.png");
-    const QList<QStringList> bad = {
-        {"--lattice", "1", "1", "1", "120", "120", "120"},
-        {"--lattice", "1", "-1", "1", "90", "90", "90"},
-        {"--lattice", "1", "1", "1", "90", "90", "inf"},
-        {"--lattice", "1", "1"},
-    };
     for (const QStringList& args : bad) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const RunResult r = render(QStringList{"--json", json, "--png", png} + args);
@@ -297,6 +293,15 @@ TEST(TamselRender, ImpossibleLatticeWritesNothingAndExitsWith2) {
         EXPECT_FALSE(QFile::exists(json));
         EXPECT_FALSE(QFile::exists(png));
     }
+}
+
+TEST(TamselRender, ImpossibleLatticeWritesNothingAndExitsWith2) {
+    expect_refused_writing_nothing({
+        {"--lattice", "1", "1", "1", "120", "120", "120"},
+        {"--lattice", "1", "-1", "1", "90", "90", "90"},
+        {"--lattice", "1", "1", "1", "90", "90", "inf"},
+        {"--lattice", "1", "1"},
+    });
 }
 
 TEST(TamselRender, BadInputWritesNothingAndExitsWith2) {
@@ -1471,12 +1476,28 @@ TEST(TamselRender, ManualNamesEveryKeyOfTheReport) {
                                   "0",
                                   "--pick",
                                   "-5",
-                                  "5"});
+                                  "5",
+                                  "--tilts-to",
+                                  "1",
+                                  "0",
+                                  "1",
+                                  "--tilts-to",
+                                  "0",
+                                  "0",
+                                  "1",
+                                  "--tilt-path",
+                                  "0",
+                                  "0",
+                                  "1",
+                                  "1",
+                                  "0",
+                                  "0"});
     EXPECT_EQ(o["schema"].toInt(), 1);
     std::set<QString> keys;
     gather_keys(o, keys);
-    for (const char* expected : {"crystal", "space_group", "point_group", "index_bound", "absences",
-                                 "family", "hkil", "user", "probes", "uvtw"})
+    for (const char* expected :
+         {"crystal", "space_group", "point_group", "index_bound", "absences", "family", "hkil",
+          "user", "probes", "uvtw", "holder", "nearest_reachable", "crossings", "warning"})
         EXPECT_TRUE(keys.count(expected)) << "the report has no " << expected;
 
     QFile page(QStringLiteral(TAMSEL_RENDER_MANUAL));
@@ -1549,6 +1570,100 @@ TEST(TamselRender, DrawsWithoutAnyDisplay) {
         EXPECT_FALSE(QImage(png).isNull());
         QFile::remove(png);
     }
+}
+
+/// The holder's acceptance table from the program: tilts to 0.01°, reachability, the path.
+TEST(TamselRender, HolderTiltsAndPathInTheReport) {
+    struct Target {
+        double u, v, w, alpha, beta;
+        bool reachable;
+    };
+    struct Case {
+        QStringList args;
+        std::vector<Target> targets;
+    } cases[] = {
+        {{"--holder-zero", "euler", "0", "0", "0"},
+         {{0, 1, 2, 26.57, 0, true}, {1, 1, 2, 24.09, -26.57, false}, {0, 1, 1, 45, 0, false}}},
+        {{"--holder-zero", "euler", "10", "20", "30"},
+         {{1, 1, 2, 15.49, -6.23, true},
+          {0, 1, 1, 15.49, 24.92, true},
+          {1, 1, 1, 34.90, -7.97, false}}},
+        {{"--euler", "10", "20", "30"}, // the view in force is the zero
+         {{1, 1, 2, 15.49, -6.23, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QStringList args = c.args + QStringList{"--tilt-path", "0", "0", "1", "1", "1", "2"};
+        for (const Target& t : c.targets)
+            args +=
+                {"--tilts-to", QString::number(t.u), QString::number(t.v), QString::number(t.w)};
+        const QJsonObject holder = report(args)["holder"].toObject();
+        ASSERT_FALSE(holder.isEmpty());
+        EXPECT_EQ(holder["kind"].toString(), "double-tilt");
+        const QJsonArray targets = holder["targets"].toArray();
+        ASSERT_EQ(targets.size(), static_cast<qsizetype>(c.targets.size()));
+        for (std::size_t i = 0; i < c.targets.size(); ++i) {
+            const QJsonObject t = targets[static_cast<qsizetype>(i)].toObject();
+            EXPECT_NEAR(t["alpha"].toDouble(), c.targets[i].alpha, 0.005) << i;
+            EXPECT_NEAR(t["beta"].toDouble(), c.targets[i].beta, 0.005) << i;
+            EXPECT_EQ(t["reachable"].toBool(), c.targets[i].reachable) << i;
+        }
+    }
+    // The way from [0 0 1] to [1 1 2] on the cube at zero: its end beyond β, a warning.
+    const QJsonObject holder =
+        report({"--holder-zero", "euler", "0", "0", "0", "--index-bound", "6", "--tilt-path", "0",
+                "0", "1", "1", "1", "2", "--tilts-to", "1", "1", "2"})["holder"]
+            .toObject();
+    const QJsonObject path = holder["path"].toObject();
+    EXPECT_FALSE(path["all_reachable"].toBool());
+    EXPECT_FALSE(path["warning"].toString().isEmpty());
+    const QJsonArray points = path["points"].toArray();
+    ASSERT_EQ(points.size(), 37);
+    EXPECT_NEAR(points[18].toObject()["alpha"].toDouble(), 12.62,
+                0.005); // 18° along, past the middle
+    EXPECT_EQ(path["crossings"].toArray().size(), 5);
+    EXPECT_EQ(path["crossings"].toArray()[3].toObject()["uvw"].toArray()[2].toDouble(),
+              3); // [1 1 3]
+    // [1 1 2] is not reached; of ⟨1 1 2⟩ none is (each lies beyond α or β).
+    EXPECT_TRUE(holder["targets"].toArray()[0].toObject()["nearest_reachable"].isNull());
+    // Every zone axis of the bound the holder reaches, nearest first: [0 0 1] itself.
+    const QJsonArray reached = holder["reachable_zone_axes"].toArray();
+    ASSERT_FALSE(reached.isEmpty());
+    EXPECT_EQ(reached[0].toObject()["tilt"].toDouble(), 0);
+
+    // The tilt-rotation holder: [1 1 2] at α 35.26°, θ 45°.
+    const QJsonObject rotation = report({"--holder", "tilt-rotation", "--holder-zero", "euler", "0",
+                                         "0", "0", "--tilts-to", "1", "1", "2"})["holder"]
+                                     .toObject();
+    const QJsonObject t = rotation["targets"].toArray()[0].toObject();
+    EXPECT_NEAR(t["alpha"].toDouble(), 35.26, 0.005);
+    EXPECT_NEAR(t["theta"].toDouble(), 45, 0.005);
+    EXPECT_FALSE(t["reachable"].toBool());
+
+    // Without a holder option the report has none.
+    EXPECT_FALSE(report({"--hkl", "0", "0", "1"}).contains("holder"));
+}
+
+// The tilts turn the picture: at (26.57°, 0°) from the cube's zero, [0 1 2] stands at the centre.
+TEST(TamselRender, HolderTiltTurnsThePicture) {
+    const QJsonObject o =
+        report({"--holder-zero", "euler", "0", "0", "0", "--tilt", "26.56505117707799", "0"});
+    const QJsonArray hkl = o["hkl"].toArray();
+    EXPECT_NEAR(hkl[0].toDouble(), 0, 1e-9);
+    EXPECT_NEAR(hkl[1].toDouble() / hkl[2].toDouble(), 0.5, 1e-9);
+    EXPECT_NEAR(o["holder"].toObject()["tilts"].toObject()["alpha"].toDouble(), 26.565, 0.001);
+}
+
+TEST(TamselRender, BadHolderValuesWriteNothing) {
+    expect_refused_writing_nothing({
+        {"--tilt", "40", "0"},
+        {"--holder", "sideways"},
+        {"--tilt-limits", "91", "0"},
+        {"--holder-zero", "zone", "0", "0", "1", "0", "0", "1", "1", "1", "0"},
+        {"--tilt-path", "0", "0", "0", "1", "1", "1"},
+        {"--tilt-path", "1", "1", "2", "2", "2", "4"},
+        {"--tilts-to", "0", "0", "0"},
+    });
 }
 
 } // namespace
