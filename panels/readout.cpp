@@ -1,6 +1,7 @@
 #include "panels/readout.h"
 
 #include "geometry/projection.h"
+#include "panels/holder.h"
 #include "panels/number_text.h"
 #include "panels/rotation.h"
 #include "poles/crystal_labels.h"
@@ -132,7 +133,7 @@ std::optional<Vec3> whole_indices(const Vec3& d, const Vec3& scaled, const Vec3&
 
 std::string degrees_text(double angle) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f°", angle);
+    std::snprintf(buf, sizeof buf, "%.2f°", angle + 0.0);
     return buf;
 }
 
@@ -202,6 +203,10 @@ PointReading read_point(const ProjectionState& st, double x, double y) {
         whole_indices(*d, axis, {st.direct_axes[0][0], st.direct_axes[0][1], st.direct_axes[0][2]},
                       {st.direct_axes[1][0], st.direct_axes[1][1], st.direct_axes[1][2]},
                       {st.direct_axes[2][0], st.direct_axes[2][1], st.direct_axes[2][2]});
+    if (st.holder.shown) {
+        r.holder_tilts = tilts_at_point(st, x, y);
+        r.tilt_rotation = st.holder.settings.kind == HolderKind::TiltRotation;
+    }
 
     if (st.pick) {
         if (const auto p = direction_at(st.pick->x, st.pick->y, st.projection)) {
@@ -324,6 +329,11 @@ ReadoutFields readout_fields(const PointReading& r) {
     if (r.zone_axis)
         out.fields.push_back("晶帯軸 " +
                              index_text(*r.zone_axis, IndexForm::Direction, r.four_indices));
+    if (r.holder_tilts)
+        out.fields.push_back("傾斜 α " + degrees_text(r.holder_tilts->tilts.alpha) +
+                             (r.tilt_rotation ? " θ " : " β ") +
+                             degrees_text(r.holder_tilts->tilts.beta) +
+                             (r.holder_tilts->reach.both() ? "" : " 範囲外"));
     return out;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "geometry/cell.h"
+#include "geometry/holder.h"
 #include "geometry/projection.h"
 #include "render/output_mapping.h" // picture_twips, picture_point
 #include "state/projection_state.h"
@@ -67,6 +68,10 @@ struct PointReading {
     std::optional<Vec3> zone_normal; ///< the same axis as a unit vector in the view frame
     /// The lattice is hexagonal: the text writes four indices, (h k i l) and [u v t w].
     bool four_indices = false;
+    /// While the holder is shown: the tilts that bring the direction to the beam, and whether
+    /// the second is θ (a tilt-rotation holder) rather than β.
+    std::optional<TiltAnswer> holder_tilts;
+    bool tilt_rotation = false;
 };
 
 /// Reads the point (x, y) of the projection in force (after calc_stereo), with the pick while
@@ -99,7 +104,8 @@ std::string whole_index_text(const Vec3& v, IndexForm form, bool four_indices = 
 
 /// The fields of the readout in reading order: 面 (h k l), 方向 [u v w] where the lattice makes
 /// it differ, 中心から (the angle from the centre); then 最近接 (the nearest pole and its angle),
-/// and while a pick stands 指定点から (the angle from it) and 晶帯軸 (their zone axis).
+/// and while a pick stands 指定点から (the angle from it) and 晶帯軸 (their zone axis); while the
+/// holder is shown, 傾斜 α … β … (θ on a tilt-rotation holder), with 範囲外 beyond its limits.
 /// `first_line` fields make the first line. No fields when the point is not inside.
 struct ReadoutFields {
     std::vector<std::string> fields;

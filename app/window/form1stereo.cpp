@@ -13,6 +13,7 @@
 #include "app/widgets/scroll_bar.h"
 #include "app/window/crystal_file_reading.h"
 #include "app/window/figure_export.h"
+#include "app/window/holder_panel.h"
 #include "app/window/net_settings_panel.h"
 #include "app/window/orientation_panel.h"
 #include "app/window/picture_drag.h"
@@ -288,6 +289,7 @@ void Form1Stereo::build_controls() {
         new PointerReadout(control<QLabel>("readout"), PictureStereo_, *state_, picture_list_);
     const auto by_name = [this](const char* name) { return controls_.at(name); };
     orientation_panel_ = new OrientationPanel(this, by_name, *state_, notice_);
+    holder_panel_ = new HolderPanel(this, by_name, *state_, notice_);
     net_settings_ = new NetSettingsPanel(this, by_name, *state_, notice_);
     printer_settings_ = new PrinterSettingsPanel(this, by_name, *state_);
     picture_drag_ = new PictureDrag(PictureStereo_, *state_);
@@ -391,6 +393,7 @@ void Form1Stereo::connect_handlers() {
         refresh_drawings();
     };
     connect(orientation_panel_, &OrientationPanel::view_changed, this, view_changed);
+    connect(holder_panel_, &HolderPanel::view_changed, this, view_changed);
     connect(picture_drag_, &PictureDrag::moved, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::ended, this, view_changed);
     connect(picture_drag_, &PictureDrag::cancelled, this, view_changed);
@@ -569,6 +572,7 @@ void Form1Stereo::on_picture_context_menu(double x, double y) {
         return;
     QMenu* menu = picture_menu(this, *state_, *reading, [this] {
         user_panel_->show_state();
+        show_indices(); // 「ここへ傾斜」 turns the view
         refresh_drawings();
     });
     menu->popup(PictureStereo_->mapToGlobal(at.toPoint()));
@@ -780,6 +784,7 @@ void Form1Stereo::refresh_drawings() {
     PictureStereo_->refresh();
     readout_->picture_changed();
     orientation_panel_->view_may_have_changed();
+    holder_panel_->view_may_have_changed();
     if (window_list_.revision() != painted_window_revision_)
         update();
 }

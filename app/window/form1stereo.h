@@ -46,6 +46,7 @@ class CrystalFileReading;
 class FrameFollower;
 class Notice;
 class OrientationPanel;
+class HolderPanel;
 class PictureBox;
 class PictureDrag;
 class NetSettingsPanel;
@@ -241,6 +242,7 @@ class Form1Stereo : public QWidget {
 
     // The orientation panel (方位) and the crystal turned by a right-button drag.
     OrientationPanel* orientation_panel_ = nullptr;
+    HolderPanel* holder_panel_ = nullptr; ///< ホルダー: the microscope's holder
     PictureDrag* picture_drag_ = nullptr;
 };
 

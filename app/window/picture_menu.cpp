@@ -1,5 +1,6 @@
 #include "app/window/picture_menu.h"
 
+#include "panels/holder.h"
 #include "panels/user_entries.h"
 
 #include <QMenu>
@@ -24,6 +25,17 @@ QMenu* picture_menu(QWidget* parent, ProjectionState& st, const PointReading& r,
     };
     item("この極を追加", "addPole", nearest_pole_entry(r));
     item("この晶帯を固定", "keepZone", zone_entry(r));
+    // While the holder is shown: the tilts that bring the point's direction to the beam, where
+    // the holder reaches them.
+    QAction* tilt = menu->addAction(QString::fromUtf8("ここへ傾斜"));
+    tilt->setObjectName(QStringLiteral("tiltHere"));
+    const bool reached = st.holder.shown && r.holder_tilts && r.holder_tilts->reach.both();
+    tilt->setEnabled(reached);
+    if (reached)
+        QObject::connect(tilt, &QAction::triggered, menu, [&st, t = r.holder_tilts->tilts, added] {
+            if (!tilt_holder(st, t) && added)
+                added();
+        });
     return menu;
 }
 

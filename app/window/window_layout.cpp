@@ -183,6 +183,11 @@ constexpr ControlRow kRows[] = {
     {"方位コピーLabel", K::Label, kOrientation, "Ctrl+Shift+C：角度と行列をコピー", 120, 3180, 4440,
      255, -1, S::WithFrame},
 
+    // The microscope's holder: a button in the free strip right of the picture, under 極, its
+    // caption written downward. Its panel is a small window of its own (app/window/holder_panel.h),
+    // so that the picture it tilts stays in sight.
+    {"ホルダー", K::Button, W, "ホ\nル\nダ\nー", 9765, 3480, 375, 1335, 108, S::AfterSplash},
+
     // The splash picture: over everything while it shows.
     {"Image1", K::Image, W, "", 0, 0, 8595, 4500, -1, S::Splash},
 
