@@ -145,6 +145,29 @@ struct ZeroFrame {
     }
 };
 
+/// The turn from the screen's frame to the holder's: R_z(−φ).
+Matrix3 screen_to_holder(const HolderSettings& holder) {
+    return rotation_about(kZ, -holder.alpha_axis_degrees);
+}
+
+/// The tilts that bring the unit vector h of the holder's frame to the beam, by the formulas of
+/// the header, and whether the holder reaches them.
+TiltAnswer tilts_in_holder_frame(const HolderSettings& holder, const Vec3& h) {
+    double a = 0, b = 0;
+    if (holder.kind == HolderKind::DoubleTilt) {
+        a = atan2_degrees(h[1], std::hypot(h[0], h[2])); // asin v'_y, accurate near ±90°
+        b = atan2_degrees(-h[0], h[2]);
+    } else {
+        a = atan2_degrees(std::hypot(h[0], h[1]), h[2]); // acos v'_z, accurate near 0°
+        b = atan2_degrees(h[0], h[1]);
+    }
+    TiltAnswer answer;
+    answer.tilts = {sign_of(holder.alpha_reversed) * a + 0.0,
+                    sign_of(holder.beta_reversed) * b + 0.0};
+    answer.reach = holder_reach(holder, answer.tilts);
+    return answer;
+}
+
 } // namespace
 
 Matrix3 holder_rotation(const HolderSettings& holder, const HolderTilts& tilts) {
@@ -183,20 +206,7 @@ std::optional<TiltAnswer> tilts_to_screen_direction(const HolderSettings& holder
     const auto u = unit(v);
     if (!u)
         return std::nullopt;
-    const Vec3 h = times(rotation_about(kZ, -holder.alpha_axis_degrees), *u);
-    double a = 0, b = 0;
-    if (holder.kind == HolderKind::DoubleTilt) {
-        a = atan2_degrees(h[1], std::hypot(h[0], h[2])); // asin v'_y, accurate near ±90°
-        b = atan2_degrees(-h[0], h[2]);
-    } else {
-        a = atan2_degrees(std::hypot(h[0], h[1]), h[2]); // acos v'_z, accurate near 0°
-        b = atan2_degrees(h[0], h[1]);
-    }
-    TiltAnswer answer;
-    answer.tilts = {sign_of(holder.alpha_reversed) * a + 0.0,
-                    sign_of(holder.beta_reversed) * b + 0.0};
-    answer.reach = holder_reach(holder, answer.tilts);
-    return answer;
+    return tilts_in_holder_frame(holder, times(screen_to_holder(holder), *u));
 }
 
 std::optional<Vec3> crystal_direction(const UnitCell& cell, const DirectionIndices& uvw) {
@@ -243,18 +253,26 @@ nearest_reachable_member(const Matrix3& zero, const UnitCell& cell, const Holder
 std::vector<ZoneAxisTilts> zone_axis_tilts(const Matrix3& zero, const UnitCell& cell,
                                            const HolderSettings& holder, const HolderTilts& present,
                                            int bound, bool reachable_only) {
-    const ZeroFrame frame{zero, cell};
-    const Vec3 beam = beam_direction(holder, present);
+    // The cell's axes and the beam in the holder's frame at zero tilt, once: a zone axis is then
+    // a sum of three vectors.
+    const Matrix3 to_holder = screen_to_holder(holder);
+    Matrix3 axes{};
+    for (int i = 0; i < 3; ++i)
+        axes[i] = times(to_holder, transposed_times(zero, cell.direct[i]));
+    const Vec3 beam = times(to_holder, beam_direction(holder, present));
     std::vector<ZoneAxisTilts> list;
     for_each_zone_axis(bound, [&](const std::array<int, 3>& m) {
-        const auto v = frame({double(m[0]), double(m[1]), double(m[2])});
-        if (!v)
+        Vec3 x{};
+        for (int i = 0; i < 3; ++i)
+            x[i] = (m[0] * axes[0][i] + m[1] * axes[1][i]) + m[2] * axes[2][i];
+        const auto h = unit(x);
+        if (!h)
             return;
-        const auto answer = tilts_to_screen_direction(holder, *v);
-        if (!answer || (reachable_only && !answer->reach.both()))
+        const TiltAnswer answer = tilts_in_holder_frame(holder, *h);
+        if (reachable_only && !answer.reach.both())
             return;
-        const double angle = std::atan2(norm(cross(beam, *v)), dot(beam, *v)) / kRadian;
-        list.push_back({m, *answer, angle});
+        const double angle = std::atan2(norm(cross(beam, *h)), dot(beam, *h)) / kRadian;
+        list.push_back({m, answer, angle});
     });
     std::stable_sort(list.begin(), list.end(), [](const ZoneAxisTilts& a, const ZoneAxisTilts& b) {
         return a.tilt_angle < b.tilt_angle;
