@@ -144,7 +144,7 @@ HolderPanel::HolderPanel(QWidget* window, const PanelControls& controls, Project
     const char* const start[] = {"1", "1", "2"};
     for (std::size_t i = 0; i < uvw_.size(); ++i) {
         uvw_[i] = box(names[i], twips(840 + static_cast<int>(i) * 600, 1560, 540, 300));
-        uvw_[i]->setText(QString::fromUtf8(start[i]));
+        write_box(uvw_[i], QString::fromUtf8(start[i]));
     }
     find_ = button("ホルダー求める", "傾斜を求める", twips(2700, 1545, 1560, 330));
     result_ = label("", twips(120, 1920, 4860, 300));
