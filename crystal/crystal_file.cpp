@@ -74,6 +74,30 @@ bool same_name(std::string_view a, std::string_view b) {
            });
 }
 
+/// The reason the CIF parser gives for a malformed file, in Japanese: its own words for the faults
+/// of the syntax it names, a general reason for any other.
+std::string malformed_reason_ja(const std::string& reason) {
+    struct Reason {
+        std::string_view starts;
+        std::string_view ja;
+    };
+    static constexpr Reason kReasons[] = {
+        {"unterminated 'string'", "「'」で始まる文字列が同じ行で閉じていません"},
+        {"unterminated \"string\"", "「\"」で始まる文字列が同じ行で閉じていません"},
+        {"unterminated text field", "行頭の「;」で始まるテキスト欄が「;」で閉じていません"},
+        {"unnamed save_ frame", "名前のない save_ フレームがあります"},
+        {"expected block header", "データブロックの見出し（data_）がありません"},
+        {"Wrong number of values in the loop", "loop_ の値の数が項目の数の倍数ではありません"},
+        {"tag without value", "値のない項目名があります"},
+        {"duplicate tag", "同じ項目名が二度あります"},
+        {"duplicate save_", "同じ名前の save_ フレームが二度あります"},
+    };
+    for (const Reason& r : kReasons)
+        if (reason.starts_with(r.starts))
+            return std::string(r.ja);
+    return "CIF の構文に合わないところがあります";
+}
+
 /// One line of at most 100 characters (whole UTF-8 sequences), blanks collapsed, no control
 /// characters.
 std::string one_line(const std::string& text) {
@@ -121,7 +145,7 @@ void consider(Found& found, std::optional<Symmetry> candidate, const std::string
             return;
     }
     const std::string why_en = candidate ? " does not fit the cell" : " is not known";
-    const std::string why_ja = candidate ? " は格子定数に合いません" : " は知られていません";
+    const std::string why_ja = candidate ? " は格子定数に合いません" : " は見つかりません";
     found.problem_en += (found.problem_en.empty() ? "" : "; ") + item + " " + value + why_en;
     found.problem_ja += (found.problem_ja.empty() ? "" : "、") + item + " " + value + why_ja;
 }
@@ -159,12 +183,13 @@ CrystalReading read_crystal_text(std::string_view text, const std::string& file,
         if (!doc.parsed) {
             const std::string at_en = doc.line > 0 ? " at line " + std::to_string(doc.line) : "";
             const std::string at_ja = doc.line > 0 ? std::to_string(doc.line) + " 行目" : "";
-            return error(
-                CrystalFault::Malformed,
-                name + ": the CIF file is malformed" + at_en + ": " + one_line(doc.error) + ".",
-                name + ": CIF ファイルの書式が正しくありません" +
-                    (at_ja.empty() ? "" : "（" + at_ja + "）") + ": " + one_line(doc.error),
-                doc.line);
+            return error(CrystalFault::Malformed,
+                         name + ": the CIF file is malformed" + at_en + ": " + one_line(doc.error) +
+                             ".",
+                         name + ": CIF ファイルの書式が正しくありません" +
+                             (at_ja.empty() ? "" : "（" + at_ja + "）") + ": " +
+                             malformed_reason_ja(doc.error),
+                         doc.line);
         }
         const bridge::CifBlock* block = nullptr;
         for (const bridge::CifBlock& b : doc.blocks) {

@@ -324,7 +324,9 @@ std::variant<Symmetry, Message> symmetry_for_cell(std::string_view text, const C
             symmetry = symmetry_from_hall(given);
         if (!symmetry)
             return Message{"Unknown space group: " + shown + ".",
-                           "空間群 " + shown + " は知られていません。"};
+                           "空間群 " + shown +
+                               " は見つかりません。記号（例: P 63/m m c）、番号（1〜230）"
+                               "またはホール記号で入力してください。"};
     }
     // A setting the user names (":R", ":H", "rhombohedral axes" ...) is taken as named: when it
     // does not fit the cell, the group is refused with the reason, not turned to the other.

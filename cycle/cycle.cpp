@@ -58,8 +58,24 @@ bool calc_stereo(ProjectionState& st) {
     // Refuse before anything changes: h = k = l = 0 (or non-finite indices) has no direction,
     // and a map diameter of 0 or a broken turn has no picture.
     const UnitCell cell = make_unit_cell(st.cell);
+    if (!has_projection_direction(st, cell) && st.projection_stands) {
+        // Indices refused by 計算 (h = k = l = 0) left in force: any later redraw (the net, a
+        // crystal, a setting) draws the projection in force along its own centre again, and the
+        // indices go back to it, so that the picture, its caption and the state agree.
+        const double h = st.centre_h, k = st.centre_k, l = st.centre_l;
+        st.centre_h = st.drawn_centre[0];
+        st.centre_k = st.drawn_centre[1];
+        st.centre_l = st.drawn_centre[2];
+        if (!has_projection_direction(st, cell) || !drawable(st)) {
+            st.centre_h = h;
+            st.centre_k = k;
+            st.centre_l = l;
+            return false;
+        }
+    }
     if (!has_projection_direction(st, cell) || !drawable(st))
         return false;
+    st.drawn_centre = {st.centre_h, st.centre_k, st.centre_l};
 
     st.projection_stands = true;
     st.pick.reset(); // the redraw takes the pick's mark away

@@ -7,19 +7,23 @@
 #include "render/traced_curve.h"
 #include "render/wulff_net.h"
 #include "state/surface.h"
+#include "state/text_metrics.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tamsel {
 
 namespace {
 
-constexpr double kPoleMarkRadius = 10;   // twips
-constexpr double kCentreMarkRadius = 30; // twips
-constexpr double kLabelFontSize = 7;     // points, the pole labels
+constexpr double kPoleMarkRadius = 10;        // twips
+constexpr double kCentreMarkRadius = 30;      // twips
+constexpr double kLabelFontSize = 7;          // points, the pole labels
+constexpr const char* kPictureLabelFont = ""; // the window's own font
 constexpr double kPrimitiveR2 = 100 * 100;
 
 // The primitive circle's radius on the picture: 100 projection units at 2·map_diameter twips per
@@ -150,17 +154,99 @@ void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mappin
     }
 }
 
-void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
-    surface.set_font_size(kLabelFontSize);
+std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mapping& map,
+                                          const TextMetrics& metrics, std::string_view font_name,
+                                          double points) {
     const int poles = std::clamp(st.n_poles, 0, kTableCapacity);
+    std::vector<LabelPlace> places(static_cast<std::size_t>(poles));
+    struct Candidate {
+        int pole;
+        long long largest, sum;
+    };
+    std::vector<Candidate> order;
     for (int i = 0; i < poles; ++i) {
         if (st.pole_family[i] < 0)
             continue;
-        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
+        const long long h = std::llabs(st.pole_h[i]), k = std::llabs(st.pole_k[i]),
+                        l = std::llabs(st.pole_l[i]);
+        order.push_back({i, std::max({h, k, l}), h + k + l});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) {
+        return a.largest != b.largest ? a.largest < b.largest : a.sum < b.sum;
+    });
+    const FontSpec font{font_name, points};
+    const double height = metrics.line_height(font);
+    // The boxes taken, in a coarse grid of cells a label's height across.
+    const double cell = std::max(height, 1.0);
+    std::unordered_map<long long, std::vector<std::array<double, 4>>> taken;
+    const auto cell_of = [cell](double v) {
+        return static_cast<long long>(std::floor(std::clamp(v / cell, -1e9, 1e9)));
+    };
+    const auto key = [](long long x, long long y) { return x * 2000003 + y; };
+    // Boxes that share no more than an edge, within a hundredth of a twip, do not cover.
+    constexpr double kTouch = 0.01;
+    const auto free = [&](const std::array<double, 4>& b) {
+        for (long long cx = cell_of(b[0]); cx <= cell_of(b[2]); ++cx)
+            for (long long cy = cell_of(b[1]); cy <= cell_of(b[3]); ++cy) {
+                const auto found = taken.find(key(cx, cy));
+                if (found == taken.end())
+                    continue;
+                for (const auto& o : found->second)
+                    if (b[0] < o[2] - kTouch && o[0] < b[2] - kTouch && b[1] < o[3] - kTouch &&
+                        o[1] < b[3] - kTouch)
+                        return false;
+            }
+        return true;
+    };
+    for (const Candidate& c : order) {
+        const int i = c.pole;
+        const double x = map.x(st.pole_x[i]), y = map.y(st.pole_y[i]);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const double width =
+            metrics.text_width(font, plane_label(st, st.pole_h[i], st.pole_k[i], st.pole_l[i]));
+        const std::array<PlanePoint, 4> corners{
+            {{x, y}, {x - width, y}, {x, y - height}, {x - width, y - height}}};
+        for (std::size_t n = 0; n < corners.size(); ++n) {
+            const std::array<double, 4> box{corners[n].x, corners[n].y, corners[n].x + width,
+                                            corners[n].y + height};
+            if (!free(box))
+                continue;
+            places[static_cast<std::size_t>(i)] = {true, corners[n].x, corners[n].y, n == 0};
+            for (long long cx = cell_of(box[0]); cx <= cell_of(box[2]); ++cx)
+                for (long long cy = cell_of(box[1]); cy <= cell_of(box[3]); ++cy)
+                    taken[key(cx, cy)].push_back(box);
+            break;
+        }
+    }
+    return places;
+}
+
+void draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
+                         std::string_view font_name, double points) {
+    const ApproximateMetrics approximate;
+    const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
+    const std::vector<LabelPlace> places = place_pole_labels(st, map, metrics, font_name, points);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (st.pole_family[i] < 0)
+            continue;
         double x = st.pole_x[i], y = st.pole_y[i];
         pole_mark(&surface, map, x, y);
-        surface.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
+        // The mark leaves the position at its centre, where a label starts unless it stands at
+        // another corner.
+        const LabelPlace& place = places[i];
+        if (!place.shown)
+            continue;
+        if (!place.at_centre)
+            surface.move_to(place.x, place.y);
+        surface.write_text(plane_label(st, st.pole_h[i], st.pole_k[i], st.pole_l[i]),
+                           TextAdvance::NewLine);
     }
+}
+
+void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
+    surface.set_font_size(kLabelFontSize);
+    draw_labelled_poles(st, surface, map, kPictureLabelFont, kLabelFontSize);
 }
 
 void draw_zone_axis_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {

@@ -8,9 +8,13 @@
 #include "render/output_mapping.h"
 #include "state/projection_state.h"
 
+#include <string_view>
+#include <vector>
+
 namespace tamsel {
 
 class Surface;
+class TextMetrics;
 
 /// Maps (x, y) from projection units to picture twips in place and draws a pole mark (circle
 /// of radius 10 twips) there on st.picture; the current position is left at its centre.
@@ -27,8 +31,27 @@ ZoneGeometry zone_geometry(const ProjectionState& st, int column, const Mapping&
 /// The same on the picture box.
 ZoneGeometry zone_geometry(const ProjectionState& st, int column);
 
-/// The low-index plane poles of the table: a mark each (radius 10 twips) with its label written
-/// from the mark's centre, in 7-point type.
+/// Where the label of each pole of the table stands (twips of `map`, its box's top-left corner),
+/// so that no label covers another: from the mark's centre down and right where that box is
+/// free, else with its box's corner at the mark's centre on the other sides (down and left, up
+/// and right, up and left); none where all four are taken. Lower indices are placed first (the
+/// largest index, then the sum of the indices, then the table's order), so that a label left
+/// out is one of a higher-index pole; its mark stays. Boxes are measured by `metrics` in the
+/// font `font_name` at `points`.
+struct LabelPlace {
+    bool shown = false;
+    double x = 0, y = 0;
+    bool at_centre = false; ///< down and right: starts where the mark leaves the position
+};
+std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mapping& map,
+                                          const TextMetrics& metrics, std::string_view font_name,
+                                          double points);
+
+/// The low-index plane poles of the table: a mark each (radius 10 twips) with its label where
+/// place_pole_labels puts it, measured in `font_name` at `points` (the size in force).
+void draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
+                         std::string_view font_name, double points);
+/// The same on the picture, in 7-point type.
 void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map);
 /// The marks of the low-index zone axes (the zone_list columns), without labels.
 void draw_zone_axis_marks(const ProjectionState& st, Surface& surface, const Mapping& map);

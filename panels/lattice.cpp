@@ -207,18 +207,21 @@ std::string setting_note(const std::string& text, const std::optional<crystal::S
 LatticeOutcome take_over(ProjectionState& st, const crystal::Cell& cell,
                          std::optional<crystal::Symmetry> group, int bound, bool absences,
                          bool from_file = false) {
-    // The user's entries belong to the crystal: another cell, another symmetry or a file
-    // opened takes them away.
-    if (from_file || !(st.cell == cell) || st.space_group != group) {
+    // A file opened brings a crystal of its own and takes the user's entries away. A cell typed
+    // into the panel keeps them (their indices mean the same planes and directions of the new
+    // cell); the crystal of a file stays named while its cell and its group stay as they were.
+    const bool same_crystal = st.cell == cell && st.space_group == group;
+    if (from_file) {
         st.user_entries.clear();
         st.user_figure.reset();
     }
+    if (!same_crystal) {
+        st.crystal_name.clear();
+        st.crystal_file.clear();
+        st.crystal_block.clear();
+    }
     st.cell = cell;
     st.space_group = std::move(group);
-    // A cell typed into the panel is no longer the crystal of a file.
-    st.crystal_name.clear();
-    st.crystal_file.clear();
-    st.crystal_block.clear();
     st.index_bound = bound;
     st.absences = absences;
     const bool redrawn = st.projection_stands && calc_stereo(st);

@@ -57,7 +57,8 @@ struct LatticeOutcome {
 /// Takes a sound cell over into cell and, when a projection stands (projection_stands), runs
 /// the cycle. A cell with a problem is refused: nothing changes. The space group in force stays
 /// when it fits the new cell (an R group goes over to the cell's axes); a cell it does not fit
-/// is refused.
+/// is refused. The user's entries stay (their indices name the same planes and directions of
+/// the new cell); the crystal of a file stays named while its cell and group stay as they were.
 LatticeOutcome apply_lattice(ProjectionState& st, const crystal::Cell& cell);
 
 /// Everything the panel sets besides the six values.

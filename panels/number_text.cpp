@@ -90,7 +90,7 @@ std::string ascii_number_form(std::string_view text) {
     return out;
 }
 
-std::optional<double> read_box_number(std::string_view typed) {
+BoxReading read_box(std::string_view typed) {
     const std::string ascii = ascii_number_form(typed);
     const std::string_view text = ascii;
     std::size_t pos = 0;
@@ -119,7 +119,7 @@ std::optional<double> read_box_number(std::string_view typed) {
         }
     }
     if (digits == 0)
-        return 0.0;
+        return {0.0, false, true};
     const std::size_t mantissa_end = pos;
 
     // Exponent: e or E, an optional sign and at least one digit; otherwise not part of it.
@@ -144,6 +144,9 @@ std::optional<double> read_box_number(std::string_view typed) {
     }
 
     const std::string_view number = text.substr(mantissa_begin, pos - mantissa_begin);
+    bool alone = true; // nothing but blanks after the number
+    for (std::size_t p = pos; p < text.size(); ++p)
+        alone = alone && is_blank(text[p]);
     double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
@@ -151,14 +154,37 @@ std::optional<double> read_box_number(std::string_view typed) {
         const std::string_view mantissa =
             text.substr(mantissa_begin, mantissa_end - mantissa_begin);
         if (decimal_magnitude(mantissa, exponent) > 0)
-            return std::nullopt; // too large for a double
-        value = 0;               // too small: it reads as zero
+            return {std::nullopt, alone}; // too large for a double
+        value = 0;                        // too small: it reads as zero
     } else if (result.ec != std::errc() || !std::isfinite(value)) {
-        return std::nullopt;
+        return {std::nullopt, alone};
     }
     if (negative)
         value = -value;
-    return value + 0.0; // -0 reads as 0
+    return {value + 0.0, alone}; // -0 reads as 0
+}
+
+std::optional<double> read_box_number(std::string_view text) {
+    return read_box(text).value;
+}
+
+std::string index_box_text(double value) {
+    const double whole = std::round(value);
+    if (!std::isfinite(value) || std::fabs(value - whole) <= kWholeIndexTolerance)
+        return box_text(whole + 0.0);
+    if (std::fabs(value) >= kPlainDecimalHigh)
+        return box_text(value);
+    // At most four decimals, without the zeros that would end them; a value that those round
+    // to a whole number keeps its own form, so that it never reads as one.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, kIndexDecimals);
+    std::string text(buffer.data(), result.ptr);
+    while (text.ends_with('0'))
+        text.pop_back();
+    if (text.ends_with('.'))
+        return box_text(value);
+    return text;
 }
 
 std::string box_text(double value) {

@@ -8,8 +8,6 @@
 #include "render/output_mapping.h"
 #include "render/wulff_net.h"
 
-#include <algorithm>
-
 namespace tamsel {
 
 namespace {
@@ -18,7 +16,6 @@ constexpr const char* kPrinterFont = "MS Mincho";
 constexpr double kHeaderFontSize = 12;
 constexpr double kLabelFontSize = 5;
 constexpr double kLatticeFontSize = 8;
-constexpr double kPoleMarkRadius = 10;   // twips
 constexpr double kCentreMarkRadius = 30; // twips
 
 void print_header(const ProjectionState& st, Surface& printer) {
@@ -52,18 +49,6 @@ void print_lattice_line(const ProjectionState& st, Surface& printer) {
     printer.write_text("　　　　格子定数　" + lattice_caption(st), TextAdvance::NewLine);
 }
 
-void print_poles(const ProjectionState& st, Surface& printer, const Mapping& page) {
-    const int n = std::clamp(st.n_poles, 0, kTableCapacity);
-    for (int i = 0; i < n; ++i) {
-        if (st.pole_family[i] < 0)
-            continue;
-        const int h = st.pole_h[i], k = st.pole_k[i], l = st.pole_l[i];
-        printer.circle(page.x(st.pole_x[i]), page.y(st.pole_y[i]), kPoleMarkRadius);
-        // The label starts at the mark's centre, where the circle left the print position.
-        printer.write_text(plane_label(st, h, k, l), TextAdvance::NewLine);
-    }
-}
-
 /// Everything of the page below the header, about (page_centre_x, page_centre_y), and the end of
 /// the document.
 void print_body(const ProjectionState& st, Surface& printer) {
@@ -71,7 +56,7 @@ void print_body(const ProjectionState& st, Surface& printer) {
     // The primitive circle, its radius formed as kPageScale · (map_diameter · 100).
     printer.circle(st.page_centre_x, st.page_centre_y, kPageScale * (st.map_diameter * 100));
     printer.set_font_size(kLabelFontSize);
-    print_poles(st, printer, page);
+    draw_labelled_poles(st, printer, page, kPrinterFont, kLabelFontSize);
     printer.circle(st.page_centre_x, st.page_centre_y, kCentreMarkRadius);
 
     draw_zone_circles(st, printer, page);

@@ -133,6 +133,14 @@ void toggle_wulff_net(ProjectionState& st) {
         draw_net_alone(st);
 }
 
+void set_overbar(ProjectionState& st, bool on) {
+    if (st.overbar == on)
+        return;
+    st.overbar = on;
+    if (st.projection_stands)
+        calc_stereo(st);
+}
+
 void apply_wulff_settings(ProjectionState& st) {
     if (st.projection_stands) {
         calc_stereo(st);

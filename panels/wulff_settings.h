@@ -1,4 +1,4 @@
-// The Wulff net switch and its settings panel.
+// The Wulff net switch and its settings panel, and the way labels write negative indices.
 #pragma once
 
 #include "state/projection_state.h"
@@ -27,6 +27,10 @@ std::string net_setting_text(const ProjectionState& st, NetSetting setting);
 /// Change of a spin bar by `step` (spin_step, panels/spin_step.h): one step up (+1) or down
 /// (−1), then the bounds rule. Returns the text the setting's box now shows. Nothing is drawn.
 std::string spin_net_setting(ProjectionState& st, NetSetting setting, int step);
+
+/// 表示's 負の指数に上線: negative indices of the labels with a bar over their digits, or with a
+/// minus sign; the projection in force is drawn again with them.
+void set_overbar(ProjectionState& st, bool on);
 
 /// The largest interval (degrees) and width (dots) a box takes when typed into, as
 /// tamsel-render takes them.

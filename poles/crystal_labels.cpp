@@ -109,11 +109,14 @@ std::array<long long, 4> zone_uvtw(int u, int v, int w) {
 }
 
 std::string plane_label(const ProjectionState& st, int h, int k, int l) {
+    const auto form = [&](long long i) {
+        return st.overbar ? overbar_form(i) : print_form(static_cast<double>(i));
+    };
     if (!is_hexagonal(st))
-        return print_form(h) + print_form(k) + print_form(l);
+        return form(h) + form(k) + form(l);
     std::string label;
     for (const long long i : plane_hkil(h, k, l))
-        label += print_form(static_cast<double>(i));
+        label += form(i);
     return label;
 }
 

@@ -29,7 +29,8 @@ std::array<long long, 4> plane_hkil(int h, int k, int l);
 std::array<long long, 4> zone_uvtw(int u, int v, int w);
 
 /// The label of a plane pole on the picture and the page: each index in the print form
-/// (" 1  0 -1 "), four of them for a hexagonal lattice.
+/// (" 1  0 -1 "), four of them for a hexagonal lattice; with st.overbar a negative index has a
+/// bar over its digits instead of the minus (" 1  0  1̄ ").
 std::string plane_label(const ProjectionState& st, int h, int k, int l);
 /// The indices of a plane as plain text, one space between them: "1 0 -1" or "1 0 -1 0".
 std::string plane_indices_text(const ProjectionState& st, int h, int k, int l);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -23,6 +24,20 @@ std::string print_form(double value) {
         body.remove_prefix(1); // .09, not 0.09
 
     text += body;
+    text += ' ';
+    return text;
+}
+
+std::string overbar_form(long long value) {
+    if (value >= 0)
+        return print_form(static_cast<double>(value));
+    std::string text = " ";
+    // The magnitude as unsigned: the smallest long long has no positive counterpart.
+    const unsigned long long magnitude = 0ULL - static_cast<unsigned long long>(value);
+    for (const char digit : std::to_string(magnitude)) {
+        text += digit;
+        text += "\u0305";
+    }
     text += ' ';
     return text;
 }

@@ -125,7 +125,13 @@ struct ProjectionState {
     /// and a pick read the picture at this scale until the next cycle draws it at map_diameter.
     double picture_map_diameter = 20;
     bool projection_stands = false; ///< true once a projection has been computed; never reset
-    int wulff_shown = 0;            ///< 1 while the Wulff net is switched on
+    /// The plane at the centre of the projection in force: centre_h, centre_k, centre_l at the
+    /// last cycle. A later redraw goes back to it when the indices in force give no direction.
+    std::array<double, 3> drawn_centre{1, 0, 0};
+    int wulff_shown = 0; ///< 1 while the Wulff net is switched on
+    /// Negative indices of the labels written with a bar over their digits (1̄ 1 0) instead of
+    /// a minus sign; off at start-up.
+    bool overbar = false;
     double thick_interval = 10, thin_interval = 2; ///< net spacing (degrees, whole numbers)
     double thick_width = 3, thin_width = 1;        ///< printer pen widths
     double thick_color = 0, thin_color = 0;        ///< palette indices 0 … 15

@@ -16,6 +16,9 @@ double ApproximateMetrics::text_width(const FontSpec& font, std::string_view utf
         if (c < 0x80) {
             width += em / 2;
             i += 1;
+        } else if ((c == 0xCC || (c == 0xCD && i + 1 < utf8.size() &&
+                                  static_cast<unsigned char>(utf8[i + 1]) < 0xB0))) {
+            i += 2; // a combining mark (U+0300 … U+036F) takes no room of its own
         } else {
             width += em;
             i += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;

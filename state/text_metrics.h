@@ -20,7 +20,8 @@ class TextMetrics {
 };
 
 /// Metrics without a font engine: half an em per narrow character, a full em per wide one
-/// (anything outside ASCII), and a line of 1.2 em. Close enough for headless use; the window
+/// (anything else outside ASCII but the combining marks U+0300 … U+036F, which take none), and a
+/// line of 1.2 em. Close enough for headless use; the window
 /// and the printer measure with their real fonts.
 class ApproximateMetrics final : public TextMetrics {
   public:

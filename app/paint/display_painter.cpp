@@ -28,6 +28,7 @@
 #include <numbers>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,9 @@ class Replay {
         if (!reaches(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
             return;
         p_.drawEllipse(centre, r, r);
+        if (c.r <= kLargestMarkTwips)
+            marks_.push_back(
+                {QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), p_.pen(), p_.brush()});
     }
 
     void operator()(const op::Arc& a) {
@@ -209,25 +213,21 @@ class Replay {
         apply_font();
     }
 
-    // Texts stand over every line of the replay, each in a halo of the ground's colour, so that
-    // a line through a label passes under it: they are painted once the rest is drawn.
+    // Texts stand over every line of the replay, each on a box of the ground's colour, so that
+    // a line through a label stops at it: they are painted once the rest is drawn.
     void operator()(const op::Text& t) {
         if (!finite({t.x, t.y}) || t.text.empty())
             return;
+        const double em = font_points_ * kTwipsPerPoint * s_;
         texts_.push_back({QPointF(t.x * s_, t.y * s_ + ascent_),
                           QString::fromUtf8(t.text.data(), qsizetype(t.text.size())), p_.font(),
-                          colour(), font_points_ * kTwipsPerPoint * s_});
+                          colour(), std::max(kHaloEm * em, kSmallestHalo)});
     }
 
     void paint_texts() {
-        const QColor ground = p_.background().color();
-        p_.save();
-        for (const PendingText& t : texts_) {
-            paint_text_with_halo(p_, t.baseline, t.text, t.font, t.colour, ground,
-                                 std::max(kHaloEm * t.em, kSmallestHalo));
-        }
-        p_.restore();
+        paint_texts_on_grounds(p_, texts_, marks_, p_.background().color());
         texts_.clear();
+        marks_.clear();
     }
 
   private:
@@ -283,14 +283,6 @@ class Replay {
         ascent_ = QFontMetricsF(font, device).ascent();
     }
 
-    struct PendingText {
-        QPointF baseline;
-        QString text;
-        QFont font;
-        QColor colour;
-        double em; ///< the font's size in the painter's units
-    };
-
     // Whether a stroke within `box` (painter units) may touch a pixel of the device: one that
     // lies wholly off it draws nothing, and is passed over (a band of a picture sees a part).
     bool reaches(const QRectF& box) const {
@@ -316,7 +308,8 @@ class Replay {
         lines_.clear();
     }
 
-    std::vector<PendingText> texts_;
+    std::vector<HeldText> texts_;
+    std::vector<HeldMark> marks_;
     double dpr_ = 1;
     int width_;
     int colour_;
@@ -365,6 +358,55 @@ bool dashed(const DisplayList& list, std::size_t first, std::size_t last) {
 }
 
 } // namespace
+
+void paint_texts_on_grounds(QPainter& painter, const std::vector<HeldText>& texts,
+                            const std::vector<HeldMark>& marks, const QColor& ground) {
+    if (texts.empty())
+        return;
+    painter.save();
+    // The boxes, and a coarse grid of them that finds the marks they touch.
+    constexpr double kCell = 64;
+    const auto cell_of = [](double v) {
+        return static_cast<long long>(std::floor(std::clamp(v / kCell, -1e6, 1e6)));
+    };
+    const auto key = [](long long x, long long y) { return x * 4000037 + y; };
+    std::vector<QRectF> boxes;
+    boxes.reserve(texts.size());
+    std::unordered_map<long long, std::vector<std::size_t>> grid;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ground);
+    for (const HeldText& t : texts) {
+        const QFontMetricsF metrics(t.font, painter.device());
+        const QRectF box(t.baseline.x(), t.baseline.y() - metrics.ascent(),
+                         metrics.horizontalAdvance(t.text), metrics.ascent() + metrics.descent());
+        painter.drawRect(box);
+        for (long long x = cell_of(box.left()); x <= cell_of(box.right()); ++x)
+            for (long long y = cell_of(box.top()); y <= cell_of(box.bottom()); ++y)
+                grid[key(x, y)].push_back(boxes.size());
+        boxes.push_back(box);
+    }
+    for (const HeldMark& m : marks) {
+        const double reach = m.pen.style() == Qt::NoPen ? 0 : m.pen.widthF() + 1;
+        const QRectF area = m.box.adjusted(-reach, -reach, reach, reach);
+        bool touched = false;
+        for (long long x = cell_of(area.left()); x <= cell_of(area.right()) && !touched; ++x)
+            for (long long y = cell_of(area.top()); y <= cell_of(area.bottom()) && !touched; ++y) {
+                const auto found = grid.find(key(x, y));
+                if (found == grid.end())
+                    continue;
+                for (const std::size_t b : found->second)
+                    touched = touched || boxes[b].intersects(area);
+            }
+        if (!touched)
+            continue;
+        painter.setPen(m.pen);
+        painter.setBrush(m.brush);
+        painter.drawEllipse(m.box);
+    }
+    for (const HeldText& t : texts)
+        paint_text_with_halo(painter, t.baseline, t.text, t.font, t.colour, ground, t.halo);
+    painter.restore();
+}
 
 void paint_text_with_halo(QPainter& painter, QPointF baseline, const QString& text,
                           const QFont& font, const QColor& colour, const QColor& ground,

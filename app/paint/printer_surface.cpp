@@ -176,6 +176,9 @@ void PrinterSurface::stroke_circle(double x, double y, double r, double start_de
             painter_.setPen(Qt::NoPen);
             painter_.setBrush(QColor(c.red, c.green, c.blue));
             painter_.drawEllipse(centre, rx, ry);
+            if (std::abs(r) <= kLargestMarkTwips)
+                marks_.push_back({QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry),
+                                  painter_.pen(), painter_.brush()});
             painter_.restore();
             return;
         }
@@ -185,6 +188,8 @@ void PrinterSurface::stroke_circle(double x, double y, double r, double start_de
     const QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
     if (closed) {
         painter_.drawEllipse(box);
+        if (std::abs(r) <= kLargestMarkTwips)
+            marks_.push_back({box, painter_.pen(), painter_.brush()});
         return;
     }
     QPainterPath path;
@@ -258,12 +263,12 @@ void PrinterSurface::write_text(std::string_view text, TextAdvance advance) {
     const QFont font = current_font();
     const QFontMetricsF metrics(font, &device_);
     if (ensure_open()) {
-        // Texts go over every line of the page, in a halo of the paper's white: they are
+        // Texts go over every line of the page, on a box of the paper's white: they are
         // painted when the page ends.
         const PaletteColour& c = palette_colour(pen_color_);
         texts_.push_back({QPointF(cur_x_ * dots_x_, cur_y_ * dots_y_ + metrics.ascent()), s, font,
                           QColor(c.red, c.green, c.blue),
-                          font_points_ * device_.logicalDpiY() / kPointsPerInch});
+                          kHaloEm * font_points_ * device_.logicalDpiY() / kPointsPerInch});
     }
     switch (advance) {
     case TextAdvance::NewLine:
@@ -281,12 +286,9 @@ void PrinterSurface::write_text(std::string_view text, TextAdvance advance) {
 }
 
 void PrinterSurface::paint_texts() {
-    painter_.save();
-    for (const PendingText& t : texts_)
-        paint_text_with_halo(painter_, t.baseline, t.text, t.font, t.colour, Qt::white,
-                             kHaloEm * t.em);
-    painter_.restore();
+    paint_texts_on_grounds(painter_, texts_, marks_, Qt::white);
     texts_.clear();
+    marks_.clear();
 }
 
 void PrinterSurface::end_document() {

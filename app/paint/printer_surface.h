@@ -8,10 +8,12 @@
 // up, counterclockwise as seen on the page, through angle 0 when start > end.
 //
 // A call with a non-finite number draws nothing and is counted in refused(): nothing undefined
-// reaches the painter. Texts are painted over every line of their page, each in a thin halo of
-// the paper's white, when the page ends.
+// reaches the painter. Texts are painted over every line of their page, each on a box of the
+// paper's white with a thin halo, when the page ends; the marks (circles of at most 30 twips)
+// stay over the boxes.
 #pragma once
 
+#include "app/paint/display_painter.h"
 #include "state/surface.h"
 
 #include <QColor>
@@ -83,21 +85,14 @@ class PrinterSurface final : public Surface {
     void stroke_circle(double x, double y, double r, double start_degrees, double span_degrees,
                        bool closed);
 
-    /// Paints the texts of the page, each over a halo of white.
+    /// Paints the texts of the page, each on a box of white with a halo, the marks they touch
+    /// again over the boxes.
     void paint_texts();
-
-    /// A text of the page, painted when the page ends.
-    struct PendingText {
-        QPointF baseline; ///< device dots
-        QString text;
-        QFont font;
-        QColor colour;
-        double em; ///< the font's size in device dots
-    };
 
     QPaintDevice& device_;
     QPainter painter_;
-    std::vector<PendingText> texts_;
+    std::vector<HeldText> texts_; ///< painted when the page ends
+    std::vector<HeldMark> marks_; ///< laid again over the texts' boxes
     std::function<void(bool)> on_document_end_;
     double dots_x_ = 1, dots_y_ = 1;
     double cur_x_ = 0, cur_y_ = 0;

@@ -183,7 +183,10 @@ Reason handle_version(OptionParse& p, std::string_view) {
 }
 
 Reason handle_switch(OptionParse& p, std::string_view option) {
-    (option == "--net" ? p.o.net : option == "--crop" ? p.o.crop : p.o.absences) = true;
+    (option == "--net"       ? p.o.net
+     : option == "--crop"    ? p.o.crop
+     : option == "--overbar" ? p.o.overbar
+                             : p.o.absences) = true;
     return std::nullopt;
 }
 
@@ -570,6 +573,16 @@ R·tan(θ/2) or at R·√2·sin(θ/2), R the primitive circle's radius)",
 R\(pctan(\(*h/2) or at R\(pc\(sr2\(pcsin(\(*h/2), R the primitive circle's radius; the (1\~1\~1)
 pole, 54.7356\(de from (1\~0\~0), lies at 65.01 units on the equal-area projection. The JSON
 report says \fB"projection": "equal-area"\fR then.)"},
+    {"--overbar", {}, "", G::Projection, false, handle_switch,
+     R"(write a negative index of the poles' labels with a bar over its
+digits (1̄ 1 0, a combining overline U+0305 after each digit) instead of
+a minus sign; the PDF and SVG keep the labels as text)",
+     R"(Write a negative index of the poles' labels with a bar over its digits instead of a minus
+sign, as crystallographers write it: (1\~\-1\~0) is labelled
+.RB \(lq " 1  1\[u0305]  0 " \(rq,
+a combining overline (U+0305) after each digit of the index, so that the PDF and the SVG keep
+the label as text. Every label stands on a box of the picture's colour, so that no line of the
+net or zone circle shows between its characters.)"},
     {"--euler", {}, "PHI1 PHI PHI2", G::Projection, false, handle_euler,
      R"(the orientation as Bunge Euler angles in degrees, instead of --hkl
 and --turn: passive, crystal = g . screen with
@@ -1024,6 +1037,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.turn_cos = std::cos(turn);
     st.turn_sin = std::sin(turn);
     st.wulff_shown = o.net ? 1 : 0;
+    st.overbar = o.overbar;
     st.thin_interval = o.thin_interval;
     st.thick_interval = o.thick_interval;
     st.thin_color = o.thin_color;

@@ -22,6 +22,7 @@ struct RenderOptions {
     double turn_degrees = 0; ///< in-plane turn: turn_cos = cos, turn_sin = sin
     ProjectionKind projection = ProjectionKind::Stereographic; ///< --projection
     bool net = false;
+    bool overbar = false; ///< --overbar: negative indices of labels with a bar over the digits
     double thin_interval = 2, thick_interval = 10;
     double thin_color = 0, thick_color = 0;
     double thin_style = 0, thick_style = 0;

@@ -12,10 +12,12 @@
 #include "app/widgets/picture_box.h"
 #include "app/widgets/scroll_bar.h"
 #include "app/window/crystal_file_reading.h"
+#include "app/window/display_menu.h"
 #include "app/window/figure_export.h"
 #include "app/window/holder_panel.h"
 #include "app/window/net_settings_panel.h"
 #include "app/window/orientation_panel.h"
+#include "app/window/panel_keys.h"
 #include "app/window/picture_drag.h"
 #include "app/window/picture_menu.h"
 #include "app/window/pointer_readout.h"
@@ -64,7 +66,7 @@ namespace tamsel {
 
 namespace {
 
-constexpr const char* kCaption = "Tamsel Standard Sterographic Projection";
+constexpr const char* kCaption = "Tamsel Standard Stereographic Projection";
 // Spin bars run from 1000 at their top end to −1000 at their bottom end.
 constexpr int kSpinTop = 1000, kSpinBottom = -1000;
 
@@ -254,8 +256,12 @@ void Form1Stereo::build_controls() {
         lattice_boxes_[i] = control<QLineEdit>(name.c_str());
     }
     格子選択_ = control<QComboBox>("格子選択");
-    格子選択_->addItem(qs("立方晶 Pm-3m (a = b = c, 90°)"));
-    格子選択_->addItem(qs("六方晶 P6/mmm (理想の c/a = 1.633)"));
+    // Short names that fit the box; what each fills in, in full, in its tooltip.
+    格子選択_->addItem(qs("立方晶 Pm-3m"));
+    格子選択_->setItemData(0, qs("立方晶 Pm-3m：a = b = c = 1、α = β = γ = 90°"), Qt::ToolTipRole);
+    格子選択_->addItem(qs("六方晶 P6/mmm"));
+    格子選択_->setItemData(1, qs("六方晶 P6/mmm：a はボックスのまま、理想の c/a = 1.633"),
+                           Qt::ToolTipRole);
     格子選択_->addItem(qs("前回の格子定数"));
     格子選択_->setPlaceholderText(qs("格子の例"));
     格子選択_->setCurrentIndex(-1);
@@ -275,6 +281,20 @@ void Form1Stereo::build_controls() {
 
     極_ = control<QPushButton>("極");
     極_->setToolTip(qs("自分の極・方向・トレース・円錐"));
+    // What a button does where its caption does not say it all.
+    const std::pair<const char*, const char*> tips[] = {
+        {"計算", "h k l の面を中心に投影図を描きます（▲と矢印の回転はそのまま）"},
+        {"標準方位", "h k l の面を中心に、回転のない標準投影図に戻します"},
+        {"Command2", "ピックした点を円の真上へ回します"},
+        {"左回転", "画面の縦軸の周りに結晶を左へ回します（刻みは 方位 の「矢印の刻み」）"},
+        {"右回転", "画面の縦軸の周りに結晶を右へ回します（刻みは 方位 の「矢印の刻み」）"},
+        {"上回転", "画面の横軸の周りに結晶を上へ回します（刻みは 方位 の「矢印の刻み」）"},
+        {"下回転", "画面の横軸の周りに結晶を下へ回します（刻みは 方位 の「矢印の刻み」）"},
+        {"方位", "方位をオイラー角と行列で表示・指定し、方向の周りに回します"},
+        {"開く", "結晶ファイル（CIF）を開きます（Ctrl+O）"},
+    };
+    for (const auto& [name, tip] : tips)
+        controls_.at(name)->setToolTip(qs(tip));
     user_panel_ = new UserPanel(*state_, this);
 
     Image1_ = control<QLabel>("Image1");
@@ -291,12 +311,13 @@ void Form1Stereo::build_controls() {
     orientation_panel_ = new OrientationPanel(this, by_name, *state_, notice_);
     holder_panel_ = new HolderPanel(this, by_name, *state_, notice_);
     net_settings_ = new NetSettingsPanel(this, by_name, *state_, notice_);
+    display_menu_ = new DisplayMenu(this, by_name, *state_);
     printer_settings_ = new PrinterSettingsPanel(this, by_name, *state_);
     picture_drag_ = new PictureDrag(PictureStereo_, *state_);
     // Tab from Map径 reaches 終了: Return or Enter there must not end the program.
     Command1_->installEventFilter(this);
-    for (QWidget* c : 格子定数設定_->findChildren<QWidget*>())
-        c->installEventFilter(this); // Esc closes the panel
+    lattice_keys_ = new PanelKeys(格子定数_, 格子定数設定_, [this] { close_lattice_panel(); });
+    user_keys_ = new PanelKeys(極_, user_panel_, [this] { user_panel_->hide(); });
 }
 
 void Form1Stereo::on_load() {
@@ -352,6 +373,8 @@ void Form1Stereo::connect_handlers() {
         connect(spin_bar(box), &RangeScrollBar::changed, this,
                 [this, box](int p) { on_index_spin(box, p); });
     connect(計算_, &QPushButton::clicked, this, &Form1Stereo::on_calculate);
+    connect(control<QPushButton>("標準方位"), &QPushButton::clicked, this,
+            &Form1Stereo::on_standard_projection);
 
     connect(左回転_, &QPushButton::clicked, this, [this] { on_arrow(Arrow::Left); });
     connect(右回転_, &QPushButton::clicked, this, [this] { on_arrow(Arrow::Right); });
@@ -394,6 +417,7 @@ void Form1Stereo::connect_handlers() {
     };
     connect(orientation_panel_, &OrientationPanel::view_changed, this, view_changed);
     connect(holder_panel_, &HolderPanel::view_changed, this, view_changed);
+    connect(display_menu_, &DisplayMenu::changed, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::moved, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::ended, this, view_changed);
     connect(picture_drag_, &PictureDrag::cancelled, this, view_changed);
@@ -413,11 +437,6 @@ void Form1Stereo::connect_handlers() {
 bool Form1Stereo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape &&
-            格子定数設定_->isAncestorOf(qobject_cast<QWidget*>(watched))) {
-            close_lattice_panel();
-            return true;
-        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter takes the value over; it puts no line break into the box.
             if (watched == h_)
@@ -463,14 +482,21 @@ QPlainTextEdit* Form1Stereo::index_box(IndexBox box) const {
 }
 
 namespace {
+// A box shows the start of its text, where a number begins.
 void show_text(QPlainTextEdit* box, const std::string& text) {
     box->setPlainText(QString::fromStdString(text));
-    box->moveCursor(QTextCursor::End);
+    box->moveCursor(QTextCursor::Start);
 }
 } // namespace
 
 void Form1Stereo::show_index(IndexBox box) {
-    show_text(index_box(box), box_text(index_field(*state_, box)));
+    const double value = index_field(*state_, box);
+    const std::string shown = index_box_text(value);
+    show_text(index_box(box), shown);
+    // The value itself, where the box shows it rounded.
+    const std::string full = box_text(value);
+    index_box(box)->setToolTip(full == shown ? QString() : qs(full));
+    shown_centre_[static_cast<std::size_t>(box)] = value;
 }
 
 void Form1Stereo::show_indices() {
@@ -482,10 +508,14 @@ void Form1Stereo::show_indices() {
 void Form1Stereo::on_index_enter(IndexBox box) {
     QPlainTextEdit* edit = index_box(box);
     const QString was = typed(edit);
-    const InputOutcome outcome = enter_index(*state_, box, text_of(edit));
+    const std::string text = text_of(edit);
+    const InputOutcome outcome = enter_index(*state_, box, text);
     show_index(box);
-    if (outcome == InputOutcome::Accepted) {
+    const std::string note = reading_note(index_name(box), text, index_field(*state_, box));
+    if (outcome == InputOutcome::Accepted && note.empty()) {
         notice_->withdraw();
+    } else if (outcome == InputOutcome::Accepted) {
+        notice_->show_near(edit, qs(note));
     } else {
         const QString name = qs(index_name(box));
         notice_->show_near(edit,
@@ -497,11 +527,15 @@ void Form1Stereo::on_index_enter(IndexBox box) {
 
 void Form1Stereo::on_map_diameter_enter() {
     const QString was = typed(Map径_);
-    const InputOutcome outcome = enter_map_diameter(*state_, text_of(Map径_));
+    const std::string text = text_of(Map径_);
+    const InputOutcome outcome = enter_map_diameter(*state_, text);
     show_text(Map径_, box_text(state_->map_diameter));
     const QString kept = qs(box_text(state_->map_diameter));
-    if (outcome == InputOutcome::Accepted)
+    const std::string note = reading_note("Map径", text, state_->map_diameter);
+    if (outcome == InputOutcome::Accepted && note.empty())
         notice_->withdraw();
+    else if (outcome == InputOutcome::Accepted)
+        notice_->show_near(Map径_, qs(note));
     else if (outcome == InputOutcome::NotANumber)
         notice_->show_near(Map径_, qs("Map径 に入力された「%1」は数として扱えません。"
                                       "Map径 は %2 cm のままです。")
@@ -522,11 +556,19 @@ void Form1Stereo::on_index_spin(IndexBox box, int position) {
 }
 
 void Form1Stereo::on_calculate() {
-    if (calculate(*state_))
+    answer_projection(calculate(*state_), 計算_);
+}
+
+void Form1Stereo::on_standard_projection() {
+    answer_projection(standard_projection(*state_), control<QPushButton>("標準方位"));
+}
+
+void Form1Stereo::answer_projection(bool drawn, QWidget* button) {
+    if (drawn)
         notice_->withdraw();
     else
-        notice_->show_near(計算_, qs("h, k, l がすべて 0 では投影方位が決まらないので、"
-                                     "計算しませんでした。図はそのままです。"));
+        notice_->show_near(button, qs("h, k, l がすべて 0 では投影方位が決まらないので、"
+                                      "計算しませんでした。図はそのままです。"));
     show_indices();
     refresh_drawings();
 }
@@ -586,6 +628,7 @@ void Form1Stereo::on_open_user_panel() {
     user_panel_->show_state();
     user_panel_->show();
     user_panel_->raise();
+    user_keys_->opened();
 }
 
 // --- Wulff net --------------------------------------------------------------------------------
@@ -639,9 +682,14 @@ void Form1Stereo::show_metric_symmetry() {
         v[i] = n.value_or(0);
     }
     const crystal::Cell cell{v[0], v[1], v[2], v[3], v[4], v[5]};
-    空間群既定_->setText(read && !lattice_problem(cell)
-                             ? qs("空欄のとき: " + metric_symmetry_text(cell))
-                             : QString());
+    const std::string symmetry = read && !lattice_problem(cell) ? metric_symmetry_text(cell) : "";
+    // "空欄なら" says it comes from the cell: the hint leaves "、格子定数から" out.
+    空間群既定_->setText(
+        symmetry.empty() ? QString() : qs("空欄なら " + symmetry).remove(qs("、格子定数から")));
+    // A hint too long for its line shows whole in its tooltip and is cut with an ellipsis.
+    空間群既定_->setToolTip(qs(symmetry));
+    空間群既定_->setText(空間群既定_->fontMetrics().elidedText(空間群既定_->text(), Qt::ElideRight,
+                                                               空間群既定_->width()));
 }
 
 void Form1Stereo::on_open_lattice_panel() {
@@ -653,6 +701,7 @@ void Form1Stereo::on_open_lattice_panel() {
     show_crystal_choice();
     格子定数設定_->show();
     格子定数設定_->raise();
+    lattice_keys_->opened();
 }
 
 void Form1Stereo::on_projection_kind_chosen(int index) {
@@ -688,6 +737,8 @@ void Form1Stereo::on_named_cell_chosen(int index) {
     default:
         break;
     }
+    // The list names what it fills in, not the cell in force: it shows 格子の例 again.
+    格子選択_->setCurrentIndex(-1);
 }
 
 void Form1Stereo::on_lattice_ok() {
@@ -781,6 +832,12 @@ void Form1Stereo::on_exit() {
 }
 
 void Form1Stereo::refresh_drawings() {
+    // Boxes left at h = k = l = 0 show the indices again once a redraw went back to the
+    // projection in force.
+    const ProjectionState& st = *state_;
+    if (shown_centre_ == std::array<double, 3>{} &&
+        (st.centre_h != 0 || st.centre_k != 0 || st.centre_l != 0))
+        show_indices();
     PictureStereo_->refresh();
     readout_->picture_changed();
     orientation_panel_->view_may_have_changed();

@@ -49,6 +49,8 @@ class OrientationPanel;
 class HolderPanel;
 class PictureBox;
 class PictureDrag;
+class DisplayMenu;
+class PanelKeys;
 class NetSettingsPanel;
 class PointerReadout;
 class PrinterSettingsPanel;
@@ -118,6 +120,10 @@ class Form1Stereo : public QWidget {
     void on_map_diameter_enter();
     void on_index_spin(IndexBox box, int position);
     void on_calculate();
+    void on_standard_projection();
+    /// The notice after 計算 or 標準方位 (`drawn`: the projection was drawn), the boxes and
+    /// the picture.
+    void answer_projection(bool drawn, QWidget* button);
     // Rotation.
     void on_arrow(Arrow arrow);
     void on_picture_pick(double x, double y);
@@ -199,10 +205,15 @@ class Form1Stereo : public QWidget {
     QPushButton* ウルフネット印刷_ = nullptr;
     /// The net's panel (ウルフネット設定) and the printer panel (印刷設定).
     NetSettingsPanel* net_settings_ = nullptr;
+    DisplayMenu* display_menu_ = nullptr; ///< 表示
+    PanelKeys* lattice_keys_ = nullptr;   ///< the keys of 格子定数's panel
+    PanelKeys* user_keys_ = nullptr;      ///< the keys of 極's panel
     PrinterSettingsPanel* printer_settings_ = nullptr;
     /// Where each of VScroll1 … VScroll3 (in the order of IndexBox) was last seen: a Change steps
     /// once from there (spin_step).
     std::array<std::int16_t, 3> index_bar_last_{};
+    /// The indices the boxes h, k, l were last written with.
+    std::array<double, 3> shown_centre_{1, 0, 0};
 
     // Lattice constants: the button, its panel (a frame over the picture), the six boxes in the
     // order of LatticeBox, the named cells and the OK.

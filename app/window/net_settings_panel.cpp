@@ -1,5 +1,7 @@
 #include "app/window/net_settings_panel.h"
 
+#include "app/window/panel_keys.h"
+
 #include "app/widgets/notice.h"
 #include "app/widgets/scroll_bar.h"
 #include "panels/spin_step.h"
@@ -50,6 +52,7 @@ NetSettingsPanel::NetSettingsPanel(QWidget* window, const PanelControls& control
         connect(bars_[i], &RangeScrollBar::changed, this,
                 [this, setting = setting](int p) { on_spin(setting, p); });
     }
+    keys_ = new PanelKeys(button_, frame_, [this] { frame_->hide(); });
     connect(button_, &QPushButton::clicked, this, &NetSettingsPanel::on_open);
     connect(ok_, &QPushButton::clicked, this, &NetSettingsPanel::on_ok);
 }
@@ -67,7 +70,13 @@ void NetSettingsPanel::follow_net_switch() {
 }
 
 void NetSettingsPanel::on_open() {
+    if (frame_->isVisible()) {
+        frame_->hide();
+        return;
+    }
     frame_->show();
+    frame_->raise();
+    keys_->opened();
 }
 
 void NetSettingsPanel::on_spin(NetSetting setting, int position) {

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace tamsel {
 
+class PanelKeys;
+
 class Notice;
 class RangeScrollBar;
 
@@ -45,6 +47,7 @@ class NetSettingsPanel : public QObject {
 
     ProjectionState& st_;
     Notice* notice_ = nullptr;
+    PanelKeys* keys_ = nullptr;
     QPushButton* button_ = nullptr; ///< ウルフネット設定
     QGroupBox* frame_ = nullptr;    ///< ウルフネット制御
     QPushButton* ok_ = nullptr;     ///< ウルフOK

@@ -1,5 +1,7 @@
 #include "app/window/orientation_panel.h"
 
+#include "app/window/panel_keys.h"
+
 #include "app/widgets/notice.h"
 #include "app/window/panel_controls.h"
 #include "panels/number_text.h"
@@ -57,6 +59,7 @@ OrientationPanel::OrientationPanel(QWidget* window, const Controls& controls, Pr
     turn_ = qobject_cast<QPushButton*>(controls("方位回す"));
     write_box(step_, qs(box_text(st_.arrow_degrees)));
 
+    keys_ = new PanelKeys(button_, frame_, [this] { close_panel(); });
     connect(button_, &QPushButton::clicked, this, &OrientationPanel::on_open);
     connect(ok_, &QPushButton::clicked, this, &OrientationPanel::on_ok);
     connect(close_, &QPushButton::clicked, this, &OrientationPanel::close_panel);
@@ -134,6 +137,7 @@ void OrientationPanel::on_open() {
     show_view();
     frame_->show();
     frame_->raise();
+    keys_->opened();
 }
 
 void OrientationPanel::close_panel() {

@@ -20,6 +20,7 @@ class QWidget;
 namespace tamsel {
 
 class Notice;
+class PanelKeys;
 
 class OrientationPanel : public QObject {
     Q_OBJECT
@@ -62,6 +63,7 @@ class OrientationPanel : public QObject {
 
     ProjectionState& st_;
     Notice* notice_ = nullptr;
+    PanelKeys* keys_ = nullptr;
     QPushButton* button_ = nullptr;
     QGroupBox* frame_ = nullptr;
     std::array<QLineEdit*, 3> angles_{};

@@ -1,6 +1,7 @@
 #include "app/window/printer_settings_panel.h"
 
 #include "app/widgets/scroll_bar.h"
+#include "app/window/panel_keys.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ PrinterSettingsPanel::PrinterSettingsPanel(QWidget* window, const PanelControls&
         connect(bars_[i], &RangeScrollBar::changed, this,
                 [this, setting = setting](int p) { on_bar(setting, p); });
     }
+    keys_ = new PanelKeys(button_, frame_, [this] { frame_->hide(); });
     connect(button_, &QPushButton::clicked, this, &PrinterSettingsPanel::on_open);
     connect(ok_, &QPushButton::clicked, this, &PrinterSettingsPanel::on_ok);
 }
@@ -56,7 +58,13 @@ void PrinterSettingsPanel::show_settings() {
 }
 
 void PrinterSettingsPanel::on_open() {
+    if (frame_->isVisible()) {
+        frame_->hide();
+        return;
+    }
     frame_->show();
+    frame_->raise();
+    keys_->opened();
 }
 
 void PrinterSettingsPanel::on_ok() {

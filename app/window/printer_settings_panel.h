@@ -17,6 +17,7 @@ class QWidget;
 
 namespace tamsel {
 
+class PanelKeys;
 class RangeScrollBar;
 
 class PrinterSettingsPanel : public QObject {
@@ -34,6 +35,7 @@ class PrinterSettingsPanel : public QObject {
     void on_bar(PrinterSetting setting, int position);
 
     ProjectionState& st_;
+    PanelKeys* keys_ = nullptr;
     QPushButton* button_ = nullptr; ///< 印刷設定
     QGroupBox* frame_ = nullptr;    ///< プリンター設定
     QPushButton* ok_ = nullptr;     ///< プリンターOK

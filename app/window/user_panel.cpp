@@ -5,6 +5,7 @@
 #include "render/output_mapping.h"
 #include "render/pens.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -96,6 +97,8 @@ UserPanel::UserPanel(ProjectionState& st, QWidget* parent)
                          qs(std::string(tamsel::palette[static_cast<std::size_t>(c)].name)));
     colour_->setCurrentIndex(kUserDefaultColour);
     colour_->setGeometry(twips(360, 1095, 1380, 330));
+    // The list opens as wide as its longest name (明るいマゼンタ), wider than the box.
+    colour_->view()->setMinimumWidth(colour_->view()->sizeHintForColumn(0) + 8);
     add_ = new QPushButton(QString::fromUtf8("追加"), this);
     add_->setObjectName(QStringLiteral("極追加"));
     add_->setGeometry(twips(1800, 1080, 600, 375));
@@ -134,6 +137,15 @@ UserPanel::UserPanel(ProjectionState& st, QWidget* parent)
 void UserPanel::kind_changed() {
     const KindChoice& k = kKinds[std::max(0, kind_->currentIndex())];
     const bool hexagonal = is_hexagonal(st_);
+    // The kinds name the indices the boxes take: four on a hexagonal cell.
+    for (int i = 0; i < kind_->count(); ++i) {
+        QString caption = QString::fromUtf8(kKinds[static_cast<std::size_t>(i)].caption);
+        if (hexagonal)
+            caption.replace(QStringLiteral("(h k l)"), QStringLiteral("(h k i l)"))
+                .replace(QStringLiteral("[u v w]"), QStringLiteral("[u v t w]"));
+        if (kind_->itemText(i) != caption)
+            kind_->setItemText(i, caption);
+    }
     const char* plane[] = {"h", "k", "i", "l"};
     const char* direction[] = {"u", "v", "t", "w"};
     for (std::size_t i = 0; i < indices_.size(); ++i) {

@@ -106,6 +106,11 @@ constexpr ControlRow kRows[] = {
     // The user's own poles, directions, traces and cones: right of the picture, under
     // 投影法, above 右回転. Its panel (app/window/user_panel.h) is built apart from this table.
     {"極", K::Button, W, "極", 9765, 1560, 375, 375, 107, S::AfterSplash},
+    // How the picture writes what it shows (負の指数に上線): left of the picture, above 左回転.
+    {"表示", K::Button, W, "表\n示", 90, 1500, 375, 600, 130, S::AfterSplash},
+    // Back to the standard projection of the indices in the boxes, without the turn that ▲ and
+    // the arrows leave (計算 keeps it): left of the picture, under where the net's panel opens.
+    {"標準方位", K::Button, W, "標\n準\n方\n位", 90, 3480, 375, 1335, 131, S::AfterSplash},
     {kLattice, K::Frame, W, "格子定数", 5400, 3480, 3480, 3840, 67, S::Hidden},
     {"格子aLabel", K::Label, kLattice, "a", 120, 300, 255, 270, -1, S::WithFrame},
     {"格子a", K::Box, kLattice, "", 420, 300, 1095, 270, 68, S::WithFrame},

@@ -400,7 +400,7 @@ class Form1StereoTest : public QObject {
     void splashThenReveal() {
         auto* timer = w_->findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer);
-        QCOMPARE(w_->windowTitle(), QStringLiteral("Tamsel Standard Sterographic Projection"));
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Tamsel Standard Stereographic Projection"));
 
         // The splash: a small window that cannot be resized, the picture cut off by it.
         QCOMPARE(w_->frameGeometry().size(), QSize(553, 289));

@@ -135,9 +135,9 @@ class OrientationWindowTest : public QObject {
         type_line("方位φ2", QStringLiteral("45"));
         click("方位OK");
         QCOMPARE(angles(), QStringLiteral("30 54.7356 45"));
-        QCOMPARE(indices(), QString::fromStdString(box_text(w_->state().centre_h) + ' ' +
-                                                   box_text(w_->state().centre_k) + ' ' +
-                                                   box_text(w_->state().centre_l)));
+        QCOMPARE(indices(), QString::fromStdString(index_box_text(w_->state().centre_h) + ' ' +
+                                                   index_box_text(w_->state().centre_k) + ' ' +
+                                                   index_box_text(w_->state().centre_l)));
 #ifdef TAMSEL_RENDER_PATH
         QTemporaryDir dir;
         const QString json = dir.filePath(QStringLiteral("o.json"));
@@ -224,9 +224,9 @@ class OrientationWindowTest : public QObject {
         QVERIFY2(std::abs(std::acos(s[2]) / kDegree - dragged) < 1e-9,
                  qPrintable(QString::number(std::acos(s[2]) / kDegree, 'g', 12)));
         QVERIFY(s[0] > 0 && std::abs(s[1]) < 1e-12); // to the right
-        QCOMPARE(indices(), QString::fromStdString(box_text(w_->state().centre_h) + ' ' +
-                                                   box_text(w_->state().centre_k) + ' ' +
-                                                   box_text(w_->state().centre_l)));
+        QCOMPARE(indices(), QString::fromStdString(index_box_text(w_->state().centre_h) + ' ' +
+                                                   index_box_text(w_->state().centre_k) + ' ' +
+                                                   index_box_text(w_->state().centre_l)));
         QVERIFY(indices() != QStringLiteral("1 0 0"));
         // The pole (1 0 0) is drawn where the pointer was released.
         const auto& st = w_->state();

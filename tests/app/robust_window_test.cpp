@@ -5,7 +5,9 @@
 // pointer moved over the picture and off it; Ctrl+S, from the window or from a box being typed
 // in, saving the figure in every file type to a new file, over an earlier one, or to a place
 // that refuses it: a folder, a missing folder, a read-only place, a path through a file;
-// 投影法 opened and an item taken by a click or the keys, or the list closed again),
+// 投影法 opened and an item taken by a click or the keys, or the list closed again; every panel
+// opened by its button and used: its boxes typed into, its buttons and lists, Tab and Esc; the
+// crystal dragged with the right button; the picture's menu and 表示's taken or put away),
 // each delivered through the window as the windowing system delivers it, so that it lands on
 // whatever control lies on top at that point. After every event the window must keep its
 // promises: no non-finite number in the state or in any drawing call, a unit in-plane turn,
@@ -49,6 +51,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -419,12 +422,12 @@ class RobustWindowTest : public QObject {
 
     QString click_button(Random& r) {
         static const char* const buttons[] = {
-            "計算",           "Command2", "左回転",       "右回転",
-            "上回転",         "下回転",   "左回転",       "右回転",
-            "上回転",         "下回転",   "ウルフネット", "ウルフネット設定",
-            "ウルフOK",       "印刷設定", "プリンターOK", "方位指定Option",
-            "自由回転Option", "方位指定", "自由回転",     "格子定数",
-            "格子OK",         "格子OK"};
+            "計算",           "Command2",         "左回転",     "右回転",   "上回転",
+            "下回転",         "左回転",           "右回転",     "上回転",   "下回転",
+            "ウルフネット",   "ウルフネット設定", "ウルフOK",   "印刷設定", "プリンターOK",
+            "方位指定Option", "自由回転Option",   "方位指定",   "自由回転", "格子定数",
+            "格子OK",         "格子OK",           "格子閉じる", "開く",     "極",
+            "方位",           "標準方位",         "表示"};
         QWidget* b = find(buttons[r.below(int(std::size(buttons)))]);
         if (!b->isVisible())
             return QStringLiteral("(skipped: %1 is hidden)").arg(b->objectName());
@@ -604,6 +607,8 @@ class RobustWindowTest : public QObject {
                 what += QStringLiteral(", then ");
             }
         }
+        // What was typed may have pressed a button whose dialog has closed since.
+        reactivate();
         // An earlier notice has gone by now, so that the one this key brings can be told.
         find("notice")->hide();
         QWidget* target = focus() ? focus() : w_.get();
@@ -681,8 +686,145 @@ class RobustWindowTest : public QObject {
             t->stop();
     }
 
+    /// A panel opened by its button (or closed by a second press), then a few things done in it
+    /// as a user does them: a box typed into, with or without Enter, one of its buttons or
+    /// lists, Tab, Esc; 表示's menu opened and its setting toggled.
+    QString use_panel(Random& r) {
+        struct PanelUse {
+            const char* button;
+            const char* frame;
+            std::vector<const char*> boxes, buttons, lists;
+        };
+        static const PanelUse panels[] = {
+            {"格子定数",
+             "格子定数設定",
+             {"格子a", "格子b", "格子c", "格子α", "格子β", "格子γ", "空間群"},
+             {"格子OK", "格子閉じる", "消滅則"},
+             {"格子選択", "最大指数"}},
+            {"ウルフネット設定",
+             "ウルフネット制御",
+             {"太線間隔", "細線間隔", "太線色", "細線色", "太線太さ", "細線太さ"},
+             {"ウルフOK"},
+             {}},
+            {"印刷設定", "プリンター設定", {"Limit_rText1", "pr_cnt_xText1"}, {"プリンターOK"}, {}},
+            {"極",
+             "極設定",
+             {"極指数1", "極指数2", "極指数3", "極指数4", "極角度"},
+             {"極追加", "極閉じる", "極削除", "極色変更", "極全削除", "極族"},
+             {"極種類", "極色"}},
+            {"方位",
+             "方位設定",
+             {"方位φ1", "方位Φ", "方位φ2", "方位g11", "方位g22", "方位g33", "方位刻み",
+              "方位回転角", "方位u", "方位v", "方位w"},
+             {"方位OK", "方位閉じる", "方位回す", "方位軸uvw", "方位軸ピック", "方位軸中心"},
+             {}},
+        };
+        if (r.chance(0.1)) {
+            // 表示: its menu opens on the click and is put away by the dialogs' answer, which
+            // sometimes takes its setting first.
+            QWidget* b = find("表示");
+            return b->isVisible() ? click_on(b, b->rect().center()) : QStringLiteral("(skipped)");
+        }
+        const PanelUse& p = panels[r.below(int(std::size(panels)))];
+        QWidget* button = find(p.button);
+        QString what;
+        if (!find(p.frame)->isVisible() || r.chance(0.15)) {
+            if (!button->isVisible())
+                return QStringLiteral("(skipped: %1 is hidden)").arg(button->objectName());
+            what = click_on(button, inside(r, button->rect().adjusted(1, 1, -1, -1)));
+        }
+        const int steps = r.between(1, 4);
+        for (int i = 0; i < steps && find(p.frame)->isVisible(); ++i) {
+            if (!what.isEmpty())
+                what += QStringLiteral("; ");
+            switch (r.weighted({5, 4, p.lists.empty() ? 0 : 2, 1, 1})) {
+            case 0: {
+                QWidget* box = find(p.boxes[std::size_t(r.below(int(p.boxes.size())))]);
+                if (!box->isVisible()) {
+                    what += QStringLiteral("(%1 hidden)").arg(box->objectName());
+                    break;
+                }
+                what += click_on(box, inside(r, box->rect().adjusted(1, 1, -1, -1)));
+                QWidget* target = focus();
+                if (!target)
+                    break;
+                QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+                const QString text = r.chance(0.7) ? typed_number(r) : typed_text(r);
+                deliver_text(target, text);
+                what += QStringLiteral(", typed %1").arg(elided(text));
+                if (r.chance(0.6)) {
+                    QTest::keyClick(target, Qt::Key_Return);
+                    what += QStringLiteral(" + Enter");
+                }
+                break;
+            }
+            case 1: {
+                QWidget* b = find(p.buttons[std::size_t(r.below(int(p.buttons.size())))]);
+                what += b->isVisible() ? click_on(b, inside(r, b->rect().adjusted(1, 1, -1, -1)))
+                                       : QStringLiteral("(%1 hidden)").arg(b->objectName());
+                break;
+            }
+            case 2: {
+                QWidget* list = find(p.lists[std::size_t(r.below(int(p.lists.size())))]);
+                if (!list->isVisible())
+                    break;
+                list->setFocus();
+                const Qt::Key key = r.chance(0.5) ? Qt::Key_Down : Qt::Key_Up;
+                QTest::keyClick(list, key);
+                what += QStringLiteral("%1 in %2")
+                            .arg(QLatin1String(key == Qt::Key_Down ? "Down" : "Up"),
+                                 list->objectName());
+                break;
+            }
+            case 3: {
+                QWidget* target = focus() ? focus() : w_.get();
+                QTest::keyClick(target, r.chance(0.7) ? Qt::Key_Tab : Qt::Key_Backtab);
+                what += QStringLiteral("Tab from %1 to %2")
+                            .arg(target->objectName(), focus() ? focus()->objectName() : "");
+                break;
+            }
+            default: {
+                QWidget* target = focus() ? focus() : w_.get();
+                QTest::keyClick(target, Qt::Key_Escape);
+                what += QStringLiteral("Esc to %1").arg(target->objectName());
+                break;
+            }
+            }
+        }
+        return what;
+    }
+
+    /// The crystal dragged with the right button: press on the picture, a few moves, sometimes
+    /// Esc, release; or a right click alone, which opens the picture's menu.
+    QString right_drag(Random& r) {
+        QWidget* picture = find("PictureStereo");
+        if (!picture->isVisible())
+            return QStringLiteral("(skipped: the picture is hidden)");
+        const QPoint from = picture->mapTo(
+            w_.get(), QPoint(300, 270) + QPoint(r.between(-250, 250), r.between(-250, 250)));
+        if (r.chance(0.3))
+            return click_on(picture, picture->mapFrom(w_.get(), from), Qt::RightButton);
+        QTest::mousePress(window(), Qt::RightButton, Qt::NoModifier, from);
+        QPoint to = from;
+        const int moves = r.between(1, 5);
+        for (int i = 0; i < moves; ++i) {
+            to += QPoint(r.between(-60, 60), r.between(-60, 60));
+            QTest::mouseMove(window(), to);
+        }
+        const bool esc = r.chance(0.15);
+        if (esc)
+            QTest::keyClick(focus() ? focus() : w_.get(), Qt::Key_Escape);
+        QTest::mouseRelease(window(), Qt::RightButton, Qt::NoModifier, to);
+        return QStringLiteral("right-button drag from (%1,%2) by (%3,%4)%5")
+            .arg(from.x())
+            .arg(from.y())
+            .arg(to.x() - from.x())
+            .arg(to.y() - from.y())
+            .arg(QLatin1String(esc ? ", Esc before the release" : ""));
+    }
+
     QString next_event(Random& r) {
-        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2, 2})) {
+        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2, 5, 24, 6})) {
         case 0:
             return type_into_box(r);
         case 1:
@@ -705,8 +847,12 @@ class RobustWindowTest : public QObject {
             return move_over_picture(r);
         case 10:
             return save_figure_key(r);
-        default:
+        case 11:
             return choose_projection(r);
+        case 12:
+            return use_panel(r);
+        default:
+            return right_drag(r);
         }
     }
 
@@ -716,6 +862,20 @@ class RobustWindowTest : public QObject {
     /// context menu. Runs on a timer, so also inside the dialogs' own event loops.
     void answer_dialogs() {
         if (QWidget* popup = QApplication::activePopupWidget()) {
+            // A menu (the picture's, 表示's): one of its entries taken, or put away.
+            if (auto* menu = qobject_cast<QMenu*>(popup); menu && random_->chance(0.5)) {
+                QList<QAction*> entries;
+                for (QAction* a : menu->actions())
+                    if (a->isEnabled() && !a->isSeparator() && a->isVisible())
+                        entries << a;
+                if (!entries.isEmpty()) {
+                    QAction* chosen = entries.at(random_->below(int(entries.size())));
+                    handlers_ << QStringLiteral("menu:") + chosen->text();
+                    menu->close();
+                    chosen->trigger();
+                    return;
+                }
+            }
             popup->close();
             return;
         }
@@ -1051,10 +1211,12 @@ class RobustWindowTest : public QObject {
         return static_cast<QLineEdit*>(box)->text();
     }
 
-    void expect_box(const char* name, double value) {
+    /// An index box shows its index rounded (index_box_text), any other box the value itself.
+    void expect_box(const char* name, double value, bool index = false) {
         const QString text = box_text_of(name);
         const std::optional<double> read = read_box_number(text.toStdString());
-        if (text != QString::fromStdString(box_text(value)) || !read || *read != value)
+        const std::string shown = index ? index_box_text(value) : box_text(value);
+        if (text != QString::fromStdString(shown) || !read || (!index && *read != value))
             problems_ << QStringLiteral("%1 shows %2, the state holds %3")
                              .arg(QString::fromUtf8(name), elided(text))
                              .arg(value, 0, 'g', 17);
@@ -1066,19 +1228,19 @@ class RobustWindowTest : public QObject {
         for (const QString& h : handlers_) {
             const QByteArray name = h.toUtf8();
             if (h == QStringLiteral("Enter:h") || h == QStringLiteral("VScroll1"))
-                expect_box("h", st.centre_h);
+                expect_box("h", st.centre_h, true);
             else if (h == QStringLiteral("Enter:k") || h == QStringLiteral("VScroll2"))
-                expect_box("k", st.centre_k);
+                expect_box("k", st.centre_k, true);
             else if (h == QStringLiteral("Enter:l") || h == QStringLiteral("VScroll3"))
-                expect_box("l", st.centre_l);
+                expect_box("l", st.centre_l, true);
             else if (h == QStringLiteral("Enter:Map径"))
                 expect_box("Map径", st.map_diameter);
             else if (h == QStringLiteral("計算") ||
                      (projection_stood &&
                       QStringList{"左回転", "右回転", "上回転", "下回転"}.contains(h))) {
-                expect_box("h", st.centre_h);
-                expect_box("k", st.centre_k);
-                expect_box("l", st.centre_l);
+                expect_box("h", st.centre_h, true);
+                expect_box("k", st.centre_k, true);
+                expect_box("l", st.centre_l, true);
             } else if (h == QStringLiteral("格子OK") && find("格子定数設定")->isHidden()) {
                 // Taken over: the panel closed and its boxes show the lattice in force.
                 expect_box("格子a", st.cell.a);
@@ -1162,6 +1324,17 @@ class RobustWindowTest : public QObject {
             QTest::qWait(200);
         }
         qWarning("the print queue %s still holds jobs", qPrintable(print_queue_));
+    }
+
+    /// As a window manager does when a dialog has closed: the window is active again, and the
+    /// stream waits until it is, so that the keys it sends next reach the window's shortcuts
+    /// in every run alike (the platform activates a window in an event of its own).
+    void reactivate() {
+        if (QApplication::activeWindow() == w_.get())
+            return;
+        w_->activateWindow();
+        if (!QTest::qWaitForWindowActive(w_.get(), 1000))
+            problems_ << QStringLiteral("the window did not become active again");
     }
 
     /// Opens the window; unless `splash`, its splash ends at once.
@@ -1251,6 +1424,43 @@ class RobustWindowTest : public QObject {
         QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(u'\n')));
         QCOMPARE(w_->state().pick_waits_for_top, false);
         QVERIFY(!w_->picture().ops().empty());
+        w_.reset();
+    }
+
+    // "1 2 3" typed with the focus on 印刷: each space presses it, and without a printer each
+    // press asks whether to save the page as a PDF. Ctrl+S then must ask where to save the
+    // figure, as it does whenever the window is active: after a dialog has closed the window
+    // manager makes the window active again, and a stream that sends keys on at once has to
+    // wait for that as a user's hands do.
+    void ctrlSAfterSpacesPressedPrint() {
+        open_window();
+        click("計算");
+        qputenv("PRINTER", kNoPrinter);
+        int asked = 0;
+        set_pdf_file_chooser([](QWidget*) { return QString(); });
+        set_figure_file_chooser([&asked](QWidget*) {
+            ++asked;
+            return FigureChoice{};
+        });
+        QTimer answers;
+        int questions = 0;
+        connect(&answers, &QTimer::timeout, this, [&questions] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++questions;
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        answers.start(2);
+        QWidget* print = find("印刷");
+        print->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(print, QStringLiteral("1 2 3"));
+        QCOMPARE(questions, 2);
+        reactivate();
+        QTest::keyClick(focus() ? focus() : w_.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked, 1);
+        answers.stop();
+        set_pdf_file_chooser({});
+        set_figure_file_chooser({});
         w_.reset();
     }
 
@@ -1409,11 +1619,7 @@ class RobustWindowTest : public QObject {
             const unsigned long picture_before = w_->picture().revision();
             const std::uint64_t tables_before = fingerprint(st);
 
-            // As a window manager does when a dialog has closed: the window is active again.
-            if (QApplication::activeWindow() != w_.get()) {
-                w_->activateWindow();
-                QCoreApplication::processEvents();
-            }
+            reactivate();
             const QString what = next_event(r);
             stop_clock_timers();
             replay_line = QStringLiteral("random stream: seed %1, event %2 (replay with "

@@ -92,7 +92,8 @@ class WindowDetailsTest : public QObject {
 
     // --- Reading and writing numbers -----------------------------------------------------------
 
-    void aWordReadsZeroWithoutAMessage_data() {
+    // A word reads as 0, as it always did, and the status line says what was read.
+    void aWordReadsZeroAndTheStatusLineSaysSo_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::newRow("information in h") << "h"
@@ -106,7 +107,7 @@ class WindowDetailsTest : public QObject {
         QTest::newRow("NaN in k") << "k"
                                   << "NaN";
     }
-    void aWordReadsZeroWithoutAMessage() {
+    void aWordReadsZeroAndTheStatusLineSaysSo() {
         QFETCH(QString, box);
         QFETCH(QString, typed);
         const QByteArray name = box.toUtf8();
@@ -115,6 +116,11 @@ class WindowDetailsTest : public QObject {
         QCOMPARE(text(name.constData()), QStringLiteral("0"));
         const ProjectionState& st = w_->state();
         QCOMPARE(box == "h" ? st.centre_h : box == "k" ? st.centre_k : st.centre_l, 0.0);
+        QVERIFY(notice()->isVisible());
+        QCOMPARE(notice()->text(), box + QString::fromUtf8(" に入力された「") + typed +
+                                       QString::fromUtf8("」は数ではないので 0 と読みました。"));
+        // A number alone says nothing.
+        type(name.constData(), QStringLiteral("2"));
         QVERIFY(!notice()->isVisible());
     }
 
@@ -370,6 +376,18 @@ class WindowDetailsTest : public QObject {
             QWidget* at = QApplication::focusWidget();
             QTest::keyClick(at ? at : w_.get(), Qt::Key_Tab);
             QWidget* now = QApplication::focusWidget();
+            if (now && seen.count(now)) {
+                // Tab goes round an open panel and never leaves it: the walk goes on from the
+                // next control of the window's tab order that it has not reached.
+                QWidget* next = now->nextInFocusChain();
+                for (int n = 0; n < 1000 && next != now; ++n, next = next->nextInFocusChain())
+                    if (unfocused.count(next) && !seen.count(next))
+                        break;
+                if (next == now || !unfocused.count(next))
+                    break;
+                next->setFocus(Qt::TabFocusReason);
+                now = next;
+            }
             if (!now || !unfocused.count(now) || seen.count(now))
                 continue;
             seen.insert(now);

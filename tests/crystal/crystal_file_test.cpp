@@ -66,14 +66,14 @@ TEST(CrystalFile, EachFaultGetsItsAnswer) {
          "で始まるデータブロックがありません）。"},
         {"malformed_quote.cif", CrystalFault::Malformed, 2,
          "malformed_quote.cif: the CIF file is malformed at line 2: unterminated 'string'.",
-         "malformed_quote.cif: CIF ファイルの書式が正しくありません（2 行目）: unterminated "
-         "'string'"},
+         "malformed_quote.cif: CIF ファイルの書式が正しくありません（2 行目）: "
+         "「'」で始まる文字列が同じ行で閉じていません"},
         // The parser names the line where the loop begins.
         {"loop_count.cif", CrystalFault::Malformed, 5,
          "loop_count.cif: the CIF file is malformed at line 5: Wrong number of values in the "
          "loop.",
-         "loop_count.cif: CIF ファイルの書式が正しくありません（5 行目）: Wrong number of values "
-         "in the loop"},
+         "loop_count.cif: CIF ファイルの書式が正しくありません（5 行目）: "
+         "loop_ の値の数が項目の数の倍数ではありません"},
         {"no_cell.cif", CrystalFault::NoCell, 0,
          "no_cell.cif gives no unit cell (_cell_length_a, _b, _c).",
          "no_cell.cif には単位格子の長さ (_cell_length_a, _b, _c) がありません。"},
@@ -231,7 +231,7 @@ TEST(CrystalFile, NoUsableGroupMeansTheMetricWithANotice) {
     EXPECT_EQ(
         unknown.notice->ja,
         "unknown_group.cif: 使える空間群がありません（Hermann–Mauguin symbol 'Q 7 x' "
-        "は知られていません）。格子定数から対称性を求めました: 6/mmm（六方晶系、格子定数から）");
+        "は見つかりません）。格子定数から対称性を求めました: 6/mmm（六方晶系、格子定数から）");
 
     const Crystal misfit = crystal_of(read_crystal_file(fixture("misfit_group.cif")));
     EXPECT_EQ(misfit.symmetry.point_group(), "m-3m");

@@ -156,7 +156,9 @@ TEST(Symmetry, RefusalsSayWhy) {
         const char* en;
         const char* ja;
     } cases[] = {
-        {"Q 7 x", kCube, "Unknown space group: Q 7 x.", "空間群 Q 7 x は知られていません。"},
+        {"Q 7 x", kCube, "Unknown space group: Q 7 x.",
+         "空間群 Q 7 x は見つかりません。記号（例: P 63/m m "
+         "c）、番号（1〜230）またはホール記号で入力してください。"},
         {"231", kCube, "A space group number runs from 1 to 230: 231.",
          "空間群の番号は 1 から 230 までです: 231"},
         {"0", kCube, "A space group number runs from 1 to 230: 0.",

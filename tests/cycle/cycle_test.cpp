@@ -188,6 +188,9 @@ TEST_F(CycleTest, PrimitiveCircleRadiusFollowsTheMapDiameter) {
         const auto& ops = picture.ops();
         expect_circle(ops[ops.size() - 2], 4500, 4050, c.radius);
         expect_circle(ops.back(), 4500, 4050, 30);
+        // Below a few centimetres the labels crowd, and that of (0 0 1) goes to another corner.
+        if (c.map_d < 5)
+            continue;
         const auto right = label(" 0  0  1 ");
         ASSERT_TRUE(right);
         EXPECT_NEAR(right->x - 4500, 200 * c.map_d, 1e-9);
@@ -272,7 +275,9 @@ TEST_F(CycleTest, RefusesRunsWithoutADirectionOrAPicture) {
     EXPECT_TRUE(window.ops().empty());
 }
 
-TEST_F(CycleTest, RefusalAfterAProjectionKeepsItsPictureAndTables) {
+// A run whose indices give no direction after a projection (a 0 0 0 that 計算 refused, then the
+// net or a crystal redrawn) draws the projection in force again, and the indices go back to it.
+TEST_F(CycleTest, NoDirectionAfterAProjectionDrawsTheProjectionInForce) {
     st.centre_h = 1, st.centre_k = 1, st.centre_l = 1;
     ASSERT_TRUE(calc_stereo(st));
     const std::vector<std::string> drawn = describe(picture);
@@ -281,8 +286,11 @@ TEST_F(CycleTest, RefusalAfterAProjectionKeepsItsPictureAndTables) {
     const CellAxes axes_before = st.reciprocal_axes;
 
     st.centre_h = 0, st.centre_k = 0, st.centre_l = 0;
-    EXPECT_FALSE(calc_stereo(st));
+    EXPECT_TRUE(calc_stereo(st));
     EXPECT_EQ(describe(picture), drawn);
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 1);
+    EXPECT_EQ(st.centre_l, 1);
     EXPECT_EQ(st.projection_stands, true);
     EXPECT_EQ(st.n_poles, poles);
     EXPECT_EQ(st.view_matrix, view_before);

@@ -1,5 +1,6 @@
 #include "panels/inputs.h"
 
+#include "cycle/cycle.h"
 #include "panel_fixture.h"
 #include "panels/number_text.h"
 #include "panels/spin_step.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace tamsel {
 namespace {
@@ -40,6 +42,49 @@ TEST_F(InputsTest, EnterRefusesOnlyANumberTooLargeForADouble) {
         st.centre_h = 3;
         EXPECT_EQ(enter_index(st, IndexBox::H, text), InputOutcome::Accepted);
         EXPECT_EQ(st.centre_h, 0);
+    }
+}
+
+// An index box shows the index as a crystallographer reads it; Enter on what it shows keeps the
+// value itself, anything typed is taken as typed.
+TEST_F(InputsTest, BoxesShowIndicesReadablyAndKeepTheirValues) {
+    struct Case {
+        double value;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0.99999999994, "1"}, Case{-2.0000000003, "-2"}, Case{1e-10, "0"},
+                          Case{0.2972912345, "0.2973"}, Case{0.8190811, "0.8191"}, Case{0.5, "0.5"},
+                          Case{-1.25, "-1.25"}, Case{12.3456789, "12.3457"}, Case{3e-5, "3e-05"},
+                          Case{1.00003, "1.00003"}, Case{2e20, "2e+20"}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(index_box_text(c.value), c.shown);
+        st.centre_h = c.value;
+        EXPECT_EQ(enter_index(st, IndexBox::H, std::string(c.shown) + "\n"),
+                  InputOutcome::Accepted);
+        EXPECT_EQ(st.centre_h, c.value);
+    }
+    st.centre_h = 0.2972912345;
+    EXPECT_EQ(enter_index(st, IndexBox::H, "0.297"), InputOutcome::Accepted);
+    EXPECT_EQ(st.centre_h, 0.297);
+}
+
+// A text that is not a number alone is read as before, and the status line says what was read.
+TEST_F(InputsTest, ReadingNoteSaysWhatAWordWasReadAs) {
+    struct Case {
+        const char* name;
+        const char* text;
+        double value;
+        const char* note;
+    };
+    for (const Case& c :
+         {Case{"h", "2", 2, ""}, Case{"h", " -1.5\r\n", -1.5, ""},
+          Case{"h", "abc", 0, "h に入力された「abc」は数ではないので 0 と読みました。"},
+          Case{"k", "2x", 2, "k に入力された「2x」を 2 と読みました。"},
+          Case{"Map径", "30cm", 20,
+               "Map径 に入力された「30cm」を 30 と読みました。Map径 は 20 です。"},
+          Case{"h", "1e400", 1, ""}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(reading_note(c.name, c.text, c.value), c.note);
     }
 }
 
@@ -98,6 +143,23 @@ TEST_F(InputsTest, SpinStepsOneWhateverTheDistance) {
     EXPECT_EQ(last[0], -1000);
     EXPECT_EQ(last[1], 899);
     EXPECT_EQ(last[2], 1);
+}
+
+// Indices refused by 計算 stay in the boxes, and the picture stands; any later redraw (here the
+// net switched on) draws the projection in force again, and the indices go back to it.
+TEST_F(InputsTest, ARedrawAfterARefusalDrawsTheProjectionInForce) {
+    enter_index(st, IndexBox::K, "1");
+    ASSERT_TRUE(calculate(st)); // 1 1 0
+    for (const IndexBox box : {IndexBox::H, IndexBox::K})
+        enter_index(st, box, "0");
+    EXPECT_FALSE(calculate(st));
+    EXPECT_EQ(st.centre_h, 0);
+    st.wulff_shown = 1;
+    ASSERT_TRUE(calc_stereo(st));
+    EXPECT_EQ(st.centre_h, 1);
+    EXPECT_EQ(st.centre_k, 1);
+    EXPECT_EQ(st.centre_l, 0);
+    EXPECT_TRUE(find_text(picture, " 1  1  0 "));
 }
 
 TEST_F(InputsTest, NoDirectionBySpinKeepsTheLastDrawing) {

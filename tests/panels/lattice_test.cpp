@@ -1,5 +1,8 @@
+#include "crystal/crystal_file.h"
 #include "panels/lattice.h"
 #include "panels/number_text.h"
+#include "panels/user_entries.h"
+#include "poles/crystal_labels.h"
 
 #include "cycle/cycle.h"
 #include "geometry/primitives.h"
@@ -394,6 +397,42 @@ TEST_F(CrystalPanel, SpaceGroupBoundAndAbsencesAreTakenOverTogether) {
     EXPECT_FALSE(st.space_group);
     EXPECT_EQ(metric_symmetry_text({2.95, 2.95, 4.68, 90, 90, 120}),
               "6/mmm（六方晶系、格子定数から）");
+}
+
+// OK in the panel keeps what the user built: the crystal of a file stays named while its cell and
+// group stay (ticking 消滅則 changes neither), and the user's entries stay with any cell.
+TEST_F(CrystalPanel, OkKeepsTheCrystalOfAFileAndTheUsersEntries) {
+    ASSERT_TRUE(calculate(st));
+    crystal::Crystal aluminium;
+    aluminium.name = "Aluminium";
+    aluminium.cell = {4.0495, 4.0495, 4.0495, 90, 90, 90};
+    aluminium.symmetry =
+        std::get<crystal::Symmetry>(crystal::symmetry_for_cell("F m -3 m", aluminium.cell));
+    aluminium.source = crystal::SymmetrySource::HermannMauguin;
+    aluminium.file = "Al.cif";
+    ASSERT_TRUE(open_crystal(st, aluminium).accepted);
+    UserEntry plane;
+    plane.indices = {1, 1, 1};
+    ASSERT_TRUE(add_user_entry(st, plane).accepted);
+
+    CrystalChoice choice = crystal_choice(st);
+    choice.absences = true;
+    ASSERT_TRUE(apply_crystal(st, aluminium.cell, choice).accepted);
+    EXPECT_EQ(st.crystal_name, "Aluminium");
+    EXPECT_EQ(st.crystal_file, "Al.cif");
+    EXPECT_TRUE(st.absences);
+    EXPECT_EQ(st.user_entries.size(), 1u);
+    EXPECT_NE(lattice_caption(st).find("Aluminium"), std::string::npos);
+
+    // Another cell: no longer the crystal of the file; the entries stay and are drawn.
+    ASSERT_TRUE(apply_crystal(st, {4.1, 4.1, 4.1, 90, 90, 90}, crystal_choice(st)).accepted);
+    EXPECT_EQ(st.crystal_name, "");
+    EXPECT_EQ(st.user_entries.size(), 1u);
+    ASSERT_TRUE(st.user_figure);
+
+    // A file opened brings its own crystal: the entries go.
+    ASSERT_TRUE(open_crystal(st, aluminium).accepted);
+    EXPECT_TRUE(st.user_entries.empty());
 }
 
 TEST_F(CrystalPanel, RefusalsSayWhyInJapaneseAndChangeNothing) {

@@ -406,10 +406,10 @@ TEST_F(UserEntries, EntriesFollowTheCrystalOntoThePage) {
     EXPECT_TRUE(find_text(page, "(1 1 2)"));
     EXPECT_EQ(page.refused(), 0);
 
-    // A new crystal takes them away.
+    // Another cell keeps them: their indices name the same planes of the new one, drawn again.
     ASSERT_TRUE(apply_lattice(st, {4, 4, 4, 90, 90, 90}).accepted);
-    EXPECT_TRUE(st.user_entries.empty());
-    EXPECT_TRUE(user_calls().empty());
+    EXPECT_EQ(st.user_entries.size(), 2u);
+    EXPECT_FALSE(user_calls().empty());
 }
 
 // The readout names a user's mark when it is the nearest; the context menu's entries come

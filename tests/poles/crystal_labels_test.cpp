@@ -1,4 +1,5 @@
 #include "poles/crystal_labels.h"
+#include "poles/print_form.h"
 
 #include "state/display_list.h"
 
@@ -86,6 +87,26 @@ TEST(CrystalLabels, TextsFollowTheLattice) {
     EXPECT_EQ(plane_indices_text(*hex, 1, -1, 0), "1 -1 0 0");
     EXPECT_EQ(zone_indices_text(cube, 1, 0, 1), "1 0 1");
     EXPECT_EQ(zone_indices_text(*hex, 1, 0, 1), "2 -1 -1 3");
+}
+
+// With overbars a negative index loses its minus and takes a bar (U+0305 after each digit) over
+// its digits; the label keeps its width in characters, a space before each index.
+TEST(CrystalLabels, OverbarsInsteadOfMinusSigns) {
+    ProjectionState cube;
+    cube.overbar = true;
+    auto hex = with_lattice(2.95, 2.95, 4.68, 90, 90, 120);
+    hex->overbar = true;
+    const std::string bar = "\u0305";
+    EXPECT_EQ(plane_label(cube, 1, 0, -1), " 1  0  1" + bar + " ");
+    EXPECT_EQ(plane_label(cube, -1, 1, 0), " 1" + bar + "  1  0 ");
+    EXPECT_EQ(plane_label(cube, -12, 0, 3), " 1" + bar + "2" + bar + "  0  3 ");
+    EXPECT_EQ(plane_label(*hex, 0, 1, 0), " 0  1  1" + bar + "  0 ");
+    // The readout and the user's texts keep the sign: they are read, not looked at.
+    EXPECT_EQ(plane_indices_text(cube, 1, -1, 0), "1 -1 0");
+    EXPECT_EQ(overbar_form(5), " 5 ");
+    EXPECT_EQ(overbar_form(-2147483648LL), " 2" + bar + "1" + bar + "4" + bar + "7" + bar + "4" +
+                                               bar + "8" + bar + "3" + bar + "6" + bar + "4" + bar +
+                                               "8" + bar + " ");
 }
 
 TEST(CrystalLabels, CaptionOnlyForACrystalOtherThanTheCube) {

@@ -33,9 +33,12 @@ TEST(RenderOptions, ReadsEveryOption) {
                           "0",       "--json",
                           "-",       "--png",
                           "out.png", "--scale",
-                          "2"});
+                          "2",       "--overbar"});
     ASSERT_TRUE(p.options) << p.error;
     const RenderOptions& o = *p.options;
+    EXPECT_TRUE(o.overbar);
+    EXPECT_FALSE(parse({"--overbar", "--overbar"}).options) << "given once";
+    EXPECT_FALSE(parse({}).options->overbar);
     EXPECT_EQ(o.h, 1);
     EXPECT_EQ(o.k, -2);
     EXPECT_EQ(o.l, 3.5);
@@ -344,10 +347,11 @@ TEST(RenderOptions, HelpNeedsNothingElse) {
     const auto p = parse({"--help"});
     ASSERT_TRUE(p.options);
     EXPECT_TRUE(p.options->help);
-    for (const char* opt :
-         {"--hkl", "--mapd", "--turn", "--net", "--thin-interval", "--thick-interval",
-          "--thin-color", "--thick-color", "--thin-style", "--thick-style", "--limit-r", "--json",
-          "--png", "--scale", "--pdf", "--svg", "--crop", "--paper", "--page-centre"}) {
+    for (const char* opt : {"--hkl",           "--mapd",           "--turn",        "--net",
+                            "--thin-interval", "--thick-interval", "--thin-color",  "--thick-color",
+                            "--thin-style",    "--thick-style",    "--limit-r",     "--json",
+                            "--png",           "--scale",          "--pdf",         "--svg",
+                            "--crop",          "--paper",          "--page-centre", "--overbar"}) {
         EXPECT_NE(render_usage().find(opt), std::string::npos) << opt;
     }
 }

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <numbers>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -709,6 +710,30 @@ TEST(TamselRender, SvgPageInMillimetres) {
         EXPECT_TRUE(words.contains(" " + label + " ")) << label.toStdString();
 }
 
+// --overbar: a negative index of a label has a bar over its digits (a combining overline after
+// each) instead of a minus sign, on the picture's report and in the SVG and the PDF as text.
+TEST(TamselRender, OverbarLabelsStayText) {
+    QTemporaryDir dir;
+    const QString svg_path = dir.filePath("page.svg");
+    const QString pdf_path = dir.filePath("page.pdf");
+    const RunResult r = render(
+        {"--hkl", "1", "1", "0", "--overbar", "--svg", svg_path, "--pdf", pdf_path, "--json", "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QString bar = QString::fromUtf8("\u0305");
+    const QString one_bar_one_zero = " 1" + bar + "  1  0 ";
+    bool in_report = false;
+    for (const auto& op : QJsonDocument::fromJson(r.out).object()["display"].toArray()) {
+        const QString text = op.toObject()["text"].toString();
+        EXPECT_FALSE(text.contains('-')) << text.toStdString();
+        in_report = in_report || text == one_bar_one_zero;
+    }
+    EXPECT_TRUE(in_report);
+    const SvgFigure svg = read_svg(svg_path);
+    const QString texts = svg.texts.join(QString());
+    EXPECT_TRUE(texts.contains(one_bar_one_zero)) << texts.toStdString();
+    EXPECT_TRUE(print_test::pdf_words(pdf_path).contains("1" + bar)) << "the PDF keeps the text";
+}
+
 // --crop: the projection alone, with the primitive circle whole and every label inside the
 // figure, at the same scale; no header.
 TEST(TamselRender, CropHoldsTheCircleAndEveryLabel) {
@@ -751,7 +776,13 @@ TEST(TamselRender, CropHoldsTheCircleAndEveryLabel) {
             digits += w.text.contains(QRegularExpression("\\d"));
             right_most = std::max(right_most, w.x_max);
         }
-        EXPECT_EQ(digits, 3 * labels.size());
+        // At 4 cm the page's labels crowd about the centre: one that would cover another is
+        // left out (its mark stays).
+        if (std::string_view(mapd) == "20") {
+            EXPECT_EQ(digits, 3 * labels.size());
+        }
+        EXPECT_LE(digits, 3 * labels.size());
+        EXPECT_GE(digits, 3 * labels.size() * 2 / 3);
         // A label starts at the pole on the right end of the circle and reaches beyond it.
         EXPECT_GT(right_most, (c.x + c.r) * mm_per_unit / 25.4 * 72);
     }
