@@ -5,6 +5,7 @@
 #include "panels/number_text.h"
 #include "state/view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -251,6 +252,27 @@ OrientationEntry enter_turn(ProjectionState& st, TurnAxis axis, std::string_view
     if (!turn_about_screen_axis(st, {0, 0, 1}, *degrees))
         return {false, std::string("この方位では投影を描けません。") + kKept};
     return {true, {}};
+}
+
+OrientationEntry enter_turn_four_indices(ProjectionState& st, TurnAxis axis, std::string_view angle,
+                                         const std::array<std::string, 4>& uvtw) {
+    if (axis != TurnAxis::Direction)
+        return enter_turn(st, axis, angle, {uvtw[0], uvtw[1], uvtw[3]});
+    std::array<double, 4> d{};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const auto n = read_whole_number(uvtw[i]);
+        if (!n)
+            return {false, std::string(1, "uvtw"[i]) + " に入力された" + quoted(uvtw[i]) +
+                               "は数として扱えません。" + kKept};
+        d[i] = *n;
+    }
+    const double scale = std::max({1.0, std::abs(d[0]), std::abs(d[1]), std::abs(d[2])});
+    if (!(std::abs(d[0] + d[1] + d[2]) <= 1e-9 * scale))
+        return {false, "[u v t w] の t は −(u + v) = " + box_text(-(d[0] + d[1]) + 0.0) +
+                           " にしてください。" + kKept};
+    // [U V W] = [u − t, v − t, w] in the cell's own three indices, written exactly.
+    return enter_turn(st, axis, angle,
+                      {box_text(d[0] - d[2]), box_text(d[1] - d[2]), box_text(d[3])});
 }
 
 namespace {

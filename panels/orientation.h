@@ -86,6 +86,13 @@ enum class TurnAxis { Direction, Pick, Centre };
 OrientationEntry enter_turn(ProjectionState& st, TurnAxis axis, std::string_view angle,
                             const std::array<std::string, 3>& uvw);
 
+/// The same on a hexagonal cell, the direction typed as four Miller–Bravais indices [u v t w]
+/// (t = −(u + v)) and turned about [u − t, v − t, w] of the cell's own axes: [0 0 0 1] is the c
+/// axis, [2 −1 −1 0] the a axis. Four indices that break t = −(u + v) are refused with the
+/// reason; the pick and the centre take no indices.
+OrientationEntry enter_turn_four_indices(ProjectionState& st, TurnAxis axis, std::string_view angle,
+                                         const std::array<std::string, 4>& uvtw);
+
 /// What the panel's boxes show of the view in force: the three angles held to 1e-9° and the nine
 /// entries of g to 1e-12, each in the boxes' number form. Nothing when the view has no
 /// orientation.

@@ -52,7 +52,7 @@ NetSettingsPanel::NetSettingsPanel(QWidget* window, const PanelControls& control
         connect(bars_[i], &RangeScrollBar::changed, this,
                 [this, setting = setting](int p) { on_spin(setting, p); });
     }
-    keys_ = new PanelKeys(button_, frame_, [this] { frame_->hide(); });
+    keys_ = new PanelKeys(button_, frame_, [this] { close_panel(); });
     connect(button_, &QPushButton::clicked, this, &NetSettingsPanel::on_open);
     connect(ok_, &QPushButton::clicked, this, &NetSettingsPanel::on_ok);
 }
@@ -69,11 +69,18 @@ void NetSettingsPanel::follow_net_switch() {
     button_->setVisible(st_.wulff_shown == 1);
 }
 
+void NetSettingsPanel::close_panel() {
+    // Closed without OK: what was typed is not taken, and the boxes show the settings in force.
+    frame_->hide();
+    show_settings();
+}
+
 void NetSettingsPanel::on_open() {
     if (frame_->isVisible()) {
-        frame_->hide();
+        close_panel();
         return;
     }
+    show_settings();
     frame_->show();
     frame_->raise();
     keys_->opened();

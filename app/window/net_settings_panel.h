@@ -42,6 +42,8 @@ class NetSettingsPanel : public QObject {
 
   private:
     void on_open();
+    /// Esc or a second click: the panel closes without taking its boxes over.
+    void close_panel();
     void on_spin(NetSetting setting, int position);
     void on_ok();
 

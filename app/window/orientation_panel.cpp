@@ -1,6 +1,9 @@
 #include "app/window/orientation_panel.h"
 
 #include "app/window/panel_keys.h"
+#include "app/window/window_layout.h"
+#include "poles/crystal_labels.h"
+#include "render/output_mapping.h"
 
 #include "app/widgets/notice.h"
 #include "app/window/panel_controls.h"
@@ -29,7 +32,7 @@ QString qs(const std::string& utf8) {
 const char* const kAngleBoxes[] = {"方位φ1", "方位Φ", "方位φ2"};
 const char* const kMatrixBoxes[] = {"方位g11", "方位g12", "方位g13", "方位g21", "方位g22",
                                     "方位g23", "方位g31", "方位g32", "方位g33"};
-const char* const kAxisBoxes[] = {"方位u", "方位v", "方位w"};
+const char* const kAxisBoxes[] = {"方位u", "方位v", "方位t", "方位w"};
 
 } // namespace
 
@@ -46,8 +49,8 @@ OrientationPanel::OrientationPanel(QWidget* window, const Controls& controls, Pr
         angles_[i] = box(kAngleBoxes[i]);
     for (std::size_t i = 0; i < matrix_.size(); ++i)
         matrix_[i] = box(kMatrixBoxes[i]);
-    for (std::size_t i = 0; i < uvw_.size(); ++i)
-        uvw_[i] = box(kAxisBoxes[i]);
+    for (std::size_t i = 0; i < uvtw_.size(); ++i)
+        uvtw_[i] = box(kAxisBoxes[i]);
     step_ = box("方位刻み");
     turn_angle_ = box("方位回転角");
     about_direction_ = qobject_cast<QRadioButton*>(controls("方位軸uvw"));
@@ -82,7 +85,7 @@ OrientationPanel::OrientationPanel(QWidget* window, const Controls& controls, Pr
     connect(step_, &QLineEdit::returnPressed, this, &OrientationPanel::take_step);
     connect(turn_angle_, &QLineEdit::returnPressed, this,
             &OrientationPanel::on_turn_about_direction);
-    for (QLineEdit* b : uvw_)
+    for (QLineEdit* b : uvtw_)
         connect(b, &QLineEdit::returnPressed, this, &OrientationPanel::on_turn_about_direction);
     for (QWidget* c : frame_->findChildren<QWidget*>())
         c->installEventFilter(this); // Esc closes the panel
@@ -111,9 +114,28 @@ std::array<double, 11> OrientationPanel::view_key() const {
             st_.cell.b,   st_.cell.c,   st_.cell.alpha, st_.cell.beta, st_.cell.gamma};
 }
 
+void OrientationPanel::show_axis_boxes() {
+    // On a hexagonal cell 方位t stands third, where 方位w stands otherwise, and 方位w moves
+    // right of it: the boxes read u v t w from left to right.
+    const bool hexagonal = is_hexagonal(st_);
+    const auto left = [](const char* name) {
+        return static_cast<int>(std::lround(layout_row(name)->left / kTwipsPerPixel));
+    };
+    const int w_left = left(hexagonal ? "方位t" : "方位w");
+    const int t_left = left(hexagonal ? "方位w" : "方位t");
+    QLineEdit* t = uvtw_[2];
+    QLineEdit* w = uvtw_[3];
+    w->move(w_left, w->y());
+    t->move(t_left, t->y());
+    t->setVisible(hexagonal);
+    about_direction_->setText(hexagonal ? qs("軸 [uvtw]") : qs("軸 [uvw]"));
+}
+
 void OrientationPanel::view_may_have_changed() {
-    if (frame_->isVisible() && view_key() != shown_key_)
+    if (frame_->isVisible() && view_key() != shown_key_) {
         show_view();
+        show_axis_boxes();
+    }
 }
 
 void OrientationPanel::show_view() {
@@ -135,6 +157,7 @@ void OrientationPanel::on_open() {
     }
     write_box(step_, qs(box_text(st_.arrow_degrees)));
     show_view();
+    show_axis_boxes();
     frame_->show();
     frame_->raise();
     keys_->opened();
@@ -206,10 +229,13 @@ void OrientationPanel::on_turn_about_direction() {
     const TurnAxis axis = about_pick_->isChecked()     ? TurnAxis::Pick
                           : about_centre_->isChecked() ? TurnAxis::Centre
                                                        : TurnAxis::Direction;
+    std::array<std::string, 4> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = uvtw_[i]->text().toStdString();
+    const std::string angle = turn_angle_->text().toStdString();
     const OrientationEntry entry =
-        enter_turn(st_, axis, turn_angle_->text().toStdString(),
-                   {uvw_[0]->text().toStdString(), uvw_[1]->text().toStdString(),
-                    uvw_[2]->text().toStdString()});
+        is_hexagonal(st_) ? enter_turn_four_indices(st_, axis, angle, texts)
+                          : enter_turn(st_, axis, angle, {texts[0], texts[1], texts[3]});
     if (!entry.accepted) {
         notice_->show_near(turn_, qs(entry.reason));
         return;

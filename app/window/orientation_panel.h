@@ -58,6 +58,9 @@ class OrientationPanel : public QObject {
     void copy_orientation() const;
     /// A paste of nine numbers into a matrix box fills the nine boxes.
     bool paste_matrix();
+    /// The axis boxes as the cell in force takes them: four, in the order u v t w, on a
+    /// hexagonal cell; three otherwise.
+    void show_axis_boxes();
     /// The view's values the boxes were last filled from.
     std::array<double, 11> view_key() const;
 
@@ -70,7 +73,8 @@ class OrientationPanel : public QObject {
     std::array<QLineEdit*, 9> matrix_{};
     QLineEdit* step_ = nullptr;
     QLineEdit* turn_angle_ = nullptr;
-    std::array<QLineEdit*, 3> uvw_{};
+    /// 方位u, 方位v, 方位t, 方位w: [u v w], or [u v t w] on a hexagonal cell (方位t shown).
+    std::array<QLineEdit*, 4> uvtw_{};
     QRadioButton* about_direction_ = nullptr;
     QRadioButton* about_pick_ = nullptr;
     QRadioButton* about_centre_ = nullptr;

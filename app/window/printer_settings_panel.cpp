@@ -44,7 +44,7 @@ PrinterSettingsPanel::PrinterSettingsPanel(QWidget* window, const PanelControls&
         connect(bars_[i], &RangeScrollBar::changed, this,
                 [this, setting = setting](int p) { on_bar(setting, p); });
     }
-    keys_ = new PanelKeys(button_, frame_, [this] { frame_->hide(); });
+    keys_ = new PanelKeys(button_, frame_, [this] { close_panel(); });
     connect(button_, &QPushButton::clicked, this, &PrinterSettingsPanel::on_open);
     connect(ok_, &QPushButton::clicked, this, &PrinterSettingsPanel::on_ok);
 }
@@ -57,11 +57,18 @@ void PrinterSettingsPanel::show_settings() {
     }
 }
 
+void PrinterSettingsPanel::close_panel() {
+    // The bars take effect as they move; a box typed into shows the value in force again.
+    frame_->hide();
+    show_settings();
+}
+
 void PrinterSettingsPanel::on_open() {
     if (frame_->isVisible()) {
-        frame_->hide();
+        close_panel();
         return;
     }
+    show_settings();
     frame_->show();
     frame_->raise();
     keys_->opened();

@@ -31,6 +31,8 @@ class PrinterSettingsPanel : public QObject {
 
   private:
     void on_open();
+    /// Esc or a second click: the panel closes, its boxes showing the values in force.
+    void close_panel();
     void on_ok();
     void on_bar(PrinterSetting setting, int position);
 

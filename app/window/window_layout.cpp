@@ -107,7 +107,7 @@ constexpr ControlRow kRows[] = {
     // 投影法, above 右回転. Its panel (app/window/user_panel.h) is built apart from this table.
     {"極", K::Button, W, "極", 9765, 1560, 375, 375, 107, S::AfterSplash},
     // How the picture writes what it shows (負の指数に上線): left of the picture, above 左回転.
-    {"表示", K::Button, W, "表\n示", 90, 1500, 375, 600, 130, S::AfterSplash},
+    {"表示", K::Button, W, "表\n示", 90, 1470, 375, 675, 130, S::AfterSplash},
     // Back to the standard projection of the indices in the boxes, without the turn that ▲ and
     // the arrows leave (計算 keeps it): left of the picture, under where the net's panel opens.
     {"標準方位", K::Button, W, "標\n準\n方\n位", 90, 3480, 375, 1335, 131, S::AfterSplash},
@@ -181,6 +181,9 @@ constexpr ControlRow kRows[] = {
     {"方位u", K::Box, kOrientation, "0", 1275, 2520, 615, 270, 101, S::WithFrame},
     {"方位v", K::Box, kOrientation, "0", 1950, 2520, 615, 270, 102, S::WithFrame},
     {"方位w", K::Box, kOrientation, "1", 2625, 2520, 615, 270, 103, S::WithFrame},
+    // The fourth index of a hexagonal cell's axis, t = −(u + v): shown on such a cell only,
+    // where it stands between 方位v and 方位w (the panel moves 方位w here).
+    {"方位t", K::Box, kOrientation, "0", 3300, 2520, 615, 270, 132, S::Hidden},
     {"方位軸ピック", K::Option, kOrientation, "ピックした方向", 120, 2880, 1695, 255, 104,
      S::WithFrame},
     {"方位軸中心", K::Option, kOrientation, "中心", 1935, 2880, 855, 255, 105, S::WithFrame},

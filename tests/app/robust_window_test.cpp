@@ -733,8 +733,11 @@ class RobustWindowTest : public QObject {
                 return QStringLiteral("(skipped: %1 is hidden)").arg(button->objectName());
             what = click_on(button, inside(r, button->rect().adjusted(1, 1, -1, -1)));
         }
+        // Boxes typed into, then at most one button, list, Tab or Esc, which ends the event: what
+        // the checks expect after a handler is what that handler left.
         const int steps = r.between(1, 4);
-        for (int i = 0; i < steps && find(p.frame)->isVisible(); ++i) {
+        bool ended = false;
+        for (int i = 0; i < steps && !ended && find(p.frame)->isVisible(); ++i) {
             if (!what.isEmpty())
                 what += QStringLiteral("; ");
             switch (r.weighted({5, 4, p.lists.empty() ? 0 : 2, 1, 1})) {
@@ -746,7 +749,8 @@ class RobustWindowTest : public QObject {
                 }
                 what += click_on(box, inside(r, box->rect().adjusted(1, 1, -1, -1)));
                 QWidget* target = focus();
-                if (!target)
+                // Only into the panel: a box under a click that missed it is another event's.
+                if (!target || !find(p.frame)->isAncestorOf(target))
                     break;
                 QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
                 const QString text = r.chance(0.7) ? typed_number(r) : typed_text(r);
@@ -759,12 +763,14 @@ class RobustWindowTest : public QObject {
                 break;
             }
             case 1: {
+                ended = true;
                 QWidget* b = find(p.buttons[std::size_t(r.below(int(p.buttons.size())))]);
                 what += b->isVisible() ? click_on(b, inside(r, b->rect().adjusted(1, 1, -1, -1)))
                                        : QStringLiteral("(%1 hidden)").arg(b->objectName());
                 break;
             }
             case 2: {
+                ended = true;
                 QWidget* list = find(p.lists[std::size_t(r.below(int(p.lists.size())))]);
                 if (!list->isVisible())
                     break;
@@ -777,6 +783,7 @@ class RobustWindowTest : public QObject {
                 break;
             }
             case 3: {
+                ended = true;
                 QWidget* target = focus() ? focus() : w_.get();
                 QTest::keyClick(target, r.chance(0.7) ? Qt::Key_Tab : Qt::Key_Backtab);
                 what += QStringLiteral("Tab from %1 to %2")
@@ -784,6 +791,7 @@ class RobustWindowTest : public QObject {
                 break;
             }
             default: {
+                ended = true;
                 QWidget* target = focus() ? focus() : w_.get();
                 QTest::keyClick(target, Qt::Key_Escape);
                 what += QStringLiteral("Esc to %1").arg(target->objectName());
@@ -802,7 +810,7 @@ class RobustWindowTest : public QObject {
             return QStringLiteral("(skipped: the picture is hidden)");
         const QPoint from = picture->mapTo(
             w_.get(), QPoint(300, 270) + QPoint(r.between(-250, 250), r.between(-250, 250)));
-        if (r.chance(0.3))
+        if (r.chance(0.5))
             return click_on(picture, picture->mapFrom(w_.get(), from), Qt::RightButton);
         QTest::mousePress(window(), Qt::RightButton, Qt::NoModifier, from);
         QPoint to = from;
@@ -824,7 +832,7 @@ class RobustWindowTest : public QObject {
     }
 
     QString next_event(Random& r) {
-        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2, 5, 24, 6})) {
+        switch (r.weighted({22, 5, 22, 25, 14, 5, 2, 1, 2, 8, 2, 5, 24, 10})) {
         case 0:
             return type_into_box(r);
         case 1:
@@ -1326,14 +1334,18 @@ class RobustWindowTest : public QObject {
         qWarning("the print queue %s still holds jobs", qPrintable(print_queue_));
     }
 
-    /// As a window manager does when a dialog has closed: the window is active again, and the
-    /// stream waits until it is, so that the keys it sends next reach the window's shortcuts
-    /// in every run alike (the platform activates a window in an event of its own).
+    /// As a window manager does when a dialog or a popup has closed: the window is active again,
+    /// and the stream waits until it is, so that the keys it sends next reach the window's
+    /// shortcuts in every run alike (the platform activates a window in an event of its own, and
+    /// a list's popup keeps the activation after it has closed).
     void reactivate() {
-        if (QApplication::activeWindow() == w_.get())
+        // The window itself, not a list's popup that has closed and kept the activation (the
+        // window counts itself active while its own popup is).
+        const auto active = [this] { return QApplication::activeWindow() == w_.get(); };
+        if (active())
             return;
         w_->activateWindow();
-        if (!QTest::qWaitForWindowActive(w_.get(), 1000))
+        if (!QTest::qWaitFor(active, 1000))
             problems_ << QStringLiteral("the window did not become active again");
     }
 

@@ -2,6 +2,7 @@
 
 #include "panel_fixture.h"
 #include "panels/inputs.h"
+#include "panels/lattice.h"
 #include "panels/number_text.h"
 #include "panels/rotation.h"
 #include "render/output_mapping.h"
@@ -279,6 +280,40 @@ TEST_F(OrientationPanel, TurnAboutThePickedDirection) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(c[i], c0[i], 1e-12);
     EXPECT_FALSE(enter_turn(st, TurnAxis::Direction, "10", {"0", "0", "0"}).accepted);
+}
+
+// On a hexagonal cell the axis is typed as [u v t w]: the same turn as [u − t, v − t, w] in the
+// cell's three indices; a t other than −(u + v) is refused and nothing changes.
+TEST_F(OrientationPanel, FourIndexAxisOnAHexagonalCell) {
+    ASSERT_TRUE(apply_lattice(st, {2.95, 2.95, 4.68, 90, 90, 120}).accepted);
+    ASSERT_TRUE(calculate(st));
+    const auto view = [this] {
+        return std::array<double, 5>{st.centre_h, st.centre_k, st.centre_l, st.turn_cos,
+                                     st.turn_sin};
+    };
+    struct Case {
+        std::array<std::string, 4> uvtw;
+        std::array<std::string, 3> uvw;
+    };
+    for (const Case& c : {Case{{"0", "0", "0", "1"}, {"0", "0", "1"}},
+                          Case{{"2", "-1", "-1", "0"}, {"3", "0", "0"}},
+                          Case{{"1", "0", "-1", "1"}, {"2", "1", "1"}}}) {
+        const auto before = view();
+        ASSERT_TRUE(
+            enter_turn(st, TurnAxis::Direction, "25", {c.uvw[0], c.uvw[1], c.uvw[2]}).accepted);
+        const auto three = view();
+        ASSERT_TRUE(
+            enter_turn(st, TurnAxis::Direction, "-25", {c.uvw[0], c.uvw[1], c.uvw[2]}).accepted);
+        ASSERT_TRUE(enter_turn_four_indices(st, TurnAxis::Direction, "25", c.uvtw).accepted);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_NEAR(view()[i], three[i], 1e-9) << c.uvtw[0] << c.uvtw[1] << c.uvtw[2];
+    }
+    const auto before = view();
+    const OrientationEntry refused =
+        enter_turn_four_indices(st, TurnAxis::Direction, "25", {"1", "1", "1", "0"});
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_NE(refused.reason.find("−(u + v) = -2"), std::string::npos) << refused.reason;
+    EXPECT_EQ(view(), before);
 }
 } // namespace
 } // namespace tamsel
