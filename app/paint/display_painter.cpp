@@ -26,6 +26,7 @@
 #include <initializer_list>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -375,8 +376,15 @@ void paint_texts_on_grounds(QPainter& painter, const std::vector<HeldText>& text
     std::unordered_map<long long, std::vector<std::size_t>> grid;
     painter.setPen(Qt::NoPen);
     painter.setBrush(ground);
+    // The texts of a drawing share a few fonts: each is measured once.
+    std::optional<QFont> measured;
+    std::optional<QFontMetricsF> metrics_of_measured;
     for (const HeldText& t : texts) {
-        const QFontMetricsF metrics(t.font, painter.device());
+        if (!measured || !(*measured == t.font)) {
+            measured = t.font;
+            metrics_of_measured.emplace(t.font, painter.device());
+        }
+        const QFontMetricsF& metrics = *metrics_of_measured;
         const QRectF box(t.baseline.x(), t.baseline.y() - metrics.ascent(),
                          metrics.horizontalAdvance(t.text), metrics.ascent() + metrics.descent());
         painter.drawRect(box);
@@ -388,7 +396,8 @@ void paint_texts_on_grounds(QPainter& painter, const std::vector<HeldText>& text
     for (const HeldMark& m : marks) {
         const double reach = m.pen.style() == Qt::NoPen ? 0 : m.pen.widthF() + 1;
         const QRectF area = m.box.adjusted(-reach, -reach, reach, reach);
-        bool touched = false;
+        // A circle much larger than the grid (the primitive circle) is laid again whole.
+        bool touched = area.width() > 64 * kCell || area.height() > 64 * kCell;
         for (long long x = cell_of(area.left()); x <= cell_of(area.right()) && !touched; ++x)
             for (long long y = cell_of(area.top()); y <= cell_of(area.bottom()) && !touched; ++y) {
                 const auto found = grid.find(key(x, y));

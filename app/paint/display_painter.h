@@ -30,9 +30,9 @@ namespace tamsel {
 /// the pen colour and stand with their top-left corner at their recorded position, over every
 /// line of the replay, each on a box of the painter's background colour (white unless the
 /// caller sets another) with a thin halo, so that lines crossing a label stop at its box; the
-/// marks (circles of at most 30 twips) stay over the boxes (`paint_texts_on_grounds`). Arcs run
-/// counterclockwise as seen, through angle 0 when start > end. On pixels (Qt's raster engine,
-/// a painter that only scales) a call that lies wholly off the device is passed over. An op
+/// marks (circles of at most 30 twips) stay over the boxes (`paint_texts_on_grounds`).
+/// Arcs run counterclockwise as seen, through angle 0 when start > end. On pixels (Qt's raster
+/// engine, a painter that only scales) a call that lies wholly off the device is passed over. An op
 /// with a number that is not finite is skipped. The painter's state is restored afterwards.
 void paint_display_list(QPainter& painter, const DisplayList& list, double pixels_per_twip);
 

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 namespace tamsel {
 
 namespace {
@@ -17,9 +20,23 @@ const QImage& reference_device() {
     return image;
 }
 
-QFontMetricsF metrics_for(const FontSpec& font) {
-    const QImage& device = reference_device();
-    return QFontMetricsF(surface_font(font.name, font.points, 1 / kTwipsPerPixel, device), &device);
+// The metrics of the last font measured on this thread: a drawing measures many texts in one
+// font, and making the font and its metrics anew for each would cost more than the measuring.
+const QFontMetricsF& metrics_for(const FontSpec& font) {
+    struct Measured {
+        std::string name;
+        double points = -1;
+        std::optional<QFontMetricsF> metrics;
+    };
+    thread_local Measured last;
+    if (!last.metrics || last.points != font.points || last.name != font.name) {
+        const QImage& device = reference_device();
+        last.name = std::string(font.name);
+        last.points = font.points;
+        last.metrics.emplace(surface_font(font.name, font.points, 1 / kTwipsPerPixel, device),
+                             &device);
+    }
+    return *last.metrics;
 }
 
 } // namespace
