@@ -6,12 +6,13 @@
 
 # The rooms below app/, bottom up, and the rooms each may include besides itself. crystal/ (the
 # cell's six numbers, the symmetry, the families, CIF files) stands on the standard library and
-# gemmi alone; geometry/ takes values only and stands on crystal/ alone, under state/ (the record
-# holds the crystal's cell and space group and the view's geometry as values).
-set(TAMSEL_ROOMS crystal geometry state poles render cycle panels)
+# gemmi alone; state/ (the record and its plain values) on crystal/; geometry/ takes values, not
+# the record: of state/ it includes only the plain values listed in TAMSEL_STATE_VALUES.
+set(TAMSEL_ROOMS crystal state geometry poles render cycle panels)
 set(TAMSEL_ROOM_INCLUDES_crystal "")
-set(TAMSEL_ROOM_INCLUDES_geometry crystal)
-set(TAMSEL_ROOM_INCLUDES_state crystal geometry)
+set(TAMSEL_ROOM_INCLUDES_state crystal)
+set(TAMSEL_ROOM_INCLUDES_geometry crystal state)
+set(TAMSEL_STATE_VALUES state/vectors.h state/projection_kind.h state/holder_settings.h)
 set(TAMSEL_ROOM_INCLUDES_poles state crystal geometry)
 set(TAMSEL_ROOM_INCLUDES_render state crystal geometry)
 set(TAMSEL_ROOM_INCLUDES_cycle state crystal geometry poles render)
@@ -79,6 +80,16 @@ function(tamsel_check_room_includes dir room)
             if(NOT _target IN_LIST _allowed)
                 message(FATAL_ERROR "${_f} includes ${_target}/; ${room}/ may include only the "
                                     "rooms under it (${_allowed_text}):\n${_line}")
+            endif()
+            if(room STREQUAL "geometry" AND _target STREQUAL "state")
+                string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1"
+                                     _header "${_line}")
+                if(NOT _header IN_LIST TAMSEL_STATE_VALUES)
+                    string(REPLACE ";" ", " _values "${TAMSEL_STATE_VALUES}")
+                    message(FATAL_ERROR "${_f} includes ${_header}; geometry/ takes values, not "
+                                        "the record: of state/ it may include only ${_values}:"
+                                        "\n${_line}")
+                endif()
             endif()
         endforeach()
     endforeach()

@@ -4,13 +4,13 @@
 #include "cycle/cycle.h"
 
 #include "cycle/drawing.h"
+#include "cycle/view.h"
 #include "geometry/axes.h"
 #include "geometry/cell.h"
 #include "geometry/primitives.h"
 #include "poles/tables.h"
 #include "poles/user_figure.h"
 #include "state/surface.h"
-#include "state/view.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "cycle/holder_figure.h"
 
+#include "cycle/view.h"
 #include "geometry/cell.h"
 #include "geometry/projection.h"
 #include "render/traced_curve.h"
 #include "state/surface.h"
-#include "state/view.h"
 
 #include <algorithm>
 #include <cmath>

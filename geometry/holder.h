@@ -21,8 +21,8 @@
 #pragma once
 
 #include "geometry/cell.h"
-#include "geometry/holder_settings.h"
 #include "geometry/orientation.h"
+#include "state/holder_settings.h"
 
 #include <array>
 #include <cstddef>

@@ -5,7 +5,7 @@
 // primitive circle has radius 100.
 #pragma once
 
-#include "geometry/projection_kind.h"
+#include "state/projection_kind.h"
 
 #include <array>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "panels/orientation.h"
 
 #include "cycle/cycle.h"
+#include "cycle/view.h"
 #include "geometry/projection.h"
 #include "panels/number_text.h"
-#include "state/view.h"
 
 #include <algorithm>
 #include <charconv>

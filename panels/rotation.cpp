@@ -1,13 +1,13 @@
 #include "panels/rotation.h"
 
 #include "cycle/cycle.h"
+#include "cycle/view.h"
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
 #include "panels/orientation.h"
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
 #include "state/surface.h"
-#include "state/view.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // what the user asked of it.
 #pragma once
 
-#include "geometry/holder_settings.h"
+#include "state/holder_settings.h"
 
 #include <array>
 #include <optional>

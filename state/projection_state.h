@@ -15,10 +15,10 @@
 
 #include "crystal/cell.h"
 #include "crystal/symmetry.h"
-#include "geometry/axes.h"
-#include "geometry/projection_kind.h"
 #include "state/holder_state.h"
+#include "state/projection_kind.h"
 #include "state/user_entries.h"
+#include "state/vectors.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "app/tamsel_render/holder_options.h"
 
 #include "app/tamsel_render/option_parse.h"
+#include "cycle/view.h"
 #include "panels/holder.h"
-#include "state/view.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 #include "app/tamsel_render/json_report.h"
 
 #include "cycle/drawing.h"
+#include "cycle/view.h"
 #include "geometry/orientation.h"
 #include "geometry/projection.h"
 #include "panels/holder.h"
@@ -9,7 +10,6 @@
 #include "poles/families.h"
 #include "poles/user_figure.h"
 #include "poles/zone_circles.h"
-#include "state/view.h"
 
 #include <array>
 #include <charconv>

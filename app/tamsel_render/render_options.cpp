@@ -4,6 +4,7 @@
 #include "app/tamsel_render/option_table.h"
 #include "crystal/crystal_file.h"
 #include "crystal/families.h"
+#include "cycle/view.h"
 #include "panels/inputs.h"
 #include "panels/lattice.h"
 #include "panels/number_text.h"
@@ -13,7 +14,6 @@
 #include "poles/families.h"
 #include "render/output_mapping.h"
 #include "render/pens.h"
-#include "state/view.h"
 
 #include <algorithm>
 #include <array>

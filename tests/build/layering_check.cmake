@@ -58,8 +58,10 @@ endfunction()
 
 configure_case(plain "#include <cmath>" "" TRUE "")
 configure_case(room_below "#include \"crystal/cell.h\"" "" TRUE "")
-configure_case(state_above "#include \"state/projection_state.h\"" "" FALSE
-               "geometry/g.cpp includes state/; geometry/ may include only the rooms under it .crystal.")
+configure_case(record_above "#include \"state/projection_state.h\"" "" FALSE
+               "geometry/g.cpp includes state/projection_state.h; geometry/ takes values, not the record")
+configure_case(state_values "#include \"state/vectors.h\"\n#include \"state/holder_settings.h\"" ""
+               TRUE "")
 configure_case(own_room "#include \"geometry/cell.h\"" "" TRUE "")
 configure_case(room_above "#include \"poles/tables.h\"" "" FALSE
                "geometry/g.cpp includes poles/; geometry/ may include only the rooms under it")
@@ -71,9 +73,11 @@ configure_case(beside "#include \"render/output_mapping.h\"" "" FALSE
                "poles/g.cpp includes render/; poles/ may include only" poles)
 configure_case(cycle_uses_both "#include \"render/wulff_net.h\"\n#include \"poles/tables.h\"" ""
                TRUE "" cycle)
-configure_case(state_on_geometry "#include \"geometry/cell.h\"" "" TRUE "" state)
+configure_case(state_under_geometry "#include \"geometry/cell.h\"" "" FALSE
+               "state/g.cpp includes geometry/; state/ may include only the rooms under it .crystal."
+               state)
 configure_case(state_alone "#include \"poles/tables.h\"" "" FALSE
-               "state/g.cpp includes poles/; state/ may include only the rooms under it .crystal, geometry."
+               "state/g.cpp includes poles/; state/ may include only the rooms under it .crystal."
                state)
 # crystal/ stands on the standard library alone; the tables above it use it.
 configure_case(crystal_alone "#include \"geometry/cell.h\"" "" FALSE

@@ -1,7 +1,7 @@
 // The orientation set on the view is the one the cycle draws.
 #include "cycle/cycle.h"
+#include "cycle/view.h"
 #include "geometry/orientation.h"
-#include "state/view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "geometry/axes.h"
 
+#include "cycle/view.h"
 #include "geometry/primitives.h"
-#include "state/view.h"
 
 #include <gtest/gtest.h>
 

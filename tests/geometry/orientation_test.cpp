@@ -1,5 +1,5 @@
+#include "cycle/view.h"
 #include "geometry/orientation.h"
-#include "state/view.h"
 
 #include <gtest/gtest.h>
 

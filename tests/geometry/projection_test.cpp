@@ -1,8 +1,8 @@
 #include "geometry/projection.h"
 
+#include "cycle/view.h"
 #include "geometry/axes.h"
 #include "geometry/primitives.h"
-#include "state/view.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "cycle/cycle.h"
 #include "cycle/user_drawing.h"
+#include "cycle/view.h"
 #include "geometry/cell.h"
 #include "geometry/orientation.h"
 #include "geometry/projection.h"
@@ -14,7 +15,6 @@
 #include "panels/rotation.h"
 #include "panels/user_entries.h"
 #include "render/output_mapping.h"
-#include "state/view.h"
 
 #include <algorithm>
 #include <cmath>

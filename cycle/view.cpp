@@ -1,4 +1,4 @@
-#include "state/view.h"
+#include "cycle/view.h"
 
 namespace tamsel {
 

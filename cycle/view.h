@@ -2,6 +2,7 @@
 // geometry/ from the values the record holds.
 #pragma once
 
+#include "geometry/axes.h"
 #include "geometry/orientation.h"
 #include "state/projection_state.h"
 
