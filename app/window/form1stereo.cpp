@@ -1,5 +1,7 @@
 #include "app/window/form1stereo.h"
 
+#include "app/window/panel_controls.h"
+
 #include "app/paint/artwork.h"
 #include "app/paint/display_painter.h"
 #include "app/paint/fonts.h"
@@ -70,13 +72,6 @@ constexpr const char* kCaption = "Tamsel Standard Stereographic Projection";
 // Spin bars run from 1000 at their top end to −1000 at their bottom end.
 constexpr int kSpinTop = 1000, kSpinBottom = -1000;
 
-QString qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 std::string text_of(const QPlainTextEdit* box) {
     return box->toPlainText().toStdString();
 }
@@ -100,7 +95,7 @@ const char* index_name(IndexBox box) {
 
 // A control of the layout table, made as its kind asks.
 QWidget* make_control(const ControlRow& row, QWidget* in) {
-    const QString caption = qs(row.caption);
+    const QString caption = from_utf8(row.caption);
     switch (row.kind) {
     case ControlKind::Button:
         return new CaptionButton(caption, in);
@@ -176,7 +171,7 @@ Form1Stereo::Form1Stereo(QWidget* parent)
       window_list_(metrics_), state_(std::make_unique<ProjectionState>()) {
     install_font_substitutions();
     setObjectName(QStringLiteral("Form1Stereo"));
-    setWindowTitle(qs(kCaption));
+    setWindowTitle(from_utf8(kCaption));
     setWindowIcon(window_icon());
     setFont(window_default_font());
 
@@ -204,7 +199,7 @@ void Form1Stereo::build_controls() {
     for (const ControlRow& row : window_layout()) {
         QWidget* in = row.in ? controls_.at(row.in) : this;
         QWidget* widget = make_control(row, in);
-        widget->setObjectName(qs(row.name));
+        widget->setObjectName(from_utf8(row.name));
         widget->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width),
                             pixels(row.height));
         if (row.mincho)
@@ -257,22 +252,23 @@ void Form1Stereo::build_controls() {
     }
     格子選択_ = control<QComboBox>("格子選択");
     // Short names that fit the box; what each fills in, in full, in its tooltip.
-    格子選択_->addItem(qs("立方晶 Pm-3m"));
-    格子選択_->setItemData(0, qs("立方晶 Pm-3m：a = b = c = 1、α = β = γ = 90°"), Qt::ToolTipRole);
-    格子選択_->addItem(qs("六方晶 P6/mmm"));
-    格子選択_->setItemData(1, qs("六方晶 P6/mmm：a はボックスのまま、理想の c/a = 1.633"),
+    格子選択_->addItem(from_utf8("立方晶 Pm-3m"));
+    格子選択_->setItemData(0, from_utf8("立方晶 Pm-3m：a = b = c = 1、α = β = γ = 90°"),
                            Qt::ToolTipRole);
-    格子選択_->addItem(qs("前回の格子定数"));
-    格子選択_->setPlaceholderText(qs("格子の例"));
+    格子選択_->addItem(from_utf8("六方晶 P6/mmm"));
+    格子選択_->setItemData(1, from_utf8("六方晶 P6/mmm：a はボックスのまま、理想の c/a = 1.633"),
+                           Qt::ToolTipRole);
+    格子選択_->addItem(from_utf8("前回の格子定数"));
+    格子選択_->setPlaceholderText(from_utf8("格子の例"));
     格子選択_->setCurrentIndex(-1);
     投影法_ = control<QComboBox>("投影法");
-    投影法_->addItem(qs("ステレオ"));
-    投影法_->addItem(qs("等積"));
+    投影法_->addItem(from_utf8("ステレオ"));
+    投影法_->addItem(from_utf8("等積"));
     投影法_->setCurrentIndex(state_->projection == ProjectionKind::EqualArea ? 1 : 0);
     格子OK_ = control<QPushButton>("格子OK");
     格子閉じる_ = control<QPushButton>("格子閉じる");
     空間群_ = control<QLineEdit>("空間群");
-    空間群_->setPlaceholderText(qs("空欄: 格子定数から"));
+    空間群_->setPlaceholderText(from_utf8("空欄: 格子定数から"));
     空間群既定_ = control<QLabel>("空間群既定");
     最大指数_ = control<QSpinBox>("最大指数");
     最大指数_->setRange(crystal::kSmallestIndexBound, crystal::kLargestIndexBound);
@@ -280,7 +276,7 @@ void Form1Stereo::build_controls() {
     消滅則_ = control<QCheckBox>("消滅則");
 
     極_ = control<QPushButton>("極");
-    極_->setToolTip(qs("自分の極・方向・トレース・円錐"));
+    極_->setToolTip(from_utf8("自分の極・方向・トレース・円錐"));
     // What a button does where its caption does not say it all.
     const std::pair<const char*, const char*> tips[] = {
         {"計算", "h k l の面を中心に投影図を描きます（▲と矢印の回転はそのまま）"},
@@ -294,7 +290,7 @@ void Form1Stereo::build_controls() {
         {"開く", "結晶ファイル（CIF）を開きます（Ctrl+O）"},
     };
     for (const auto& [name, tip] : tips)
-        controls_.at(name)->setToolTip(qs(tip));
+        controls_.at(name)->setToolTip(from_utf8(tip));
     user_panel_ = new UserPanel(*state_, this);
 
     Image1_ = control<QLabel>("Image1");
@@ -330,10 +326,10 @@ void Form1Stereo::on_load() {
     // The boxes and the bars show the start-up values of the state.
     // A multi-line box ends its text in a line break and has the caret at its start.
     for (const IndexBox box : {IndexBox::H, IndexBox::K, IndexBox::L}) {
-        index_box(box)->setPlainText(qs(box_text(index_field(st, box)) + "\n"));
+        index_box(box)->setPlainText(from_utf8(box_text(index_field(st, box)) + "\n"));
         spin_bar(box)->set_position(index_bar_last_[static_cast<std::size_t>(box)]);
     }
-    Map径_->setPlainText(qs(box_text(st.map_diameter) + "\n"));
+    Map径_->setPlainText(from_utf8(box_text(st.map_diameter) + "\n"));
     net_settings_->show_settings();
     printer_settings_->show_settings();
 
@@ -495,7 +491,7 @@ void Form1Stereo::show_index(IndexBox box) {
     show_text(index_box(box), shown);
     // The value itself, where the box shows it rounded.
     const std::string full = box_text(value);
-    index_box(box)->setToolTip(full == shown ? QString() : qs(full));
+    index_box(box)->setToolTip(full == shown ? QString() : from_utf8(full));
     shown_centre_[static_cast<std::size_t>(box)] = value;
 }
 
@@ -515,12 +511,12 @@ void Form1Stereo::on_index_enter(IndexBox box) {
     if (outcome == InputOutcome::Accepted && note.empty()) {
         notice_->withdraw();
     } else if (outcome == InputOutcome::Accepted) {
-        notice_->show_near(edit, qs(note));
+        notice_->show_near(edit, from_utf8(note));
     } else {
-        const QString name = qs(index_name(box));
-        notice_->show_near(edit,
-                           qs("%1 に入力された「%2」は数として扱えません。%1 は %3 のままです。")
-                               .arg(name, was, qs(box_text(index_field(*state_, box)))));
+        const QString name = from_utf8(index_name(box));
+        notice_->show_near(
+            edit, from_utf8("%1 に入力された「%2」は数として扱えません。%1 は %3 のままです。")
+                      .arg(name, was, from_utf8(box_text(index_field(*state_, box)))));
     }
     refresh_drawings();
 }
@@ -530,19 +526,19 @@ void Form1Stereo::on_map_diameter_enter() {
     const std::string text = text_of(Map径_);
     const InputOutcome outcome = enter_map_diameter(*state_, text);
     show_text(Map径_, box_text(state_->map_diameter));
-    const QString kept = qs(box_text(state_->map_diameter));
+    const QString kept = from_utf8(box_text(state_->map_diameter));
     const std::string note = reading_note("Map径", text, state_->map_diameter);
     if (outcome == InputOutcome::Accepted && note.empty())
         notice_->withdraw();
     else if (outcome == InputOutcome::Accepted)
-        notice_->show_near(Map径_, qs(note));
+        notice_->show_near(Map径_, from_utf8(note));
     else if (outcome == InputOutcome::NotANumber)
-        notice_->show_near(Map径_, qs("Map径 に入力された「%1」は数として扱えません。"
-                                      "Map径 は %2 cm のままです。")
+        notice_->show_near(Map径_, from_utf8("Map径 に入力された「%1」は数として扱えません。"
+                                             "Map径 は %2 cm のままです。")
                                        .arg(was, kept));
     else if (outcome == InputOutcome::NotPositive)
-        notice_->show_near(Map径_, qs("Map径 は 0 より大きい値（20 cm まで）にしてください。"
-                                      "Map径 は %1 cm のままです。")
+        notice_->show_near(Map径_, from_utf8("Map径 は 0 より大きい値（20 cm まで）にしてください。"
+                                             "Map径 は %1 cm のままです。")
                                        .arg(kept));
     refresh_drawings();
 }
@@ -567,8 +563,8 @@ void Form1Stereo::answer_projection(bool drawn, QWidget* button) {
     if (drawn)
         notice_->withdraw();
     else
-        notice_->show_near(button, qs("h, k, l がすべて 0 では投影方位が決まらないので、"
-                                      "計算しませんでした。図はそのままです。"));
+        notice_->show_near(button, from_utf8("h, k, l がすべて 0 では投影方位が決まらないので、"
+                                             "計算しませんでした。図はそのままです。"));
     show_indices();
     refresh_drawings();
 }
@@ -621,21 +617,14 @@ void Form1Stereo::on_picture_context_menu(double x, double y) {
 }
 
 void Form1Stereo::on_open_user_panel() {
-    if (user_panel_->isVisible()) {
-        user_panel_->hide();
-        return;
-    }
-    user_panel_->show_state();
-    user_panel_->show();
-    user_panel_->raise();
-    user_keys_->opened();
+    user_keys_->toggle([this] { user_panel_->show_state(); });
 }
 
 // --- Wulff net --------------------------------------------------------------------------------
 
 void Form1Stereo::on_net_switch() {
     toggle_wulff_net(*state_);
-    ウルフネット_->setText(qs(wulff_button_caption(*state_)));
+    ウルフネット_->setText(from_utf8(wulff_button_caption(*state_)));
     net_settings_->follow_net_switch();
     refresh_drawings();
 }
@@ -661,12 +650,12 @@ void Form1Stereo::show_lattice(const crystal::Cell& cell) {
     const std::array<double, kLatticeBoxes> values{cell.a,     cell.b,    cell.c,
                                                    cell.alpha, cell.beta, cell.gamma};
     for (std::size_t i = 0; i < kLatticeBoxes; ++i)
-        lattice_boxes_[i]->setText(qs(box_text(values[i])));
+        lattice_boxes_[i]->setText(from_utf8(box_text(values[i])));
 }
 
 void Form1Stereo::show_crystal_choice() {
     const CrystalChoice choice = crystal_choice(*state_);
-    空間群_->setText(qs(choice.space_group));
+    空間群_->setText(from_utf8(choice.space_group));
     最大指数_->setValue(choice.index_bound);
     消滅則_->setChecked(choice.absences);
     show_metric_symmetry();
@@ -685,23 +674,19 @@ void Form1Stereo::show_metric_symmetry() {
     const std::string symmetry = read && !lattice_problem(cell) ? metric_symmetry_text(cell) : "";
     // "空欄なら" says it comes from the cell: the hint leaves "、格子定数から" out.
     空間群既定_->setText(
-        symmetry.empty() ? QString() : qs("空欄なら " + symmetry).remove(qs("、格子定数から")));
+        symmetry.empty() ? QString()
+                         : from_utf8("空欄なら " + symmetry).remove(from_utf8("、格子定数から")));
     // A hint too long for its line shows whole in its tooltip and is cut with an ellipsis.
-    空間群既定_->setToolTip(qs(symmetry));
+    空間群既定_->setToolTip(from_utf8(symmetry));
     空間群既定_->setText(空間群既定_->fontMetrics().elidedText(空間群既定_->text(), Qt::ElideRight,
                                                                空間群既定_->width()));
 }
 
 void Form1Stereo::on_open_lattice_panel() {
-    if (格子定数設定_->isVisible()) {
-        close_lattice_panel();
-        return;
-    }
-    show_lattice(state_->cell);
-    show_crystal_choice();
-    格子定数設定_->show();
-    格子定数設定_->raise();
-    lattice_keys_->opened();
+    lattice_keys_->toggle([this] {
+        show_lattice(state_->cell);
+        show_crystal_choice();
+    });
 }
 
 void Form1Stereo::on_projection_kind_chosen(int index) {
@@ -721,14 +706,14 @@ void Form1Stereo::on_named_cell_chosen(int index) {
     switch (index) {
     case 0:
         show_lattice(cubic_cell());
-        空間群_->setText(qs(kCubicCellGroup));
+        空間群_->setText(from_utf8(kCubicCellGroup));
         break;
     case 1: {
         // The a of the box when it reads as a length, else the a in force.
         const auto a = read_box_number(lattice_boxes_[0]->text().toStdString());
         const bool usable = a && *a > 0 && !lattice_problem(ideal_hexagonal_cell(*a));
         show_lattice(ideal_hexagonal_cell(usable ? *a : state_->cell.a));
-        空間群_->setText(qs(kHexagonalCellGroup));
+        空間群_->setText(from_utf8(kHexagonalCellGroup));
         break;
     }
     case 2:
@@ -754,7 +739,7 @@ void Form1Stereo::on_lattice_ok() {
         *state_, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, choice);
     if (!outcome.accepted) {
         // The panel stays open with what was typed, for the user to correct.
-        notice_->show_near(格子OK_, qs(outcome.reason + " 格子定数は元のままです。"));
+        notice_->show_near(格子OK_, from_utf8(outcome.reason + " 格子定数は元のままです。"));
         return;
     }
     notice_->withdraw();
@@ -765,15 +750,15 @@ void Form1Stereo::on_lattice_ok() {
     格子定数設定_->hide();
     user_panel_->show_state(); // a new crystal takes the entries away
     if (!outcome.note.empty())
-        notice_->show_near(格子定数_, qs(outcome.note));
+        notice_->show_near(格子定数_, from_utf8(outcome.note));
     refresh_drawings();
 }
 
 // --- Crystal files -----------------------------------------------------------------------------
 
 void Form1Stereo::on_open_crystal_file() {
-    const QString path = QFileDialog::getOpenFileName(this, qs("結晶ファイルを開く"), QString(),
-                                                      qs("結晶ファイル (*.cif)"));
+    const QString path = QFileDialog::getOpenFileName(this, from_utf8("結晶ファイルを開く"),
+                                                      QString(), from_utf8("結晶ファイル (*.cif)"));
     if (!path.isEmpty())
         open_crystal_file_aside(path);
 }
@@ -791,13 +776,13 @@ void Form1Stereo::open_crystal_file_aside(const QString& path, OpenedView view) 
 
 bool Form1Stereo::take_crystal_reading(const crystal::CrystalReading& reading, OpenedView view) {
     if (const auto* error = std::get_if<crystal::CrystalError>(&reading)) {
-        notice_->show_near(開く_, qs(error->message.ja + " 投影図は元のままです。"));
+        notice_->show_near(開く_, from_utf8(error->message.ja + " 投影図は元のままです。"));
         return false;
     }
     const crystal::Crystal& c = std::get<crystal::Crystal>(reading);
     const LatticeOutcome outcome = open_crystal(*state_, c, view);
     if (!outcome.accepted) {
-        notice_->show_near(開く_, qs(outcome.reason + " 投影図は元のままです。"));
+        notice_->show_near(開く_, from_utf8(outcome.reason + " 投影図は元のままです。"));
         return false;
     }
     show_lattice(state_->cell);
@@ -805,7 +790,7 @@ bool Form1Stereo::take_crystal_reading(const crystal::CrystalReading& reading, O
     show_indices();
     user_panel_->show_state();
     if (c.notice)
-        notice_->show_near(開く_, qs(c.notice->ja));
+        notice_->show_near(開く_, from_utf8(c.notice->ja));
     refresh_drawings();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/window/holder_panel.h"
 
+#include "app/window/panel_controls.h"
+
 #include "app/widgets/notice.h"
 #include "panels/holder.h"
 #include "panels/number_text.h"
@@ -30,10 +32,6 @@ constexpr std::size_t kListedZoneAxes = 60;
 QRect twips(int left, int top, int width, int height) {
     const auto px = [](int t) { return static_cast<int>(t / kTwipsPerPixel); };
     return {px(left), px(top), px(width), px(height)};
-}
-
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
 }
 
 std::string degrees(double d) {
@@ -223,11 +221,11 @@ void HolderPanel::show_holder() {
     beta_reversed_->setText(QString::fromUtf8(rotation ? "θ 反転" : "β 反転"));
     beta_label_->setText(QString::fromUtf8(rotation ? "θ" : "β"));
     beta_limit_->setEnabled(!rotation); // the rotation turns freely
-    write_box(alpha_limit_, qs(box_text(s.alpha_limit)));
-    write_box(beta_limit_, qs(box_text(s.beta_limit)));
-    write_box(alpha_axis_, qs(box_text(s.alpha_axis_degrees)));
-    write_box(alpha_, qs(box_text(st_.holder.tilts.alpha)));
-    write_box(beta_, qs(box_text(st_.holder.tilts.beta)));
+    write_box(alpha_limit_, from_utf8(box_text(s.alpha_limit)));
+    write_box(beta_limit_, from_utf8(box_text(s.beta_limit)));
+    write_box(alpha_axis_, from_utf8(box_text(s.alpha_axis_degrees)));
+    write_box(alpha_, from_utf8(box_text(st_.holder.tilts.alpha)));
+    write_box(beta_, from_utf8(box_text(st_.holder.tilts.beta)));
 
     reached_->clear();
     reached_tilts_.clear();
@@ -236,8 +234,9 @@ void HolderPanel::show_holder() {
             if (reached_tilts_.size() == kListedZoneAxes)
                 break;
             const std::array<double, 3> uvw{double(z.uvw[0]), double(z.uvw[1]), double(z.uvw[2])};
-            reached_->addItem(qs(zone_text(uvw) + "  " + tilts_text(z.answer.tilts, rotation) +
-                                 "  (" + degrees(z.tilt_angle) + ")"));
+            reached_->addItem(from_utf8(zone_text(uvw) + "  " +
+                                        tilts_text(z.answer.tilts, rotation) + "  (" +
+                                        degrees(z.tilt_angle) + ")"));
             reached_tilts_.push_back(z.answer.tilts);
         }
     }
@@ -289,7 +288,7 @@ void HolderPanel::take_settings() {
     s.alpha_reversed = alpha_reversed_->isChecked();
     s.beta_reversed = beta_reversed_->isChecked();
     if (const auto problem = set_holder_settings(st_, s)) {
-        refuse(qs(holder_problem_japanese(*problem)));
+        refuse(from_utf8(holder_problem_japanese(*problem)));
         show_holder(); // the boxes show the holder in force
         return;
     }
@@ -298,7 +297,7 @@ void HolderPanel::take_settings() {
 
 void HolderPanel::take_tilts() {
     if (const auto problem = tilt_holder(st_, {box_number(alpha_), box_number(beta_)})) {
-        refuse(qs(holder_problem_japanese(*problem)));
+        refuse(from_utf8(holder_problem_japanese(*problem)));
         return; // the boxes keep what was typed
     }
     accepted();
@@ -316,7 +315,7 @@ void HolderPanel::calibrate() {
         return;
     }
     if (const auto problem = calibrate_holder(st_, *numbers)) {
-        refuse(qs(holder_problem_japanese(*problem)));
+        refuse(from_utf8(holder_problem_japanese(*problem)));
         return;
     }
     accepted();
@@ -326,12 +325,12 @@ void HolderPanel::find_tilts() {
     const std::array<double, 3> uvw{box_number(uvw_[0]), box_number(uvw_[1]), box_number(uvw_[2])};
     const auto zero = holder_zero(st_);
     if (!zero) {
-        refuse(qs(holder_problem_japanese(HolderProblem::NoView)));
+        refuse(from_utf8(holder_problem_japanese(HolderProblem::NoView)));
         return;
     }
     const HolderTarget target = holder_target(st_, *zero, uvw);
     if (!target.answer) {
-        refuse(qs(holder_problem_japanese(HolderProblem::NoZoneAxis)));
+        refuse(from_utf8(holder_problem_japanese(HolderProblem::NoZoneAxis)));
         return;
     }
     notice_->withdraw();
@@ -343,15 +342,15 @@ void HolderPanel::find_tilts() {
                 tilts_text(target.nearest->answer.tilts, rotation);
     else
         text += "　届く等価な軸なし";
-    result_->setText(qs(text));
-    result_->setToolTip(qs(text));
+    result_->setText(from_utf8(text));
+    result_->setToolTip(from_utf8(text));
 }
 
 void HolderPanel::reached_chosen(int index) {
     if (filling_ || index < 0 || static_cast<std::size_t>(index) >= reached_tilts_.size())
         return;
     if (const auto problem = tilt_holder(st_, reached_tilts_[static_cast<std::size_t>(index)])) {
-        refuse(qs(holder_problem_japanese(*problem)));
+        refuse(from_utf8(holder_problem_japanese(*problem)));
         return;
     }
     accepted();

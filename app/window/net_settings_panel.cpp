@@ -1,5 +1,7 @@
 #include "app/window/net_settings_panel.h"
 
+#include "app/window/panel_controls.h"
+
 #include "app/window/panel_keys.h"
 
 #include "app/widgets/notice.h"
@@ -15,10 +17,6 @@
 namespace tamsel {
 
 namespace {
-
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // The spin bars of the panel and the boxes that show their settings.
 struct NetControl {
@@ -61,7 +59,7 @@ void NetSettingsPanel::show_settings() {
     for (const auto& [setting, bar, box] : kNetControls) {
         const auto i = static_cast<std::size_t>(setting);
         bars_[i]->set_position(bar_last_[i]);
-        write_box(boxes_[i], qs(net_setting_text(st_, setting)));
+        write_box(boxes_[i], from_utf8(net_setting_text(st_, setting)));
     }
 }
 
@@ -76,20 +74,13 @@ void NetSettingsPanel::close_panel() {
 }
 
 void NetSettingsPanel::on_open() {
-    if (frame_->isVisible()) {
-        close_panel();
-        return;
-    }
-    show_settings();
-    frame_->show();
-    frame_->raise();
-    keys_->opened();
+    keys_->toggle([this] { show_settings(); });
 }
 
 void NetSettingsPanel::on_spin(NetSetting setting, int position) {
     const auto i = static_cast<std::size_t>(setting);
     const int step = spin_step(bar_last_[i], static_cast<std::int16_t>(position));
-    write_box(boxes_[i], qs(spin_net_setting(st_, setting, step)));
+    write_box(boxes_[i], from_utf8(spin_net_setting(st_, setting, step)));
 }
 
 void NetSettingsPanel::on_ok() {
@@ -101,12 +92,12 @@ void NetSettingsPanel::on_ok() {
     const NetEntryOutcome entered = enter_net_settings(st_, texts);
     if (!entered.accepted) {
         QLineEdit* box = boxes_[static_cast<std::size_t>(entered.refused)];
-        write_box(box, qs(net_setting_text(st_, entered.refused)));
-        notice_->show_near(box, qs(entered.reason));
+        write_box(box, from_utf8(net_setting_text(st_, entered.refused)));
+        notice_->show_near(box, from_utf8(entered.reason));
         return;
     }
     for (std::size_t i = 0; i < texts.size(); ++i)
-        write_box(boxes_[i], qs(net_setting_text(st_, static_cast<NetSetting>(i))));
+        write_box(boxes_[i], from_utf8(net_setting_text(st_, static_cast<NetSetting>(i))));
     frame_->hide();
     apply_wulff_settings(st_);
     emit applied();

@@ -25,10 +25,6 @@ namespace tamsel {
 
 namespace {
 
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 const char* const kAngleBoxes[] = {"方位φ1", "方位Φ", "方位φ2"};
 const char* const kMatrixBoxes[] = {"方位g11", "方位g12", "方位g13", "方位g21", "方位g22",
                                     "方位g23", "方位g31", "方位g32", "方位g33"};
@@ -60,7 +56,7 @@ OrientationPanel::OrientationPanel(QWidget* window, const Controls& controls, Pr
     ok_ = qobject_cast<QPushButton*>(controls("方位OK"));
     close_ = qobject_cast<QPushButton*>(controls("方位閉じる"));
     turn_ = qobject_cast<QPushButton*>(controls("方位回す"));
-    write_box(step_, qs(box_text(st_.arrow_degrees)));
+    write_box(step_, from_utf8(box_text(st_.arrow_degrees)));
 
     keys_ = new PanelKeys(button_, frame_, [this] { close_panel(); });
     connect(button_, &QPushButton::clicked, this, &OrientationPanel::on_open);
@@ -128,7 +124,7 @@ void OrientationPanel::show_axis_boxes() {
     w->move(w_left, w->y());
     t->move(t_left, t->y());
     t->setVisible(hexagonal);
-    about_direction_->setText(hexagonal ? qs("軸 [uvtw]") : qs("軸 [uvw]"));
+    about_direction_->setText(hexagonal ? from_utf8("軸 [uvtw]") : from_utf8("軸 [uvw]"));
 }
 
 void OrientationPanel::view_may_have_changed() {
@@ -145,22 +141,17 @@ void OrientationPanel::show_view() {
     if (!texts)
         return;
     for (std::size_t i = 0; i < angles_.size(); ++i)
-        write_box(angles_[i], qs(texts->angles[i]));
+        write_box(angles_[i], from_utf8(texts->angles[i]));
     for (std::size_t i = 0; i < matrix_.size(); ++i)
-        write_box(matrix_[i], qs(texts->matrix[i]));
+        write_box(matrix_[i], from_utf8(texts->matrix[i]));
 }
 
 void OrientationPanel::on_open() {
-    if (frame_->isVisible()) {
-        close_panel();
-        return;
-    }
-    write_box(step_, qs(box_text(st_.arrow_degrees)));
-    show_view();
-    show_axis_boxes();
-    frame_->show();
-    frame_->raise();
-    keys_->opened();
+    keys_->toggle([this] {
+        write_box(step_, from_utf8(box_text(st_.arrow_degrees)));
+        show_view();
+        show_axis_boxes();
+    });
 }
 
 void OrientationPanel::close_panel() {
@@ -172,11 +163,11 @@ void OrientationPanel::close_panel() {
 
 void OrientationPanel::take_step() {
     const OrientationEntry entry = enter_arrow_step(st_, step_->text().toStdString());
-    write_box(step_, qs(box_text(st_.arrow_degrees)));
+    write_box(step_, from_utf8(box_text(st_.arrow_degrees)));
     if (entry.accepted)
         notice_->withdraw();
     else
-        notice_->show_near(step_, qs(entry.reason));
+        notice_->show_near(step_, from_utf8(entry.reason));
 }
 
 void OrientationPanel::take_angles() {
@@ -185,7 +176,7 @@ void OrientationPanel::take_angles() {
         texts[i] = angles_[i]->text().toStdString();
     const OrientationEntry entry = enter_euler_texts(st_, texts);
     if (!entry.accepted) {
-        notice_->show_near(ok_, qs(entry.reason)); // the boxes keep what was typed
+        notice_->show_near(ok_, from_utf8(entry.reason)); // the boxes keep what was typed
         return;
     }
     notice_->withdraw();
@@ -199,7 +190,7 @@ void OrientationPanel::take_matrix() {
         texts[i] = matrix_[i]->text().toStdString();
     const OrientationEntry entry = enter_matrix_texts(st_, texts);
     if (!entry.accepted) {
-        notice_->show_near(ok_, qs(entry.reason));
+        notice_->show_near(ok_, from_utf8(entry.reason));
         return;
     }
     notice_->withdraw();
@@ -209,14 +200,14 @@ void OrientationPanel::take_matrix() {
 
 void OrientationPanel::on_ok() {
     // The step, when it was changed; then the angles or the matrix, whichever was typed last.
-    if (step_->text() != qs(box_text(st_.arrow_degrees))) {
+    if (step_->text() != from_utf8(box_text(st_.arrow_degrees))) {
         const OrientationEntry entry = enter_arrow_step(st_, step_->text().toStdString());
         if (!entry.accepted) {
-            write_box(step_, qs(box_text(st_.arrow_degrees)));
-            notice_->show_near(step_, qs(entry.reason));
+            write_box(step_, from_utf8(box_text(st_.arrow_degrees)));
+            notice_->show_near(step_, from_utf8(entry.reason));
             return;
         }
-        write_box(step_, qs(box_text(st_.arrow_degrees)));
+        write_box(step_, from_utf8(box_text(st_.arrow_degrees)));
         notice_->withdraw();
     }
     if (matrix_edited_)
@@ -237,7 +228,7 @@ void OrientationPanel::on_turn_about_direction() {
         is_hexagonal(st_) ? enter_turn_four_indices(st_, axis, angle, texts)
                           : enter_turn(st_, axis, angle, {texts[0], texts[1], texts[3]});
     if (!entry.accepted) {
-        notice_->show_near(turn_, qs(entry.reason));
+        notice_->show_near(turn_, from_utf8(entry.reason));
         return;
     }
     notice_->withdraw();
@@ -248,7 +239,7 @@ void OrientationPanel::on_turn_about_direction() {
 void OrientationPanel::copy_orientation() const {
     const std::string text = orientation_text(st_);
     if (!text.empty())
-        QApplication::clipboard()->setText(qs(text));
+        QApplication::clipboard()->setText(from_utf8(text));
 }
 
 bool OrientationPanel::paste_matrix() {
@@ -256,7 +247,7 @@ bool OrientationPanel::paste_matrix() {
     if (!m)
         return false; // an ordinary paste into the box
     for (std::size_t i = 0; i < matrix_.size(); ++i)
-        write_box(matrix_[i], qs(box_text((*m)[i])));
+        write_box(matrix_[i], from_utf8(box_text((*m)[i])));
     matrix_edited_ = true;
     angles_edited_ = false;
     return true;

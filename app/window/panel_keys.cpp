@@ -37,6 +37,17 @@ std::vector<QWidget*> PanelKeys::tab_stops() const {
     return stops;
 }
 
+void PanelKeys::toggle(const std::function<void()>& fill) {
+    if (panel_->isVisible()) {
+        close_();
+        return;
+    }
+    fill();
+    panel_->show();
+    panel_->raise();
+    opened();
+}
+
 void PanelKeys::opened() {
     const std::vector<QWidget*> stops = tab_stops();
     if (stops.empty())

@@ -27,6 +27,11 @@ class PanelKeys : public QObject {
     /// one, else its first control).
     void opened();
 
+    /// A press of the panel's button: closes the panel when it is open, as Esc would;
+    /// otherwise `fill` writes the panel's controls, and the panel is shown on top with the focus
+    /// on its first field.
+    void toggle(const std::function<void()>& fill);
+
     /// The panel's controls that Tab reaches, in their tab order.
     std::vector<QWidget*> tab_stops() const;
 

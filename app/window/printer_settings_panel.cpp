@@ -1,5 +1,7 @@
 #include "app/window/printer_settings_panel.h"
 
+#include "app/window/panel_controls.h"
+
 #include "app/widgets/scroll_bar.h"
 #include "app/window/panel_keys.h"
 
@@ -10,10 +12,6 @@
 namespace tamsel {
 
 namespace {
-
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // The scroll bars of the panel and the boxes that show their settings.
 struct PrinterControl {
@@ -53,7 +51,7 @@ void PrinterSettingsPanel::show_settings() {
     for (const auto& [setting, bar, box] : kPrinterControls) {
         const auto i = static_cast<std::size_t>(setting);
         bars_[i]->set_position(static_cast<int>(printer_setting(st_, setting)));
-        write_box(boxes_[i], qs(printer_setting_text(st_, setting)));
+        write_box(boxes_[i], from_utf8(printer_setting_text(st_, setting)));
     }
 }
 
@@ -64,14 +62,7 @@ void PrinterSettingsPanel::close_panel() {
 }
 
 void PrinterSettingsPanel::on_open() {
-    if (frame_->isVisible()) {
-        close_panel();
-        return;
-    }
-    show_settings();
-    frame_->show();
-    frame_->raise();
-    keys_->opened();
+    keys_->toggle([this] { show_settings(); });
 }
 
 void PrinterSettingsPanel::on_ok() {
@@ -80,7 +71,7 @@ void PrinterSettingsPanel::on_ok() {
 
 void PrinterSettingsPanel::on_bar(PrinterSetting setting, int position) {
     write_box(boxes_[static_cast<std::size_t>(setting)],
-              qs(set_printer_setting(st_, setting, position)));
+              from_utf8(set_printer_setting(st_, setting, position)));
 }
 
 } // namespace tamsel

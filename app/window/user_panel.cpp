@@ -1,5 +1,7 @@
 #include "app/window/user_panel.h"
 
+#include "app/window/panel_controls.h"
+
 #include "panels/user_entries.h"
 #include "poles/crystal_labels.h"
 #include "render/output_mapping.h"
@@ -26,10 +28,6 @@ int whole_pixels(int twips) {
 
 QRect twips(int left, int top, int width, int height) {
     return {whole_pixels(left), whole_pixels(top), whole_pixels(width), whole_pixels(height)};
-}
-
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
 }
 
 /// The choices of the kind box, in its order.
@@ -94,7 +92,7 @@ UserPanel::UserPanel(ProjectionState& st, QWidget* parent)
     colour_->setObjectName(QStringLiteral("極色"));
     for (int c = 0; c < static_cast<int>(tamsel::palette.size()); ++c)
         colour_->addItem(swatch(c),
-                         qs(std::string(tamsel::palette[static_cast<std::size_t>(c)].name)));
+                         from_utf8(std::string(tamsel::palette[static_cast<std::size_t>(c)].name)));
     colour_->setCurrentIndex(kUserDefaultColour);
     colour_->setGeometry(twips(360, 1095, 1380, 330));
     // The list opens as wide as its longest name (明るいマゼンタ), wider than the box.
@@ -167,7 +165,8 @@ void UserPanel::show_state() {
     showing_ = true;
     list_->clear();
     for (const UserEntry& e : st_.user_entries) {
-        auto* item = new QListWidgetItem(swatch(e.colour), qs(user_entry_text(st_, e)), list_);
+        auto* item =
+            new QListWidgetItem(swatch(e.colour), from_utf8(user_entry_text(st_, e)), list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(e.shown ? Qt::Checked : Qt::Unchecked);
     }
@@ -188,7 +187,7 @@ void UserPanel::add_typed() {
     typed.cone_angle = angle_->text().toStdString();
     const UserOutcome outcome = add_typed_entry(st_, typed);
     if (!outcome.accepted) {
-        emit refused(add_, qs(outcome.reason + " 一覧は元のままです。"));
+        emit refused(add_, from_utf8(outcome.reason + " 一覧は元のままです。"));
         return;
     }
     show_state();
@@ -204,7 +203,7 @@ void UserPanel::item_changed() {
         if (show_user_entry(st_, static_cast<std::size_t>(row), shown)) {
             showing_ = true;
             list_->item(row)->setText(
-                qs(user_entry_text(st_, st_.user_entries[static_cast<std::size_t>(row)])));
+                from_utf8(user_entry_text(st_, st_.user_entries[static_cast<std::size_t>(row)])));
             showing_ = false;
             emit changed();
         }
