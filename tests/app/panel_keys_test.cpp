@@ -60,10 +60,7 @@ class PanelKeysTest : public QObject {
 
     void init() {
         w_ = std::make_unique<Form1Stereo>();
-        w_->show();
-        w_->on_splash_timer();
-        w_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QVERIFY(window_test::start_past_splash(*w_));
         // ウルフネット設定 shows while the net is on.
         QTest::mouseClick(find<QPushButton>("ウルフネット"), Qt::LeftButton);
         QVERIFY(find("ウルフネット設定")->isVisible());

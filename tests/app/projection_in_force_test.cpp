@@ -61,10 +61,7 @@ class ProjectionInForceTest : public QObject {
     void initTestCase() { window_test::quiet_platform_notes(); }
     void init() {
         w_ = std::make_unique<Form1Stereo>();
-        w_->show();
-        w_->on_splash_timer();
-        w_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QVERIFY(window_test::start_past_splash(*w_));
     }
     void cleanup() { w_.reset(); }
 

@@ -1,6 +1,6 @@
-// What the window tests share: a control of the window found by its name, its caption as the
-// user reads it, a pole's place on the picture box, and a message handler that keeps the
-// offscreen platform's notes out of the log.
+// What the window tests share: the window started as a user finds it, a control of the window
+// found by its name, its caption as the user reads it, a pole's place on the picture box, and a
+// message handler that keeps the offscreen platform's notes out of the log.
 #pragma once
 
 #include <QAbstractButton>
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -18,6 +19,15 @@
 #include <cmath>
 
 namespace tamsel::window_test {
+
+/// Shows the window, lets its splash give way and makes it the active window, as a user finds it
+/// after start-up; false when it does not become active.
+template <class Window> [[nodiscard]] bool start_past_splash(Window& window) {
+    window.show();
+    window.on_splash_timer();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
 
 /// The control `name` of `window`, as a T; the test program stops when there is none.
 template <class T = QWidget> T* control(const QWidget* window, const char* name) {
