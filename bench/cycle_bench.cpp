@@ -8,6 +8,7 @@
 #include "panels/rotation.h"
 #include "poles/tables.h"
 #include "state/display_list.h"
+#include "window_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,20 +18,6 @@
 #include <variant>
 
 namespace {
-
-// The window's state and its two drawings, with 1 1 1 at the centre.
-struct Window {
-    std::unique_ptr<tamsel::ProjectionState> owned = std::make_unique<tamsel::ProjectionState>();
-    tamsel::ProjectionState& st = *owned;
-    tamsel::DisplayList picture, window;
-    Window() {
-        st.picture = &picture;
-        st.window_surface = &window;
-        st.centre_h = 1;
-        st.centre_k = 1;
-        st.centre_l = 1;
-    }
-};
 
 void run_cycle(benchmark::State& state, Window& w) {
     for (auto _ : state) {

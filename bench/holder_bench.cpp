@@ -5,6 +5,7 @@
 #include "geometry/holder.h"
 #include "panels/holder.h"
 #include "state/display_list.h"
+#include "window_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,14 +13,9 @@
 
 namespace {
 
-struct Window {
-    std::unique_ptr<tamsel::ProjectionState> owned = std::make_unique<tamsel::ProjectionState>();
-    tamsel::ProjectionState& st = *owned;
-    tamsel::DisplayList picture, window;
-    Window() {
-        st.picture = &picture;
-        st.window_surface = &window;
-        st.centre_h = 1, st.centre_k = 1, st.centre_l = 1;
+// The window's state with the holder shown, after one cycle.
+struct HolderWindow : Window {
+    HolderWindow() {
         st.holder.shown = true;
         tamsel::calc_stereo(st);
     }
@@ -39,7 +35,7 @@ void BM_TiltsOfEveryZoneAxisBound6(benchmark::State& state) {
 BENCHMARK(BM_TiltsOfEveryZoneAxisBound6)->Unit(benchmark::kMicrosecond);
 
 void BM_TiltReadoutOnePosition(benchmark::State& state) {
-    Window w;
+    HolderWindow w;
     w.st.holder.tilts = {12, -7};
     int i = 0;
     for (auto _ : state) {
@@ -55,7 +51,7 @@ BENCHMARK(BM_TiltReadoutOnePosition)->Unit(benchmark::kMicrosecond);
 // One step of α, the view turned and the picture drawn again with the reachable region: as
 // fast as an arrow step (its budget).
 void BM_TiltStep(benchmark::State& state) {
-    Window w;
+    HolderWindow w;
     int i = 0;
     for (auto _ : state) {
         const double alpha = (i++ % 2) ? 1 : -1;
