@@ -371,6 +371,7 @@ std::optional<TiltPath> tilt_path(const Matrix3& zero, const UnitCell& cell,
     for (int k = 0; k < path.arc_degrees; ++k)
         path.points.push_back({double(k), answer_at(k)});
     path.points.push_back({path.arc_degrees, answer_at(path.arc_degrees)});
+    path.middle = {path.arc_degrees / 2, answer_at(path.arc_degrees / 2)};
 
     // The limits are checked more finely than the points are listed, so that a short excursion
     // between two listed points still warns.

@@ -150,6 +150,7 @@ struct TiltPath {
         TiltAnswer answer;
     };
     std::vector<Point> points; ///< every whole degree from the start, then the end
+    Point middle;              ///< halfway along the way
     /// The zone axes within the index bound that lie on the way strictly between its ends, in
     /// order from the start (reduced indices).
     struct Crossing {

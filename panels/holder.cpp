@@ -1,10 +1,14 @@
 #include "panels/holder.h"
 
+#include "crystal/families.h"
 #include "cycle/cycle.h"
 #include "geometry/projection.h"
+#include "panels/number_text.h"
 #include "panels/orientation.h"
 #include "poles/user_figure.h"
+#include "render/output_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -182,6 +186,121 @@ std::optional<HolderReport> holder_report(const ProjectionState& st) {
         zone_axis_tilts(*zero, cell, st.holder.settings, st.holder.tilts, st.index_bound, true);
     report.path = holder_path(st);
     return report;
+}
+
+std::optional<HolderProblem> holder_path_problem(const ProjectionState& st,
+                                                 const DirectionIndices& from,
+                                                 const DirectionIndices& to) {
+    const auto zero = holder_zero(st);
+    if (!zero)
+        return HolderProblem::NoView;
+    const UnitCell cell = make_unit_cell(st.cell);
+    if (!crystal_direction(cell, from) || !crystal_direction(cell, to))
+        return HolderProblem::NoZoneAxis;
+    // The smallest bound: only whether a single great circle joins the ends is asked here.
+    if (!tilt_path(*zero, cell, st.holder.settings, from, to, crystal::kSmallestIndexBound))
+        return HolderProblem::ParallelEnds;
+    return std::nullopt;
+}
+
+std::optional<HolderProblem> set_holder_path(ProjectionState& st, const DirectionIndices& from,
+                                             const DirectionIndices& to) {
+    if (const auto problem = holder_path_problem(st, from, to))
+        return problem;
+    st.holder.path = {{from, to}};
+    if (st.projection_stands)
+        calc_stereo(st);
+    return std::nullopt;
+}
+
+std::optional<DirectionIndices> beam_zone_axis(const ProjectionState& st) {
+    const auto g = current_orientation(st);
+    if (!g)
+        return std::nullopt;
+    // The beam (screen Z) in the crystal's frame is g's last column; its index along a is its
+    // product with a* (a*·a = 1, a*·b = a*·c = 0).
+    const UnitCell cell = make_unit_cell(st.cell);
+    const Vec3 beam{(*g)[0][2], (*g)[1][2], (*g)[2][2]};
+    DirectionIndices uvw{};
+    double largest = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3& r = cell.reciprocal[i];
+        uvw[i] = (beam[0] * r[0] + beam[1] * r[1]) + beam[2] * r[2];
+        largest = std::max(largest, std::fabs(uvw[i]));
+    }
+    if (!(largest > 0) || !std::isfinite(largest))
+        return std::nullopt;
+    for (double& x : uvw) {
+        x /= largest;
+        if (std::fabs(x - std::round(x)) <= kWholeIndexTolerance)
+            x = std::round(x) + 0.0;
+    }
+    return uvw;
+}
+
+std::optional<HolderProblem> set_holder_path_from_beam(ProjectionState& st,
+                                                       const DirectionIndices& to) {
+    const auto from = beam_zone_axis(st);
+    if (!from)
+        return HolderProblem::NoView;
+    return set_holder_path(st, *from, to);
+}
+
+void clear_holder_path(ProjectionState& st) {
+    st.holder.path.reset();
+    if (st.projection_stands)
+        calc_stereo(st);
+}
+
+std::vector<PathStep> path_steps(const TiltPath& path) {
+    using Kind = PathStep::Kind;
+    std::vector<PathStep> steps;
+    steps.reserve(path.points.size() + path.crossings.size() + 1);
+    for (std::size_t i = 0; i < path.points.size(); ++i) {
+        const TiltPath::Point& p = path.points[i];
+        const bool first = i == 0, last = i + 1 == path.points.size();
+        steps.push_back({first  ? Kind::Start
+                         : last ? Kind::End
+                                : Kind::Degree,
+                         p.arc_degrees, p.answer,
+                         first  ? std::optional(path.from)
+                         : last ? std::optional(path.to)
+                                : std::nullopt});
+    }
+    for (const TiltPath::Crossing& c : path.crossings)
+        steps.push_back({Kind::Crossing, c.arc_degrees, c.answer,
+                         DirectionIndices{double(c.uvw[0]), double(c.uvw[1]), double(c.uvw[2])}});
+    steps.push_back({Kind::Middle, path.middle.arc_degrees, path.middle.answer, std::nullopt});
+    // In order along the way; at the same place in the order Kind lists them (a whole degree
+    // before the zone axis or the middle that falls on it).
+    std::stable_sort(steps.begin(), steps.end(), [](const PathStep& a, const PathStep& b) {
+        if (a.arc_degrees != b.arc_degrees)
+            return a.arc_degrees < b.arc_degrees;
+        return a.kind < b.kind;
+    });
+    return steps;
+}
+
+std::optional<DirectionIndices> zone_axis_near_point(const ProjectionState& st, double x, double y,
+                                                     double radius_twips) {
+    if (!st.projection_stands || !std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    const auto [px, py] = picture_twips(st, x, y);
+    std::optional<DirectionIndices> nearest;
+    double best = radius_twips * radius_twips;
+    const int axes = std::clamp(st.n_axes, 0, kTableCapacity);
+    for (int j = 0; j < axes; ++j) {
+        if (st.axis_family[j] < 0)
+            continue; // no mark drawn
+        const auto [ax, ay] = picture_twips(st, st.axis_x[j], st.axis_y[j]);
+        const double d = (ax - px) * (ax - px) + (ay - py) * (ay - py);
+        if (d <= best) {
+            best = d;
+            nearest =
+                DirectionIndices{double(st.axis_u[j]), double(st.axis_v[j]), double(st.axis_w[j])};
+        }
+    }
+    return nearest;
 }
 
 std::optional<TiltAnswer> tilts_at_point(const ProjectionState& st, double x, double y) {

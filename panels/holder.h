@@ -94,6 +94,49 @@ std::optional<HolderReport> holder_report(const ProjectionState& st);
 HolderTarget holder_target(const ProjectionState& st, const Matrix3& zero,
                            const DirectionIndices& uvw);
 
+/// Why the way from [u1 v1 w1] to [u2 v2 w2] cannot be drawn on the view in force: an end that
+/// gives no direction, two ends that are parallel or opposite, or a view that gives no
+/// orientation; nothing when it can.
+std::optional<HolderProblem> holder_path_problem(const ProjectionState& st,
+                                                 const DirectionIndices& from,
+                                                 const DirectionIndices& to);
+
+/// The way from [u1 v1 w1] to [u2 v2 w2], drawn while the holder is shown and listed by
+/// path_steps; the picture is drawn anew when a projection stands. Refused, nothing changed, for
+/// holder_path_problem's reasons.
+std::optional<HolderProblem> set_holder_path(ProjectionState& st, const DirectionIndices& from,
+                                             const DirectionIndices& to);
+
+/// The direction on the beam at the present tilts (the centre of the view) as indices [u v w],
+/// the largest magnitude 1 and an index within 1e-9 of a whole number written whole. Nothing
+/// when the view gives no orientation.
+std::optional<DirectionIndices> beam_zone_axis(const ProjectionState& st);
+
+/// The way from the direction on the beam at the present tilts to [u v w]; as set_holder_path.
+std::optional<HolderProblem> set_holder_path_from_beam(ProjectionState& st,
+                                                       const DirectionIndices& to);
+
+/// No way asked for any more; the picture is drawn anew without it.
+void clear_holder_path(ProjectionState& st);
+
+/// One row of the way's list: a whole degree along it, a zone axis it crosses, its middle, or
+/// one of its ends.
+struct PathStep {
+    enum class Kind { Start, Degree, Crossing, Middle, End };
+    Kind kind = Kind::Degree;
+    double arc_degrees = 0; ///< from the start
+    TiltAnswer answer;
+    std::optional<DirectionIndices> uvw; ///< the ends' indices and each crossing's
+};
+/// The rows of the way in order along it: its start, every whole degree after it, the zone axes
+/// it crosses where they lie, its middle, and its end.
+std::vector<PathStep> path_steps(const TiltPath& path);
+
+/// The zone axis whose mark stands nearest the point (x, y) of the projection (projection units)
+/// within `radius_twips` of it on the picture; nothing where none does.
+std::optional<DirectionIndices> zone_axis_near_point(const ProjectionState& st, double x, double y,
+                                                     double radius_twips);
+
 /// The tilts that bring the direction under the point (x, y) of the projection (units of the
 /// primitive circle's radius 100, x right, y up) to the beam. Nothing where no direction lies.
 std::optional<TiltAnswer> tilts_at_point(const ProjectionState& st, double x, double y);

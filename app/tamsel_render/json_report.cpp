@@ -462,6 +462,8 @@ void write_holder(JsonWriter& w, const ProjectionState& st) {
                 w.string("part of the way lies beyond the holder's limits");
                 w.out += ',';
             }
+            w.key("middle"), w.out += '{', w.key("arc"), w.number(p.middle.arc_degrees);
+            w.out += ',', answer(p.middle.answer), w.out += "},";
             w.key("points"), w.out += '[';
             for (std::size_t i = 0; i < p.points.size(); ++i) {
                 if (i)

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -34,9 +35,10 @@ QRect twips(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
+/// "12.37°": hundredths, a value that rounds to 0 written without a sign.
 std::string degrees(double d) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f°", d + 0.0);
+    std::snprintf(buf, sizeof buf, "%.2f°", std::round(d * 100) / 100 + 0.0);
     return buf;
 }
 
@@ -62,6 +64,40 @@ std::string reach_text(const Reach& r, bool rotation) {
 double box_number(const QLineEdit* box) {
     return read_box_number(box->text().toStdString())
         .value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+/// One row of the way's list: "17.63°  α 12.37° β -12.67°  中点", "0.00°  α 0.00° β 0.00°
+/// [0 0 1] 始点", "25.24°  α … β …  [1 1 3]", with 範囲外 where the holder does not reach.
+std::string step_text(const PathStep& step, bool rotation) {
+    std::string text = degrees(step.arc_degrees) + "  " + tilts_text(step.answer.tilts, rotation);
+    if (step.uvw)
+        text += "  " + zone_text(*step.uvw);
+    switch (step.kind) {
+    case PathStep::Kind::Start:
+        text += " 始点";
+        break;
+    case PathStep::Kind::Middle:
+        text += "  中点";
+        break;
+    case PathStep::Kind::End:
+        text += " 終点";
+        break;
+    case PathStep::Kind::Degree:
+    case PathStep::Kind::Crossing:
+        break;
+    }
+    return text + reach_text(step.answer.reach, rotation);
+}
+
+/// "[0 0 1] → [1 1 2]  35.26°  通る晶帯軸 5", and 一部が範囲外 where part of the way lies beyond
+/// the limits.
+std::string path_summary(const TiltPath& path) {
+    std::string text = zone_text(path.from) + " → " + zone_text(path.to) + "  " +
+                       degrees(path.arc_degrees) + "  通る晶帯軸 " +
+                       std::to_string(path.crossings.size());
+    if (!path.all_reachable)
+        text += "　一部が範囲外";
+    return text;
 }
 
 } // namespace
@@ -148,12 +184,37 @@ HolderPanel::HolderPanel(QWidget* window, const PanelControls& controls, Project
     result_ = label("", twips(120, 1920, 4860, 300));
     result_->setObjectName(QStringLiteral("ホルダー結果"));
 
-    // The zone axes reached, nearest first; and 閉じる.
+    // The zone axes reached, nearest first.
     reached_ = new QComboBox(this);
     reached_->setObjectName(QStringLiteral("ホルダー到達"));
-    reached_->setGeometry(twips(120, 2310, 3840, 330));
+    reached_->setGeometry(twips(120, 2310, 4860, 330));
     reached_->setToolTip(QString::fromUtf8("選ぶとその晶帯軸へ傾斜します"));
-    close_ = button("ホルダー閉じる", "閉じる", twips(4080, 2295, 900, 360));
+
+    // The way from one zone axis to another: its ends, drawn from the typed ends or from the
+    // zone axis on the beam, its summary and its steps; and 閉じる.
+    label("経路", twips(120, 2760, 480, 300));
+    const char* const end_names[] = {"ホルダー経路u1", "ホルダー経路v1", "ホルダー経路w1",
+                                     "ホルダー経路u2", "ホルダー経路v2", "ホルダー経路w2"};
+    const char* const end_start[] = {"0", "0", "1", "1", "1", "2"};
+    for (std::size_t i = 0; i < path_ends_.size(); ++i) {
+        const int left = (i < 3 ? 600 : 2280) + static_cast<int>(i % 3) * 480;
+        path_ends_[i] = box(end_names[i], twips(left, 2760, 420, 300));
+        write_box(path_ends_[i], QString::fromUtf8(end_start[i]));
+    }
+    label("→", twips(2040, 2760, 240, 300));
+    path_from_beam_ = button("ホルダー経路現在", "現在の傾斜から", twips(120, 3135, 1740, 330));
+    path_from_beam_->setToolTip(
+        QString::fromUtf8("いま入射方向にある方位から、右の晶帯軸までの経路を描きます"));
+    path_draw_ = button("ホルダー経路描く", "経路を描く", twips(1980, 3135, 1440, 330));
+    path_clear_ = button("ホルダー経路消去", "経路を消す", twips(3540, 3135, 1440, 330));
+    path_summary_ = label("", twips(120, 3525, 4860, 300));
+    path_summary_->setObjectName(QStringLiteral("ホルダー経路概要"));
+    path_steps_ = new QListWidget(this);
+    path_steps_->setObjectName(QStringLiteral("ホルダー経路一覧"));
+    path_steps_->setGeometry(twips(120, 3870, 4860, 1800));
+    path_steps_->setToolTip(
+        QString::fromUtf8("1 度ごとの傾斜と通る晶帯軸。ダブルクリックか Enter でその傾斜へ"));
+    close_ = button("ホルダー閉じる", "閉じる", twips(4080, 5760, 900, 360));
 
     connect(button_, &QPushButton::clicked, this, &HolderPanel::toggle);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
@@ -179,6 +240,13 @@ HolderPanel::HolderPanel(QWidget* window, const PanelControls& controls, Project
         connect(b, &QLineEdit::returnPressed, this, &HolderPanel::find_tilts);
     connect(find_, &QPushButton::clicked, this, &HolderPanel::find_tilts);
     connect(reached_, &QComboBox::activated, this, &HolderPanel::reached_chosen);
+    for (QLineEdit* b : path_ends_)
+        connect(b, &QLineEdit::returnPressed, this, &HolderPanel::draw_path);
+    connect(path_draw_, &QPushButton::clicked, this, &HolderPanel::draw_path);
+    connect(path_from_beam_, &QPushButton::clicked, this, &HolderPanel::draw_path_from_beam);
+    connect(path_clear_, &QPushButton::clicked, this, &HolderPanel::clear_path);
+    connect(path_steps_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { step_chosen(path_steps_->row(item)); });
     for (QWidget* c : findChildren<QWidget*>())
         c->installEventFilter(this); // Esc closes the panel
     hide();
@@ -193,8 +261,17 @@ bool HolderPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-std::array<double, 9> HolderPanel::holder_key() const {
-    return {st_.centre_h,
+std::array<double, 16> HolderPanel::holder_key() const {
+    const auto& path = st_.holder.path;
+    const auto end = [&path](int e, int i) { return path ? (*path)[e][i] : 0.0; };
+    return {double(path.has_value()),
+            end(0, 0),
+            end(0, 1),
+            end(0, 2),
+            end(1, 0),
+            end(1, 1),
+            end(1, 2),
+            st_.centre_h,
             st_.centre_k,
             st_.centre_l,
             st_.turn_cos,
@@ -242,7 +319,44 @@ void HolderPanel::show_holder() {
     }
     reached_->setCurrentIndex(-1);
     reached_->setPlaceholderText(QString::fromUtf8("到達できる晶帯軸（近い順）"));
+    show_path();
     filling_ = false;
+}
+
+void HolderPanel::show_path() {
+    const auto path = holder_path(st_);
+    if (st_.holder.path)
+        for (std::size_t i = 0; i < path_ends_.size(); ++i)
+            write_box(path_ends_[i], from_utf8(index_box_text((*st_.holder.path)[i / 3][i % 3])));
+    QStringList rows;
+    std::vector<TiltAnswer> answers;
+    QString summary;
+    if (path) {
+        const bool rotation = st_.holder.settings.kind == HolderKind::TiltRotation;
+        for (const PathStep& step : path_steps(*path)) {
+            rows << from_utf8(step_text(step, rotation));
+            answers.push_back(step.answer);
+        }
+        summary = from_utf8(path_summary(*path));
+    }
+    path_summary_->setText(summary);
+    path_summary_->setToolTip(summary);
+    // Dark red while part of the way lies beyond the limits.
+    path_summary_->setStyleSheet(path && !path->all_reachable ? QStringLiteral("color: #a00000;")
+                                                              : QString());
+    path_clear_->setEnabled(st_.holder.path.has_value());
+    bool same = path_steps_->count() == rows.size();
+    for (int i = 0; same && i < rows.size(); ++i)
+        same = path_steps_->item(i)->text() == rows[i];
+    step_answers_ = std::move(answers);
+    if (same)
+        return; // the selection stays
+    path_steps_->clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QListWidgetItem(rows[i], path_steps_);
+        if (!step_answers_[static_cast<std::size_t>(i)].reach.both())
+            item->setForeground(Qt::darkGray);
+    }
 }
 
 void HolderPanel::toggle() {
@@ -350,6 +464,42 @@ void HolderPanel::reached_chosen(int index) {
     if (filling_ || index < 0 || static_cast<std::size_t>(index) >= reached_tilts_.size())
         return;
     if (const auto problem = tilt_holder(st_, reached_tilts_[static_cast<std::size_t>(index)])) {
+        refuse(from_utf8(holder_problem_japanese(*problem)));
+        return;
+    }
+    accepted();
+}
+
+void HolderPanel::draw_path() {
+    DirectionIndices ends[2]{};
+    for (std::size_t i = 0; i < path_ends_.size(); ++i)
+        ends[i / 3][i % 3] = box_number(path_ends_[i]);
+    if (const auto problem = set_holder_path(st_, ends[0], ends[1])) {
+        refuse(from_utf8(holder_problem_japanese(*problem)));
+        return; // the boxes keep what was typed
+    }
+    accepted();
+}
+
+void HolderPanel::draw_path_from_beam() {
+    const DirectionIndices to{box_number(path_ends_[3]), box_number(path_ends_[4]),
+                              box_number(path_ends_[5])};
+    if (const auto problem = set_holder_path_from_beam(st_, to)) {
+        refuse(from_utf8(holder_problem_japanese(*problem)));
+        return;
+    }
+    accepted();
+}
+
+void HolderPanel::clear_path() {
+    clear_holder_path(st_);
+    accepted();
+}
+
+void HolderPanel::step_chosen(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= step_answers_.size())
+        return;
+    if (const auto problem = tilt_holder(st_, step_answers_[static_cast<std::size_t>(row)].tilts)) {
         refuse(from_utf8(holder_problem_japanese(*problem)));
         return;
     }

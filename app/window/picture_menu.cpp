@@ -5,7 +5,16 @@
 
 #include <QMenu>
 
+#include <array>
+
 namespace tamsel {
+
+namespace {
+
+/// How near (twips) a zone axis's mark must lie to the point for 「ここまでの経路」: 8 pixels.
+constexpr double kWayEndRadiusTwips = 120;
+
+} // namespace
 
 QMenu* picture_menu(QWidget* parent, ProjectionState& st, const PointReading& r,
                     std::function<void()> added) {
@@ -36,6 +45,21 @@ QMenu* picture_menu(QWidget* parent, ProjectionState& st, const PointReading& r,
             if (!tilt_holder(st, t) && added)
                 added();
         });
+    // While the holder is shown: the way from the zone axis on the beam to the zone axis whose
+    // mark stands within a few pixels of the point.
+    QAction* way = menu->addAction(QString::fromUtf8("ここまでの経路"));
+    way->setObjectName(QStringLiteral("pathHere"));
+    const auto to =
+        st.holder.shown ? zone_axis_near_point(st, r.x, r.y, kWayEndRadiusTwips) : std::nullopt;
+    const auto from = to ? beam_zone_axis(st) : std::nullopt;
+    const bool drawable = from && !holder_path_problem(st, *from, *to);
+    way->setEnabled(drawable);
+    if (drawable)
+        QObject::connect(way, &QAction::triggered, menu,
+                         [&st, ends = std::array{*from, *to}, added] {
+                             if (!set_holder_path(st, ends[0], ends[1]) && added)
+                                 added();
+                         });
     return menu;
 }
 

@@ -396,6 +396,11 @@ TEST(Holder, PathBetweenTwoZoneAxes) {
     ASSERT_TRUE(middle);
     EXPECT_NEAR(middle->tilts.alpha, 12.37, 0.005);
     EXPECT_NEAR(middle->tilts.beta, -12.67, 0.005);
+    // The way's own middle, as the report and the window give it.
+    EXPECT_NEAR(path->middle.arc_degrees, path->arc_degrees / 2, 1e-12);
+    EXPECT_NEAR(path->middle.answer.tilts.alpha, 12.37, 0.005);
+    EXPECT_NEAR(path->middle.answer.tilts.beta, -12.67, 0.005);
+    EXPECT_TRUE(path->middle.answer.reach.both());
     EXPECT_FALSE(path->all_reachable);
 
     std::vector<std::string> crossed;

@@ -5,6 +5,7 @@
 #include "panel_fixture.h"
 #include "panels/inputs.h"
 #include "panels/orientation.h"
+#include "panels/readout.h"
 #include "render/output_mapping.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,130 @@ TEST_F(HolderPanelTest, NearestReachableMemberOfTheFamily) {
         EXPECT_EQ(*t.nearest_member, expected) << present.alpha << ", " << present.beta;
         EXPECT_TRUE(t.nearest->answer.reach.both());
     }
+}
+
+// The way from [0 0 1] to [1 1 2] on the cube at zero: set, drawn in light magenta, listed in
+// order along it (its start, every degree, the zone axes it crosses, its middle at
+// (12.37°, −12.67°), its end beyond β), and cleared.
+TEST_F(HolderPanelTest, WayIsDrawnListedAndCleared) {
+    start_at({0, 0, 0});
+    st.index_bound = 6;
+    ASSERT_TRUE(calculate(st));
+    EXPECT_TRUE(points_in_colour(kHolderPathColour).empty());
+    ASSERT_FALSE(set_holder_path(st, {0, 0, 1}, {1, 1, 2}));
+    EXPECT_GT(points_in_colour(kHolderPathColour).size(), 5u);
+
+    const auto path = holder_path(st);
+    ASSERT_TRUE(path);
+    const std::vector<PathStep> steps = path_steps(*path);
+    using Kind = PathStep::Kind;
+    ASSERT_EQ(steps.size(), 37u + 5u + 1u); // 0° … 35°, the end, five crossings, the middle
+    EXPECT_EQ(steps.front().kind, Kind::Start);
+    EXPECT_EQ(*steps.front().uvw, (DirectionIndices{0, 0, 1}));
+    EXPECT_EQ(steps.front().answer.tilts, (HolderTilts{0, 0}));
+    EXPECT_EQ(steps.back().kind, Kind::End);
+    EXPECT_EQ(*steps.back().uvw, (DirectionIndices{1, 1, 2}));
+    EXPECT_NEAR(steps.back().answer.tilts.alpha, 24.09, 0.005);
+    EXPECT_NEAR(steps.back().answer.tilts.beta, -26.57, 0.005);
+    EXPECT_FALSE(steps.back().answer.reach.beta);
+    std::vector<std::string> crossed;
+    int middles = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LE(steps[i - 1].arc_degrees, steps[i].arc_degrees) << i;
+        }
+        const PathStep& s = steps[i];
+        if (s.kind == Kind::Crossing) {
+            ASSERT_TRUE(s.uvw);
+            crossed.push_back(index_text(*s.uvw, IndexForm::Direction));
+        }
+        if (s.kind == Kind::Middle) {
+            ++middles;
+            EXPECT_NEAR(s.arc_degrees, 35.264 / 2, 0.001);
+            EXPECT_NEAR(s.answer.tilts.alpha, 12.37, 0.005);
+            EXPECT_NEAR(s.answer.tilts.beta, -12.67, 0.005);
+            EXPECT_FALSE(s.uvw);
+        }
+    }
+    EXPECT_EQ(middles, 1);
+    EXPECT_EQ(crossed,
+              (std::vector<std::string>{"[1 1 6]", "[1 1 5]", "[1 1 4]", "[1 1 3]", "[2 2 5]"}));
+
+    // Tilting keeps the way where it is on the crystal: its steps read the same tilts.
+    ASSERT_FALSE(tilt_holder(st, {8, -4}));
+    const auto tilted = holder_path(st);
+    ASSERT_TRUE(tilted);
+    EXPECT_NEAR(tilted->middle.answer.tilts.alpha, 12.37, 0.005);
+
+    clear_holder_path(st);
+    EXPECT_FALSE(st.holder.path);
+    EXPECT_TRUE(points_in_colour(kHolderPathColour).empty());
+}
+
+// Ends that give no single great circle, or no direction, are refused: the way asked for
+// before, the view and the picture stay as they were.
+TEST_F(HolderPanelTest, RefusedWayChangesNothing) {
+    start_at({0, 0, 0});
+    ASSERT_FALSE(set_holder_path(st, {0, 0, 1}, {0, 1, 2}));
+    const auto before = st.holder.path;
+    const auto drawn = picture.ops().size();
+    const auto way = points_in_colour(kHolderPathColour);
+    const Vec3 centre_before = centre();
+    const struct {
+        DirectionIndices from, to;
+        HolderProblem problem;
+    } cases[] = {
+        {{0, 0, 1}, {0, 0, 2}, HolderProblem::ParallelEnds},
+        {{1, 1, 2}, {-2, -2, -4}, HolderProblem::ParallelEnds},
+        {{0, 0, 0}, {1, 1, 2}, HolderProblem::NoZoneAxis},
+        {{0, 0, 1}, {kNaN, 1, 2}, HolderProblem::NoZoneAxis},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(holder_path_problem(st, c.from, c.to), c.problem);
+        EXPECT_EQ(set_holder_path(st, c.from, c.to), c.problem);
+        EXPECT_EQ(st.holder.path, before);
+        EXPECT_EQ(picture.ops().size(), drawn);
+        EXPECT_EQ(points_in_colour(kHolderPathColour).size(), way.size());
+        EXPECT_EQ(centre(), centre_before);
+    }
+    // From the beam: [0 0 1] is on it, so a way to [0 0 -1] has no single great circle.
+    EXPECT_EQ(set_holder_path_from_beam(st, {0, 0, -1}), HolderProblem::ParallelEnds);
+    EXPECT_EQ(st.holder.path, before);
+}
+
+// A way from the present tilts starts at them: the direction on the beam as indices, whole where
+// it lies on a zone axis, and the first step reads the present tilts.
+TEST_F(HolderPanelTest, WayFromThePresentTilts) {
+    start_at({0, 0, 0});
+    EXPECT_EQ(beam_zone_axis(st), (DirectionIndices{0, 0, 1}));
+    ASSERT_FALSE(tilt_holder(st, {26.565051177078, 0}));
+    const auto on_012 = beam_zone_axis(st);
+    ASSERT_TRUE(on_012);
+    EXPECT_EQ((*on_012)[0], 0); // whole within 1e-9
+    EXPECT_NEAR((*on_012)[1], 0.5, 1e-9);
+    EXPECT_EQ((*on_012)[2], 1);
+
+    const HolderTilts present{8, -4};
+    ASSERT_FALSE(tilt_holder(st, present));
+    ASSERT_FALSE(set_holder_path_from_beam(st, {1, 1, 2}));
+    const auto path = holder_path(st);
+    ASSERT_TRUE(path);
+    EXPECT_NEAR(path->points.front().answer.tilts.alpha, present.alpha, 1e-9);
+    EXPECT_NEAR(path->points.front().answer.tilts.beta, present.beta, 1e-9);
+    EXPECT_EQ(st.holder.path->at(1), (DirectionIndices{1, 1, 2}));
+}
+
+// The zone axis whose mark lies nearest a point of the picture, within the radius asked.
+TEST_F(HolderPanelTest, ZoneAxisNearAPoint) {
+    st.index_bound = 2;
+    start_at({0, 0, 0});
+    const double r112 = 100 * std::tan(std::acos(2 / std::sqrt(6.0)) / 2); // stereographic
+    const double x = r112 / std::sqrt(2.0), y = r112 / std::sqrt(2.0);
+    const Mapping map = picture_mapping(st.map_diameter);
+    const double unit_twips = map.twips_per_unit;
+    EXPECT_EQ(zone_axis_near_point(st, x + 60 / unit_twips, y, 120), (DirectionIndices{1, 1, 2}));
+    EXPECT_EQ(zone_axis_near_point(st, 0.5, 0, 120), (DirectionIndices{0, 0, 1}));
+    EXPECT_FALSE(zone_axis_near_point(st, x + 200 / unit_twips, y, 120));
 }
 
 } // namespace

@@ -1652,6 +1652,11 @@ TEST(TamselRender, HolderTiltsAndPathInTheReport) {
     ASSERT_EQ(points.size(), 37);
     EXPECT_NEAR(points[18].toObject()["alpha"].toDouble(), 12.62,
                 0.005); // 18° along, past the middle
+    const QJsonObject middle = path["middle"].toObject();
+    EXPECT_NEAR(middle["arc"].toDouble(), path["arc"].toDouble() / 2, 1e-9);
+    EXPECT_NEAR(middle["alpha"].toDouble(), 12.37, 0.005);
+    EXPECT_NEAR(middle["beta"].toDouble(), -12.67, 0.005);
+    EXPECT_TRUE(middle["reachable"].toBool());
     EXPECT_EQ(path["crossings"].toArray().size(), 5);
     EXPECT_EQ(path["crossings"].toArray()[3].toObject()["uvw"].toArray()[2].toDouble(),
               3); // [1 1 3]
