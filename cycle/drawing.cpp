@@ -1,6 +1,7 @@
 #include "cycle/drawing.h"
 
 #include "cycle/holder_figure.h"
+#include "cycle/slip_figure.h"
 #include "cycle/user_drawing.h"
 #include "geometry/circles.h"
 #include "poles/crystal_labels.h"
@@ -154,9 +155,56 @@ void draw_zone_circles(const ProjectionState& st, Surface& surface, const Mappin
     }
 }
 
-std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mapping& map,
-                                          const TextMetrics& metrics, std::string_view font_name,
-                                          double points) {
+LabelSpace::LabelSpace(double line_height)
+    : height_(line_height), cell_(std::max(line_height, 1.0)) {}
+
+long long LabelSpace::cell_of(double v) const {
+    return static_cast<long long>(std::floor(std::clamp(v / cell_, -1e9, 1e9)));
+}
+
+bool LabelSpace::free(const Box& b) const {
+    // Boxes that share no more than an edge, within a hundredth of a twip, do not cover.
+    constexpr double kTouch = 0.01;
+    for (long long cx = cell_of(b[0]); cx <= cell_of(b[2]); ++cx)
+        for (long long cy = cell_of(b[1]); cy <= cell_of(b[3]); ++cy) {
+            const auto found = taken_.find(key(cx, cy));
+            if (found == taken_.end())
+                continue;
+            for (const auto& o : found->second)
+                if (b[0] < o[2] - kTouch && o[0] < b[2] - kTouch && b[1] < o[3] - kTouch &&
+                    o[1] < b[3] - kTouch)
+                    return false;
+        }
+    return true;
+}
+
+void LabelSpace::take(const Box& box) {
+    for (long long cx = cell_of(box[0]); cx <= cell_of(box[2]); ++cx)
+        for (long long cy = cell_of(box[1]); cy <= cell_of(box[3]); ++cy)
+            taken_[key(cx, cy)].push_back(box);
+}
+
+LabelPlace LabelSpace::place(double x, double y, double width) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width))
+        return {};
+    const std::array<PlanePoint, 4> corners{
+        {{x, y}, {x - width, y}, {x, y - height_}, {x - width, y - height_}}};
+    for (std::size_t n = 0; n < corners.size(); ++n) {
+        const Box box{corners[n].x, corners[n].y, corners[n].x + width, corners[n].y + height_};
+        if (!free(box))
+            continue;
+        take(box);
+        return {true, corners[n].x, corners[n].y, n == 0};
+    }
+    return {};
+}
+
+namespace {
+
+/// The pole labels placed in `space`, lower indices first.
+std::vector<LabelPlace> place_pole_labels_in(const ProjectionState& st, const Mapping& map,
+                                             const TextMetrics& metrics, const FontSpec& font,
+                                             LabelSpace& space) {
     const int poles = std::clamp(st.n_poles, 0, kTableCapacity);
     std::vector<LabelPlace> places(static_cast<std::size_t>(poles));
     struct Candidate {
@@ -174,30 +222,6 @@ std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mappi
     std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) {
         return a.largest != b.largest ? a.largest < b.largest : a.sum < b.sum;
     });
-    const FontSpec font{font_name, points};
-    const double height = metrics.line_height(font);
-    // The boxes taken, in a coarse grid of cells a label's height across.
-    const double cell = std::max(height, 1.0);
-    std::unordered_map<long long, std::vector<std::array<double, 4>>> taken;
-    const auto cell_of = [cell](double v) {
-        return static_cast<long long>(std::floor(std::clamp(v / cell, -1e9, 1e9)));
-    };
-    const auto key = [](long long x, long long y) { return x * 2000003 + y; };
-    // Boxes that share no more than an edge, within a hundredth of a twip, do not cover.
-    constexpr double kTouch = 0.01;
-    const auto free = [&](const std::array<double, 4>& b) {
-        for (long long cx = cell_of(b[0]); cx <= cell_of(b[2]); ++cx)
-            for (long long cy = cell_of(b[1]); cy <= cell_of(b[3]); ++cy) {
-                const auto found = taken.find(key(cx, cy));
-                if (found == taken.end())
-                    continue;
-                for (const auto& o : found->second)
-                    if (b[0] < o[2] - kTouch && o[0] < b[2] - kTouch && b[1] < o[3] - kTouch &&
-                        o[1] < b[3] - kTouch)
-                        return false;
-            }
-        return true;
-    };
     for (const Candidate& c : order) {
         const int i = c.pole;
         const double x = map.x(st.pole_x[i]), y = map.y(st.pole_y[i]);
@@ -205,21 +229,28 @@ std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mappi
             continue;
         const double width =
             metrics.text_width(font, plane_label(st, st.pole_h[i], st.pole_k[i], st.pole_l[i]));
-        const std::array<PlanePoint, 4> corners{
-            {{x, y}, {x - width, y}, {x, y - height}, {x - width, y - height}}};
-        for (std::size_t n = 0; n < corners.size(); ++n) {
-            const std::array<double, 4> box{corners[n].x, corners[n].y, corners[n].x + width,
-                                            corners[n].y + height};
-            if (!free(box))
-                continue;
-            places[static_cast<std::size_t>(i)] = {true, corners[n].x, corners[n].y, n == 0};
-            for (long long cx = cell_of(box[0]); cx <= cell_of(box[2]); ++cx)
-                for (long long cy = cell_of(box[1]); cy <= cell_of(box[3]); ++cy)
-                    taken[key(cx, cy)].push_back(box);
-            break;
-        }
+        places[static_cast<std::size_t>(i)] = space.place(x, y, width);
     }
     return places;
+}
+
+} // namespace
+
+std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mapping& map,
+                                          const TextMetrics& metrics, std::string_view font_name,
+                                          double points) {
+    const FontSpec font{font_name, points};
+    LabelSpace space(metrics.line_height(font));
+    return place_pole_labels_in(st, map, metrics, font, space);
+}
+
+LabelSpace space_beside_pole_labels(const ProjectionState& st, const Mapping& map,
+                                    const TextMetrics& metrics, std::string_view font_name,
+                                    double points) {
+    const FontSpec font{font_name, points};
+    LabelSpace space(metrics.line_height(font));
+    place_pole_labels_in(st, map, metrics, font, space);
+    return space;
 }
 
 void draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
@@ -293,6 +324,7 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
         draw_zone_circles(st, picture, map);
     draw_user_entries(st, picture, map);
     draw_holder_figure(st, picture, map);
+    draw_slip_figure(st, picture, map);
 
     // The primitive circle and the centre mark, in the current pen, over everything else.
     picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.map_diameter));

@@ -8,7 +8,9 @@
 #include "render/output_mapping.h"
 #include "state/projection_state.h"
 
+#include <array>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tamsel {
@@ -43,9 +45,36 @@ struct LabelPlace {
     double x = 0, y = 0;
     bool at_centre = false; ///< down and right: starts where the mark leaves the position
 };
+/// The boxes of the labels placed so far on one target (twips), in a coarse grid of cells a
+/// label's height across: each new label goes to the first corner of its mark where its box
+/// covers none placed before (down and right from the mark's centre, then down and left, up and
+/// right, up and left), or is left out.
+class LabelSpace {
+  public:
+    explicit LabelSpace(double line_height);
+    /// The place of a label `width` twips wide at the mark (x, y), its box then taken; not shown
+    /// where all four corners are taken.
+    LabelPlace place(double x, double y, double width);
+
+  private:
+    using Box = std::array<double, 4>; ///< left, top, right, bottom
+    long long cell_of(double v) const;
+    static long long key(long long x, long long y) { return x * 2000003 + y; }
+    bool free(const Box& b) const;
+    void take(const Box& b);
+    double height_, cell_;
+    std::unordered_map<long long, std::vector<Box>> taken_;
+};
+
 std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mapping& map,
                                           const TextMetrics& metrics, std::string_view font_name,
                                           double points);
+
+/// The space of labels once the pole labels of the table stand in it as place_pole_labels puts
+/// them: a figure drawn over the poles places its own labels clear of theirs.
+LabelSpace space_beside_pole_labels(const ProjectionState& st, const Mapping& map,
+                                    const TextMetrics& metrics, std::string_view font_name,
+                                    double points);
 
 /// The low-index plane poles of the table: a mark each (radius 10 twips) with its label where
 /// place_pole_labels puts it, measured in `font_name` at `points` (the size in force).

@@ -2,6 +2,7 @@
 
 #include "cycle/drawing.h"
 #include "cycle/holder_figure.h"
+#include "cycle/slip_figure.h"
 #include "cycle/user_drawing.h"
 #include "poles/crystal_labels.h"
 #include "poles/print_form.h"
@@ -62,6 +63,7 @@ void print_body(const ProjectionState& st, Surface& printer) {
     draw_zone_circles(st, printer, page);
     draw_user_entries(st, printer, page);
     draw_holder_figure(st, printer, page);
+    draw_slip_figure(st, printer, page);
     if (st.wulff_shown == 1)
         draw_wulff_net(st, printer, page);
     printer.end_document();

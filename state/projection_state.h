@@ -17,6 +17,7 @@
 #include "crystal/symmetry.h"
 #include "state/holder_state.h"
 #include "state/projection_kind.h"
+#include "state/slip_state.h"
 #include "state/user_entries.h"
 #include "state/vectors.h"
 
@@ -115,6 +116,9 @@ struct ProjectionState {
 
     // --- The microscope's holder ----------------------------------------------------------------
     HolderState holder; ///< not shown at start-up
+
+    // --- Slip systems and their Schmid factors -------------------------------------------------
+    SlipState slip; ///< not shown at start-up
 
     // --- Drawing and output ---------------------------------------------------------------------
     /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal

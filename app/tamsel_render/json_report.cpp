@@ -6,6 +6,7 @@
 #include "geometry/projection.h"
 #include "panels/holder.h"
 #include "panels/readout.h"
+#include "panels/slip.h"
 #include "poles/crystal_labels.h"
 #include "poles/families.h"
 #include "poles/user_figure.h"
@@ -486,6 +487,56 @@ void write_holder(JsonWriter& w, const ProjectionState& st) {
     w.out += "},";
 }
 
+// "slip": the load and the surface as used ([u v w] and (h k l), largest magnitude 1), how the
+// sets were generated, the ranks drawn, and every system sorted by m from the highest: its
+// plane and direction with the signs that face the load (three indices, and "text" as the
+// table writes them, four on a hexagonal cell), m, phi and lambda (degrees), its rank, and its
+// trace on the surface ("angle" in degrees from the screen's x, counterclockwise, 0 to 180,
+// and [u v w]), or null for a plane parallel to the surface. A load or a surface that gives no
+// direction gives "error" instead of the systems.
+void write_slip(JsonWriter& w, const ProjectionState& st) {
+    if (st.slip.sets.empty() && st.slip.typed.empty())
+        return;
+    const auto computed = slip_table(st);
+    w.key("slip");
+    w.out += '{';
+    w.key("symmetry"), w.string(st.slip.crystal_symmetry ? "crystal" : "set"), w.out += ',';
+    w.key("ranks_drawn"), w.integer(st.slip.shown ? st.slip.ranks : 0), w.out += ',';
+    if (const auto* refusal = std::get_if<SlipRefusal>(&computed)) {
+        w.key("error"), w.string(slip_refusal_english(*refusal)), w.out += "},";
+        return;
+    }
+    const SlipTable& table = std::get<SlipTable>(computed);
+    w.key("load"), w.out += '{';
+    w.key("from"), w.string(st.slip.load == SlipLoad::Centre ? "centre" : "direction");
+    w.out += ',', w.key("uvw"), triple(w, table.load_uvw), w.out += "},";
+    w.key("surface"), w.out += '{';
+    w.key("from"), w.string(st.slip.surface == SlipSurface::Projection ? "projection" : "plane");
+    w.out += ',', w.key("hkl"), triple(w, table.surface.plane_hkl), w.out += "},";
+    w.key("systems"), w.out += '[';
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const SchmidRow& r = table.rows[i];
+        if (i)
+            w.out += ',';
+        w.out += '{';
+        w.key("plane"), write_indices(w, r.system.plane), w.out += ',';
+        w.key("direction"), write_indices(w, r.system.direction), w.out += ',';
+        w.key("text"), w.string(slip_system_text(table.hexagonal, r.system)), w.out += ',';
+        w.key("m"), w.number(r.m), w.out += ',';
+        w.key("phi"), w.number(r.phi), w.out += ',';
+        w.key("lambda"), w.number(r.lambda), w.out += ',';
+        w.key("rank"), w.integer(r.rank), w.out += ',';
+        w.key("trace");
+        if (!r.trace) {
+            w.out += "null";
+        } else {
+            w.out += '{', w.key("angle"), w.number(r.trace_angle), w.out += ',';
+            w.key("uvw"), triple(w, r.trace_uvw), w.out += '}';
+        }
+        w.out += '}';
+    }
+    w.out += "]},";
+}
 } // namespace
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture) {
@@ -652,6 +703,7 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
 
     write_user(w, st);
     write_holder(w, st);
+    write_slip(w, st);
     if (!probes.empty())
         write_probes(w, st, probes);
 

@@ -230,6 +230,10 @@ int main(int argc, char** argv) {
         if (!handoff.wait_for(Stage::StateReady))
             return;
         drawn = tamsel::calc_stereo(*st);
+        // A load read at the pick's point needs the view first: the picture is drawn again
+        // with it.
+        if (drawn && o.pick && tamsel::take_slip_load_at_pick(*st, o.slip, o.pick->x, o.pick->y))
+            drawn = tamsel::calc_stereo(*st);
         if (drawn)
             tamsel::apply_render_pick(*st, o);
     });

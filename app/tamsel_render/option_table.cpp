@@ -58,6 +58,15 @@ Any of these options draws the edge of what the holder reaches, in green, and ad
 to the JSON report.
 A value outside its range, a tilt beyond the limits or a calibration that gives no frame gives
 a one-line message and exit code 2, and nothing is written.)"},
+    {OptionGroup::Slip,
+     "Slip systems and their Schmid factors (--schmid draws the highest systems and\n"
+     "adds \"slip\" to the JSON report):",
+     "Slip systems and Schmid factors",
+     R"(See
+.B SLIP SYSTEMS
+below for the conventions and a worked example.
+A set that is not named, a typed system whose direction does not lie in its plane, a load or
+a surface of indices all 0 give a one-line message and exit code 2, and nothing is written.)"},
     {OptionGroup::Other, "", "Other", {}},
 };
 

@@ -29,6 +29,7 @@ enum class OptionGroup {
     Net,
     Reading,
     Holder,
+    Slip,
     Other,
 };
 

@@ -878,6 +878,70 @@ Two parallel or opposite directions have no single way and are refused.)"},
      R"(the holder's own net of constant α and β (or θ) every S degrees,
 5 or 10, in grey)",
      R"(The holder's own net of constant \(*a and \(*b (or \(*h) every S degrees, 5 or 10, in grey.)"},
+    {"--schmid", {}, "SET", G::Slip, true, handle_schmid,
+     R"(the slip systems of a set: fcc {1 1 1}<1 1 0>, bcc {1 1 0}<1 1 1>,
+bcc112 {1 1 2}<1 1 1>, hcp (the four below), hcp-basal
+{0 0 0 1}<1 1 -2 0>, hcp-prismatic {1 0 -1 0}<1 1 -2 0>,
+hcp-pyramidal-a {1 0 -1 1}<1 1 -2 0>, hcp-pyramidal-ca
+{1 1 -2 2}<1 1 -2 -3>; or one system "(h k l)[u v w]" (four indices
+each on a hexagonal cell), its direction in its plane; may be
+repeated. The systems of the highest Schmid factors are drawn: their
+planes' traces and their directions, red, olive, blue by rank)",
+     R"(The slip systems of a set:
+.B fcc
+{1\~1\~1}<1\~1\~0>,
+.B bcc
+{1\~1\~0}<1\~1\~1>,
+.B bcc112
+{1\~1\~2}<1\~1\~1>,
+.B hcp
+(the four hexagonal sets),
+.B hcp\-basal
+{0\~0\~0\~1}<1\~1\~\-2\~0>,
+.B hcp\-prismatic
+{1\~0\~\-1\~0}<1\~1\~\-2\~0>,
+.B hcp\-pyramidal\-a
+{1\~0\~\-1\~1}<1\~1\~\-2\~0>,
+.B hcp\-pyramidal\-ca
+{1\~1\~\-2\~2}<1\~1\~\-2\~\-3>;
+or one system typed as "(h\~k\~l)[u\~v\~w]" (four indices each on a hexagonal cell), whose
+direction must lie in its plane.
+May be repeated; each system is taken once.
+The planes of the systems with the highest Schmid factors are drawn as great circles and their
+directions marked, in bright red, olive and bright blue for the first three values, with a
+legend in the bottom\-left corner.)"},
+    {"--load", {}, "L", G::Slip, false, handle_load,
+     R"(the loading direction: centre (default: the direction at the
+centre of the projection), pick (the direction at --pick X Y), or
+U V W, a direction of the crystal)",
+     R"(The loading direction:
+.B centre
+(the default: the direction at the centre of the projection),
+.B pick
+(the direction at the point of
+.BR \-\-pick ),
+or
+.I U V W
+(a direction of the crystal, on the cell's axes).)"},
+    {"--slip-surface", {}, "S", G::Slip, false, handle_slip_surface,
+     R"(the surface whose slip traces are reported: projection (default:
+the projection's plane) or H K L)",
+     R"(The surface whose slip traces are reported:
+.B projection
+(the default: the plane of the projection) or
+.IR "H K L" .)"},
+    {"--slip-symmetry", {}, "S", G::Slip, false, handle_slip_symmetry,
+     R"(set (default: each set under its own symmetry, m-3m or 6/mmm) or
+crystal (under the crystal's Laue class))",
+     R"(.B set
+(the default: each named set generated under its own symmetry, m\-3m for the cubic sets,
+6/mmm for the hexagonal ones) or
+.B crystal
+(under the crystal's Laue class, which may give fewer systems).)"},
+    {"--slip-ranks", {}, "N", G::Slip, false, handle_slip_ranks,
+     R"(how many of the highest Schmid factors are drawn, 1 to 3 (default 3))",
+     R"(How many of the highest Schmid factors (distinct values) have their systems drawn, 1 to 3
+(default 3).)"},
     {"--help", "-h", "", G::Other, false, handle_help,
      R"(this text)",
      R"(Print a summary of the options and exit.)"},
@@ -978,6 +1042,12 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                                                o.lattice_alpha, o.lattice_beta, o.lattice_gamma},
                                  p.indices_or_turn || o.euler || !o.rotations.empty()))
         return fail(*problem);
+    if (const auto problem =
+            check_slip_options(o.slip,
+                               crystal::Cell{o.lattice_a, o.lattice_b, o.lattice_c, o.lattice_alpha,
+                                             o.lattice_beta, o.lattice_gamma},
+                               o.pick.has_value()))
+        return fail(*problem);
     if (!p.four_index_entries.empty()) {
         const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
                                  o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
@@ -1067,6 +1137,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
             set_view_orientation(st, cell, *g);
     }
     apply_holder_options(st, o.holder);
+    apply_slip_options(st, o.slip);
 }
 
 void apply_render_pick(ProjectionState& st, const RenderOptions& o) {

@@ -4,6 +4,7 @@
 
 #include "app/tamsel_render/holder_options.h"
 #include "app/tamsel_render/option_table.h"
+#include "app/tamsel_render/slip_options.h"
 #include "crystal/symmetry.h"
 #include "geometry/orientation.h"
 #include "panels/printing.h"
@@ -79,6 +80,9 @@ struct RenderOptions {
 
     /// The microscope's holder (--holder, --tilt, --tilts-to, --tilt-path, ...).
     HolderOptions holder;
+
+    /// Slip systems and their Schmid factors (--schmid, --load, --slip-surface, ...).
+    SlipOptions slip;
 };
 
 struct ParsedOptions {

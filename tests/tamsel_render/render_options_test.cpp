@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,28 @@ namespace {
 ParsedOptions parse(std::initializer_list<const char*> args) {
     std::vector<std::string_view> v(args.begin(), args.end());
     return parse_render_options(v);
+}
+
+/// Arguments refused with a one-line message that says `says`.
+struct RefusedArgs {
+    std::vector<const char*> args;
+    const char* says;
+};
+
+void expect_refused_with_one_line(const std::vector<RefusedArgs>& cases) {
+    for (const RefusedArgs& c : cases) {
+        // The output first, so that an option missing its values meets the end of the line.
+        std::vector<std::string_view> args = {"--json", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto p = parse_render_options(args);
+        std::string trace;
+        for (const char* a : c.args)
+            trace += std::string(a) + " ";
+        SCOPED_TRACE(trace);
+        EXPECT_FALSE(p.options);
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
 }
 
 TEST(RenderOptions, ReadsEveryOption) {
@@ -643,10 +666,7 @@ TEST(RenderOptions, HolderOptionsAreRead) {
 }
 
 TEST(RenderOptions, HolderOptionsRefusedWithOneLine) {
-    struct Case {
-        std::vector<const char*> args;
-        const char* says;
-    } cases[] = {
+    expect_refused_with_one_line({
         {{"--holder", "side-entry"}, "is not a holder"},
         {{"--holder"}, "needs double-tilt or tilt-rotation"},
         {{"--tilt-limits", "30"}, "needs two angles"},
@@ -676,17 +696,7 @@ TEST(RenderOptions, HolderOptionsRefusedWithOneLine) {
         {{"--euler", "1", "2", "3", "--holder-zero", "zone", "0", "0", "1", "0", "0", "1", "0", "0",
           "0"},
          "without --hkl"},
-    };
-    for (const Case& c : cases) {
-        // The output first, so that an option missing its values meets the end of the line.
-        std::vector<std::string_view> args = {"--json", "-"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto p = parse_render_options(args);
-        SCOPED_TRACE(c.args.front());
-        EXPECT_FALSE(p.options);
-        EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
-        EXPECT_EQ(p.error.find('\n'), std::string::npos);
-    }
+    });
     // At most 100 zone axes asked for.
     std::vector<std::string_view> many = {"--json", "-"};
     for (int i = 0; i < 100; ++i)
@@ -711,6 +721,81 @@ TEST(RenderOptions, TiltsTurnTheView) {
     EXPECT_NEAR(st.centre_l / largest, 1, 1e-12);
     EXPECT_TRUE(st.holder.shown);
     EXPECT_EQ(st.holder.tilts.alpha, 26.565051177077990);
+}
+
+TEST(RenderOptions, SlipOptionsAreRead) {
+    const auto p = parse({"--schmid",
+                          "fcc",
+                          "--schmid",
+                          "hcp-basal",
+                          "--schmid",
+                          "fcc",
+                          "--schmid",
+                          "(1 1 1)[1 -1 0]",
+                          "--load",
+                          "1",
+                          "2",
+                          "3",
+                          "--slip-surface",
+                          "0",
+                          "0",
+                          "1",
+                          "--slip-symmetry",
+                          "crystal",
+                          "--slip-ranks",
+                          "2",
+                          "--json",
+                          "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    const SlipOptions& s = p.options->slip;
+    EXPECT_TRUE(s.given);
+    EXPECT_EQ(s.sets, (std::vector<SlipSet>{SlipSet::Fcc, SlipSet::HcpBasal}));
+    EXPECT_EQ(s.typed, (std::vector<SlipSystem>{{{1, 1, 1}, {1, -1, 0}}}));
+    EXPECT_EQ(s.load, SlipOptions::Load::Direction);
+    EXPECT_EQ(s.load_uvw, (std::array<double, 3>{1, 2, 3}));
+    ASSERT_TRUE(s.surface_hkl);
+    EXPECT_TRUE(s.crystal_symmetry);
+    EXPECT_EQ(s.ranks, 2);
+    // Put into the state as the window keeps it.
+    ProjectionState st;
+    apply_render_options(st, *p.options);
+    EXPECT_TRUE(st.slip.shown);
+    EXPECT_EQ(st.slip.load, SlipLoad::Direction);
+    EXPECT_EQ(st.slip.surface, SlipSurface::Plane);
+    EXPECT_EQ(st.slip.typed.size(), 1u);
+    // The defaults: the centre and the projection's plane, under the set's own symmetry.
+    const auto d = parse({"--schmid", "hcp", "--json", "-"});
+    ASSERT_TRUE(d.options);
+    EXPECT_EQ(d.options->slip.sets.size(), 4u);
+    EXPECT_EQ(d.options->slip.load, SlipOptions::Load::Centre);
+    EXPECT_FALSE(d.options->slip.surface_hkl);
+    EXPECT_FALSE(d.options->slip.crystal_symmetry);
+    // Four indices on a hexagonal cell.
+    const auto hex = parse({"--lattice", "2.95", "2.95", "4.68", "90", "90", "120", "--schmid",
+                            "(1 0 -1 1)[-1 2 -1 0]", "--json", "-"});
+    ASSERT_TRUE(hex.options) << hex.error;
+    EXPECT_EQ(hex.options->slip.typed, (std::vector<SlipSystem>{{{1, 0, 1}, {0, 1, 0}}}));
+}
+
+TEST(RenderOptions, SlipOptionsRefusedWithOneLine) {
+    expect_refused_with_one_line({
+        {{"--schmid", "fcc111"}, "no set of slip systems is called 'fcc111'"},
+        {{"--schmid", "(1 1 1)[1 1 0]"}, "does not lie in the plane (h·u + k·v + l·w = 2"},
+        {{"--schmid", "(1 1 1)[1 1"}, "is written (h k l)[u v w]"},
+        {{"--schmid", "(0 0 0 1)[2 -1 -1 0]"}, "four indices are taken only on a hexagonal cell"},
+        {{"--schmid"}, "--schmid"},
+        {{"--schmid", "fcc", "--load", "0", "0", "0"}, "--load 0 0 0 gives no direction"},
+        {{"--schmid", "fcc", "--load", "1", "2"}, "--load needs centre, pick or three indices"},
+        {{"--schmid", "fcc", "--load", "pick"}, "--load pick needs --pick"},
+        {{"--schmid", "fcc", "--slip-surface", "0", "0", "0"}, "gives no plane"},
+        {{"--schmid", "fcc", "--slip-symmetry", "cubic"}, "neither set nor crystal"},
+        {{"--schmid", "fcc", "--slip-ranks", "0"}, "the ranks drawn are 1 to 3"},
+        {{"--schmid", "fcc", "--slip-ranks", "1.5"}, "the ranks drawn are 1 to 3"},
+        {{"--load", "1", "2", "3"}, "--load needs --schmid"},
+        {{"--slip-surface", "projection"}, "--slip-surface needs --schmid"},
+        {{"--schmid", "fcc", "--load", "1", "1", "1", "--load", "1", "1", "1"},
+         "--load is given twice"},
+    });
 }
 
 } // namespace

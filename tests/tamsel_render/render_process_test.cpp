@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <map>
 #include <numbers>
 #include <set>
 #include <string_view>
@@ -1522,13 +1523,20 @@ TEST(TamselRender, ManualNamesEveryKeyOfTheReport) {
                                   "1",
                                   "1",
                                   "0",
-                                  "0"});
+                                  "0",
+                                  "--schmid",
+                                  "hcp",
+                                  "--slip-surface",
+                                  "0",
+                                  "0",
+                                  "1"});
     EXPECT_EQ(o["schema"].toInt(), 1);
     std::set<QString> keys;
     gather_keys(o, keys);
     for (const char* expected :
          {"crystal", "space_group", "point_group", "index_bound", "absences", "family", "hkil",
-          "user", "probes", "uvtw", "holder", "nearest_reachable", "crossings", "warning"})
+          "user", "probes", "uvtw", "holder", "nearest_reachable", "crossings", "warning", "slip",
+          "lambda", "trace"})
         EXPECT_TRUE(keys.count(expected)) << "the report has no " << expected;
 
     QFile page(QStringLiteral(TAMSEL_RENDER_MANUAL));
@@ -1699,6 +1707,107 @@ TEST(TamselRender, BadHolderValuesWriteNothing) {
         {"--tilt-path", "0", "0", "0", "1", "1", "1"},
         {"--tilt-path", "1", "1", "2", "2", "2", "4"},
         {"--tilts-to", "0", "0", "0"},
+    });
+}
+
+// The Schmid factors of the cube through the program: each case's highest factor, the systems
+// that share it, and the first system's indices as the table writes them.
+TEST(TamselRender, SchmidFactorsOfTheCubeInTheReport) {
+    struct Case {
+        QStringList args;
+        double highest;
+        int sharing;
+        const char* first; ///< the first row's text, or null
+    } const cases[] = {
+        {{"--schmid", "fcc", "--hkl", "1", "2", "3"}, 0.4666, 1, "(-1 1 1)[1 0 1]"},
+        {{"--schmid", "fcc", "--load", "0", "0", "1"}, 0.4082, 8, nullptr},
+        {{"--schmid", "fcc", "--load", "1", "1", "1"}, 0.2722, 6, nullptr},
+        {{"--schmid", "bcc", "--load", "1", "2", "3"}, 0.4666, 1, nullptr},
+        {{"--schmid", "bcc112", "--load", "1", "2", "3"}, 0.4714, 1, nullptr},
+        {{"--schmid", "(-1 1 1)[1 0 1]", "--load", "1", "2", "3"}, 0.4666, 1, "(-1 1 1)[1 0 1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QJsonArray systems = report(c.args)["slip"].toObject()["systems"].toArray();
+        ASSERT_FALSE(systems.isEmpty());
+        EXPECT_NEAR(systems[0].toObject()["m"].toDouble(), c.highest, 1e-4);
+        int sharing = 0;
+        for (const auto& row : systems)
+            sharing += std::fabs(row.toObject()["m"].toDouble() - c.highest) < 1e-4 ? 1 : 0;
+        EXPECT_EQ(sharing, c.sharing);
+        if (c.first) {
+            EXPECT_EQ(systems[0].toObject()["text"].toString(), c.first);
+        }
+    }
+    // Under [1 2 3], after the highest, 0.3499 twice; with the cube seen along [0 0 1] ([1 0 0]
+    // to the right) the traces of (1 1 1) and (-1 1 1) on the projection's plane lie at 135° and
+    // 45° from the screen's x.
+    const QJsonObject slip =
+        report({"--euler", "0", "0", "0", "--schmid", "fcc", "--load", "1", "2", "3"})["slip"]
+            .toObject();
+    const QJsonArray systems = slip["systems"].toArray();
+    ASSERT_EQ(systems.size(), 12);
+    EXPECT_NEAR(systems[1].toObject()["m"].toDouble(), 0.3499, 1e-4);
+    EXPECT_NEAR(systems[2].toObject()["m"].toDouble(), 0.3499, 1e-4);
+    EXPECT_EQ(systems[2].toObject()["rank"].toInt(), 2);
+    EXPECT_EQ(slip["surface"].toObject()["from"].toString(), "projection");
+    std::map<QString, double> traces;
+    for (const auto& row : systems) {
+        const QJsonObject o = row.toObject();
+        QJsonArray plane = o["plane"].toArray();
+        // The plane as (1 1 1) or (-1 1 1), whichever sign faced the load.
+        if (plane[2].toInt() < 0)
+            for (int i = 0; i < 3; ++i)
+                plane[i] = -plane[i].toInt();
+        traces[QString("%1 %2 %3")
+                   .arg(plane[0].toInt())
+                   .arg(plane[1].toInt())
+                   .arg(plane[2].toInt())] = o["trace"].toObject()["angle"].toDouble();
+    }
+    EXPECT_NEAR(traces["1 1 1"], 135, 1e-9);
+    EXPECT_NEAR(traces["-1 1 1"], 45, 1e-9);
+    // Without --schmid the report has none.
+    EXPECT_FALSE(report({"--hkl", "0", "0", "1"}).contains("slip"));
+}
+
+// The load read at a pick: the pick at the centre of the (1 2 3) projection is the load [1 2 3].
+// And the figure on the picture: the legend's first line in bright red gives the highest m.
+TEST(TamselRender, SchmidLoadAtAPickAndTheFigure) {
+    const QJsonObject o =
+        report({"--hkl", "1", "2", "3", "--schmid", "fcc", "--pick", "0", "0", "--load", "pick"});
+    const QJsonObject slip = o["slip"].toObject();
+    const QJsonArray load = slip["load"].toObject()["uvw"].toArray();
+    EXPECT_EQ(slip["load"].toObject()["from"].toString(), "direction");
+    EXPECT_NEAR(load[0].toDouble(), 1.0 / 3, 1e-9);
+    EXPECT_NEAR(load[1].toDouble(), 2.0 / 3, 1e-9);
+    EXPECT_NEAR(load[2].toDouble(), 1, 1e-9);
+    EXPECT_NEAR(slip["systems"].toArray()[0].toObject()["m"].toDouble(), 0.4666, 1e-4);
+    int colour = -1;
+    bool legend = false, load_label = false;
+    for (const auto& op : o["display"].toArray()) {
+        const QJsonObject d = op.toObject();
+        if (d["op"].toString() == "pen_color")
+            colour = d["index"].toInt();
+        if (d["op"].toString() == "text" && d["text"].toString() == "m = 0.4666 (1 系)")
+            legend = colour == 12;
+        if (d["op"].toString() == "text" && d["text"].toString() == "荷重")
+            load_label = true;
+    }
+    EXPECT_TRUE(legend);
+    EXPECT_TRUE(load_label);
+}
+
+TEST(TamselRender, BadSlipValuesWriteNothing) {
+    expect_refused_writing_nothing({
+        {"--schmid", "fcc111"},
+        {"--schmid", "(1 1 1)[1 1 0]"},
+        {"--schmid", "(1 1 1)"},
+        {"--schmid", "(0 0 0 1)[2 -1 -1 0]"}, // four indices on the cube
+        {"--schmid", "fcc", "--load", "0", "0", "0"},
+        {"--schmid", "fcc", "--load", "pick"},
+        {"--schmid", "fcc", "--slip-surface", "0", "0", "0"},
+        {"--schmid", "fcc", "--slip-ranks", "4"},
+        {"--load", "1", "2", "3"},
     });
 }
 
