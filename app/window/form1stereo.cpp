@@ -25,6 +25,7 @@
 #include "app/window/pointer_readout.h"
 #include "app/window/print_job.h"
 #include "app/window/printer_settings_panel.h"
+#include "app/window/slip_panel.h"
 #include "app/window/user_panel.h"
 #include "app/window/window_layout.h"
 #include "panels/number_text.h"
@@ -306,6 +307,7 @@ void Form1Stereo::build_controls() {
     const auto by_name = [this](const char* name) { return controls_.at(name); };
     orientation_panel_ = new OrientationPanel(this, by_name, *state_, notice_);
     holder_panel_ = new HolderPanel(this, by_name, *state_, notice_);
+    slip_panel_ = new SlipPanel(this, by_name, *state_, notice_);
     net_settings_ = new NetSettingsPanel(this, by_name, *state_, notice_);
     display_menu_ = new DisplayMenu(this, by_name, *state_);
     printer_settings_ = new PrinterSettingsPanel(this, by_name, *state_);
@@ -413,6 +415,7 @@ void Form1Stereo::connect_handlers() {
     };
     connect(orientation_panel_, &OrientationPanel::view_changed, this, view_changed);
     connect(holder_panel_, &HolderPanel::view_changed, this, view_changed);
+    connect(slip_panel_, &SlipPanel::drawing_changed, this, &Form1Stereo::refresh_drawings);
     connect(display_menu_, &DisplayMenu::changed, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::moved, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::ended, this, view_changed);
@@ -827,6 +830,7 @@ void Form1Stereo::refresh_drawings() {
     readout_->picture_changed();
     orientation_panel_->view_may_have_changed();
     holder_panel_->view_may_have_changed();
+    slip_panel_->view_may_have_changed();
     if (window_list_.revision() != painted_window_revision_)
         update();
 }

@@ -47,6 +47,7 @@ class FrameFollower;
 class Notice;
 class OrientationPanel;
 class HolderPanel;
+class SlipPanel;
 class PictureBox;
 class PictureDrag;
 class DisplayMenu;
@@ -254,6 +255,7 @@ class Form1Stereo : public QWidget {
     // The orientation panel (方位) and the crystal turned by a right-button drag.
     OrientationPanel* orientation_panel_ = nullptr;
     HolderPanel* holder_panel_ = nullptr; ///< ホルダー: the microscope's holder
+    SlipPanel* slip_panel_ = nullptr;     ///< すべり系: slip systems and Schmid factors
     PictureDrag* picture_drag_ = nullptr;
 };
 

@@ -195,6 +195,10 @@ constexpr ControlRow kRows[] = {
     // caption written downward. Its panel is a small window of its own (app/window/holder_panel.h),
     // so that the picture it tilts stays in sight.
     {"ホルダー", K::Button, W, "ホ\nル\nダ\nー", 9765, 3480, 375, 1335, 108, S::AfterSplash},
+    // Slip systems and their Schmid factors: in the same strip, under 右回転, its caption written
+    // downward. Its panel is a small window of its own (app/window/slip_panel.h), so that the
+    // traces it draws stay in sight.
+    {"すべり系", K::Button, W, "す\nべ\nり\n系", 9765, 5880, 375, 1335, 133, S::AfterSplash},
 
     // The splash picture: over everything while it shows.
     {"Image1", K::Image, W, "", 0, 0, 8595, 4500, -1, S::Splash},
