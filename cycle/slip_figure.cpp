@@ -60,6 +60,16 @@ std::array<double, 3> view_direction_uvw(const ProjectionState& st,
     return scaled_to_one(uvw);
 }
 
+std::vector<SlipSystem> slip_systems_in_force(const ProjectionState& st, const SlipState& slip) {
+    // The crystal's symmetry is looked up only when the sets follow it.
+    static const crystal::Symmetry unused;
+    return slip_systems_of(slip, slip.crystal_symmetry ? user_symmetry(st) : unused);
+}
+
+std::vector<SlipSystem> slip_systems_in_force(const ProjectionState& st) {
+    return slip_systems_in_force(st, st.slip);
+}
+
 std::variant<SlipTable, SlipRefusal> slip_table(const ProjectionState& st) {
     if (!st.projection_stands)
         return SlipRefusal{SlipProblem::NoProjection, {}};
@@ -83,7 +93,7 @@ std::variant<SlipTable, SlipRefusal> slip_table(const ProjectionState& st) {
         return SlipRefusal{SlipProblem::NoSurface, {}};
     table.surface.screen_x_uvw = view_direction_uvw(st, {0, 0, 1});
     table.surface.screen_y_uvw = view_direction_uvw(st, {0, 1, 0});
-    const std::vector<SlipSystem> systems = slip_systems_of(st.slip, user_symmetry(st));
+    const std::vector<SlipSystem> systems = slip_systems_in_force(st);
     if (systems.size() > kMostSlipSystems)
         return SlipRefusal{SlipProblem::TooMany, {}};
     auto rows = schmid_table(make_unit_cell(st.cell), systems, table.load_uvw, table.surface);

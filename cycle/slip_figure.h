@@ -33,6 +33,11 @@ struct SlipTable {
 /// cycle (first component along the viewing axis, second up, third right).
 std::array<double, 3> view_direction_uvw(const ProjectionState& st, const std::array<double, 3>& v);
 
+/// The systems `slip` asks for on the crystal of the state (its symmetry when the sets follow
+/// it), each once; by default those of st.slip.
+std::vector<SlipSystem> slip_systems_in_force(const ProjectionState& st, const SlipState& slip);
+std::vector<SlipSystem> slip_systems_in_force(const ProjectionState& st);
+
 /// The table of st.slip on the view of the last cycle. A refusal when no projection stands
 /// (NoLoad), the load or the surface gives no direction, or the systems are too many.
 std::variant<SlipTable, SlipRefusal> slip_table(const ProjectionState& st);

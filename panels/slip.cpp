@@ -72,7 +72,7 @@ std::optional<SlipRefusal> set_slip(ProjectionState& st, const SlipState& slip) 
         return SlipRefusal{SlipProblem::NoLoad, {}};
     if (slip.surface == SlipSurface::Plane && !finite_direction(slip.surface_plane))
         return SlipRefusal{SlipProblem::NoSurface, {}};
-    if (slip_systems_of(slip, user_symmetry(st)).size() > kMostSlipSystems)
+    if (slip_systems_in_force(st, slip).size() > kMostSlipSystems)
         return SlipRefusal{SlipProblem::TooMany, {}};
     st.slip = slip;
     st.slip.ranks = std::clamp(slip.ranks, 1, kMostSlipRanks);

@@ -48,11 +48,6 @@ const std::vector<SetChoice>& set_choices() {
     return choices;
 }
 
-QRect twips(int left, int top, int width, int height) {
-    const auto px = [](int t) { return static_cast<int>(t / kTwipsPerPixel); };
-    return {px(left), px(top), px(width), px(height)};
-}
-
 /// The number in a box, or NaN (refused by the procedure that takes it).
 double box_number(const QLineEdit* box) {
     return read_box_number(box->text().toStdString())
@@ -75,60 +70,44 @@ SlipPanel::SlipPanel(QWidget* window, const PanelControls& controls, ProjectionS
     : QWidget(window, Qt::Tool), st_(st), notice_(notice) {
     setObjectName(QStringLiteral("すべり系設定"));
     setWindowTitle(QString::fromUtf8("すべり系"));
-    setFixedSize(twips(0, 0, kWidth, kHeight).size());
+    setFixedSize(twips_rect(0, 0, kWidth, kHeight).size());
     button_ = qobject_cast<QPushButton*>(controls("すべり系"));
     button_->setToolTip(QString::fromUtf8("すべり系のシュミット因子とすべり線の向き"));
 
-    const auto label = [this](const char* text, QRect at) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
-        l->setGeometry(at);
-        return l;
-    };
-    const auto box = [this](const char* name, QRect at) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setGeometry(at);
-        return b;
-    };
+    const auto label = [this](const char* text, QRect at) { return panel_label(this, text, at); };
+    const auto box = [this](const char* name, QRect at) { return panel_box(this, name, at); };
     const auto option = [this](const char* name, const char* caption, QRect at) {
-        auto* o = new QRadioButton(QString::fromUtf8(caption), this);
-        o->setObjectName(QString::fromUtf8(name));
-        o->setGeometry(at);
-        return o;
+        return panel_option(this, name, caption, at);
     };
     const auto button = [this](const char* name, const char* caption, QRect at) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setGeometry(at);
-        return b;
+        return panel_button(this, name, caption, at);
     };
 
     // The set, and the symmetry it is generated under.
-    label("組", twips(120, 120, 360, 300));
+    label("組", twips_rect(120, 120, 360, 300));
     set_ = new QComboBox(this);
     set_->setObjectName(QStringLiteral("すべり組"));
-    set_->setGeometry(twips(480, 105, 3600, 330));
+    set_->setGeometry(twips_rect(480, 105, 3600, 330));
     for (const SetChoice& c : set_choices())
         set_->addItem(QString::fromUtf8(c.caption));
-    crystal_symmetry_ = new QCheckBox(QString::fromUtf8("結晶の対称で生成"), this);
-    crystal_symmetry_->setObjectName(QStringLiteral("すべり結晶対称"));
-    crystal_symmetry_->setGeometry(twips(4200, 120, 2280, 300));
+    crystal_symmetry_ =
+        panel_check(this, "すべり結晶対称", "結晶の対称で生成", twips_rect(4200, 120, 2280, 300));
     crystal_symmetry_->setToolTip(
         QString::fromUtf8("組の系を結晶のラウエ群で生成します（対称が低いと系は減ります）"));
 
     // Systems of one's own.
-    label("入力", twips(120, 480, 480, 300));
-    typed_ = box("すべり入力", twips(600, 480, 5880, 300));
+    label("入力", twips_rect(120, 480, 480, 300));
+    typed_ = box("すべり入力", twips_rect(600, 480, 5880, 300));
     typed_->setPlaceholderText(QString::fromUtf8("(h k l)[u v w] を空白か ; で区切って"));
 
     // The load.
-    label("荷重方向", twips(120, 840, 960, 300));
-    load_centre_ = option("すべり荷重中心", "中心", twips(1080, 840, 840, 300));
-    load_direction_ = option("すべり荷重方向", "方向", twips(1920, 840, 840, 300));
+    label("荷重方向", twips_rect(120, 840, 960, 300));
+    load_centre_ = option("すべり荷重中心", "中心", twips_rect(1080, 840, 840, 300));
+    load_direction_ = option("すべり荷重方向", "方向", twips_rect(1920, 840, 840, 300));
     const char* const load_names[] = {"すべり荷重u", "すべり荷重v", "すべり荷重w"};
     for (std::size_t i = 0; i < load_.size(); ++i)
-        load_[i] = box(load_names[i], twips(2760 + static_cast<int>(i) * 600, 840, 540, 300));
-    load_pick_ = button("すべり荷重ピック", "ピックから", twips(4620, 825, 1860, 330));
+        load_[i] = box(load_names[i], twips_rect(2760 + static_cast<int>(i) * 600, 840, 540, 300));
+    load_pick_ = button("すべり荷重ピック", "ピックから", twips_rect(4620, 825, 1860, 330));
     load_pick_->setToolTip(QString::fromUtf8("図でピックした方向を荷重方向にします"));
 
     // The load's options and the surface's are two choices.
@@ -137,34 +116,34 @@ SlipPanel::SlipPanel(QWidget* window, const PanelControls& controls, ProjectionS
     load_choice->addButton(load_direction_);
 
     // The surface of the traces.
-    label("表面", twips(120, 1200, 960, 300));
-    surface_projection_ = option("すべり表面投影面", "投影面", twips(1080, 1200, 960, 300));
-    surface_plane_ = option("すべり表面面", "面", twips(2040, 1200, 720, 300));
+    label("表面", twips_rect(120, 1200, 960, 300));
+    surface_projection_ = option("すべり表面投影面", "投影面", twips_rect(1080, 1200, 960, 300));
+    surface_plane_ = option("すべり表面面", "面", twips_rect(2040, 1200, 720, 300));
     const char* const surface_names[] = {"すべり表面h", "すべり表面k", "すべり表面l"};
     for (std::size_t i = 0; i < surface_.size(); ++i)
         surface_[i] =
-            box(surface_names[i], twips(2760 + static_cast<int>(i) * 600, 1200, 540, 300));
+            box(surface_names[i], twips_rect(2760 + static_cast<int>(i) * 600, 1200, 540, 300));
 
     auto* surface_choice = new QButtonGroup(this);
     surface_choice->addButton(surface_projection_);
     surface_choice->addButton(surface_plane_);
 
     // How many ranks are drawn, and the settings taken.
-    label("描く順位", twips(120, 1560, 960, 300));
+    label("描く順位", twips_rect(120, 1560, 960, 300));
     ranks_ = new QComboBox(this);
     ranks_->setObjectName(QStringLiteral("すべり順位"));
-    ranks_->setGeometry(twips(1080, 1545, 1200, 330));
+    ranks_->setGeometry(twips_rect(1080, 1545, 1200, 330));
     for (const char* r : {"1 位まで", "2 位まで", "3 位まで"})
         ranks_->addItem(QString::fromUtf8(r));
-    apply_ = button("すべり適用", "適用", twips(4620, 1545, 1860, 330));
+    apply_ = button("すべり適用", "適用", twips_rect(4620, 1545, 1860, 330));
 
-    result_ = label("", twips(120, 1920, 6360, 300));
+    result_ = label("", twips_rect(120, 1920, 6360, 300));
     result_->setObjectName(QStringLiteral("すべり結果"));
 
     // The table, sorted by m from the highest.
     table_ = new QTableWidget(0, 6, this);
     table_->setObjectName(QStringLiteral("すべり表"));
-    table_->setGeometry(twips(120, 2280, 6360, 2760));
+    table_->setGeometry(twips_rect(120, 2280, 6360, 2760));
     table_->setHorizontalHeaderLabels({QString::fromUtf8("順位"), QString::fromUtf8("すべり系"),
                                        QStringLiteral("m"), QString::fromUtf8("φ (°)"),
                                        QString::fromUtf8("λ (°)"),
@@ -176,7 +155,7 @@ SlipPanel::SlipPanel(QWidget* window, const PanelControls& controls, ProjectionS
     table_->setToolTip(QString::fromUtf8(
         "m = cos φ · cos λ。面と方向は荷重に向く符号で書きます。トレースは表面上のすべり線の向き"
         "（画面の x から反時計回り、0〜180°）"));
-    close_ = button("すべり閉じる", "閉じる", twips(5580, 5145, 900, 360));
+    close_ = button("すべり閉じる", "閉じる", twips_rect(5580, 5145, 900, 360));
 
     keys_ = new PanelKeys(button_, this, [this] { close(); });
     connect(button_, &QPushButton::clicked, this, &SlipPanel::toggle);

@@ -108,14 +108,8 @@ class SlipWindowTest : public QObject {
         QCOMPARE(find<QComboBox>("すべり組")->currentText(), QStringLiteral("fcc {1 1 1}<1 1 0>"));
         QCOMPARE(find<QTableWidget>("すべり表")->rowCount(), 12);
         QVERIFY(w_->picture().ops().size() > before);
-        const auto controls = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* a : controls) {
-            QVERIFY2(panel->rect().contains(a->geometry()), qPrintable(a->objectName()));
-            for (QWidget* b : controls)
-                if (a != b && !qobject_cast<QLabel*>(a) && !qobject_cast<QLabel*>(b))
-                    QVERIFY2(!a->geometry().intersects(b->geometry()),
-                             qPrintable(a->objectName() + " over " + b->objectName()));
-        }
+        const QString fault = window_test::panel_layout_fault(panel);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         click("すべり閉じる");
         QVERIFY(!panel->isVisible());
         QVERIFY(!w_->state().slip.shown);

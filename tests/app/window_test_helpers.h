@@ -74,6 +74,21 @@ inline QPoint pole_pixel(const ProjectionState& st, int h, int k, int l) {
     return picture_pixel(st, st.pole_x[i], st.pole_y[i]);
 }
 
+/// The first fault of a panel's own layout: a control outside the panel, or an input control over
+/// another (captions may touch what they name); empty when there is none.
+inline QString panel_layout_fault(const QWidget* panel) {
+    const auto controls = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* a : controls) {
+        if (!panel->rect().contains(a->geometry()))
+            return a->objectName() + " lies outside the panel";
+        for (QWidget* b : controls)
+            if (a != b && !qobject_cast<QLabel*>(a) && !qobject_cast<QLabel*>(b) &&
+                a->geometry().intersects(b->geometry()))
+                return a->objectName() + " over " + b->objectName();
+    }
+    return {};
+}
+
 namespace detail {
 inline QtMessageHandler previous_handler = nullptr;
 inline QStringList dropped;
