@@ -17,11 +17,13 @@ namespace {
 // 48 systems: fcc, bcc and bcc112 (36) and the first three hexagonal sets (12), as index
 // pairs on a triclinic cell (a general metric costs what any other does).
 std::vector<tamsel::SlipSystem> systems_48() {
-    tamsel::SlipState slip;
-    slip.sets = {tamsel::SlipSet::Fcc,          tamsel::SlipSet::Bcc,
-                 tamsel::SlipSet::Bcc112,       tamsel::SlipSet::HcpBasal,
-                 tamsel::SlipSet::HcpPrismatic, tamsel::SlipSet::HcpPyramidalA};
-    return tamsel::slip_systems_of(slip, tamsel::crystal::Symmetry{});
+    std::vector<tamsel::SlipSystem> systems;
+    for (const tamsel::SlipSet set :
+         {tamsel::SlipSet::Fcc, tamsel::SlipSet::Bcc, tamsel::SlipSet::Bcc112,
+          tamsel::SlipSet::HcpBasal, tamsel::SlipSet::HcpPrismatic, tamsel::SlipSet::HcpPyramidalA})
+        for (const tamsel::SlipSystem& s : tamsel::slip_set_systems(set))
+            systems.push_back(s);
+    return systems;
 }
 
 void BM_SchmidTable48Systems(benchmark::State& state) {

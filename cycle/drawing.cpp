@@ -244,20 +244,13 @@ std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mappi
     return place_pole_labels_in(st, map, metrics, font, space);
 }
 
-LabelSpace space_beside_pole_labels(const ProjectionState& st, const Mapping& map,
-                                    const TextMetrics& metrics, std::string_view font_name,
-                                    double points) {
-    const FontSpec font{font_name, points};
-    LabelSpace space(metrics.line_height(font));
-    place_pole_labels_in(st, map, metrics, font, space);
-    return space;
-}
-
-void draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
-                         std::string_view font_name, double points) {
+LabelSpace draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
+                               std::string_view font_name, double points) {
     const ApproximateMetrics approximate;
     const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
-    const std::vector<LabelPlace> places = place_pole_labels(st, map, metrics, font_name, points);
+    const FontSpec font{font_name, points};
+    LabelSpace space(metrics.line_height(font));
+    const std::vector<LabelPlace> places = place_pole_labels_in(st, map, metrics, font, space);
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (st.pole_family[i] < 0)
             continue;
@@ -273,11 +266,12 @@ void draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapp
         surface.write_text(plane_label(st, st.pole_h[i], st.pole_k[i], st.pole_l[i]),
                            TextAdvance::NewLine);
     }
+    return space;
 }
 
-void draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
+LabelSpace draw_pole_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
     surface.set_font_size(kLabelFontSize);
-    draw_labelled_poles(st, surface, map, kPictureLabelFont, kLabelFontSize);
+    return draw_labelled_poles(st, surface, map, kPictureLabelFont, kLabelFontSize);
 }
 
 void draw_zone_axis_marks(const ProjectionState& st, Surface& surface, const Mapping& map) {
@@ -318,13 +312,13 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
     if (st.wulff_shown == 1)
         draw_wulff_net(st, picture, map);
 
-    draw_pole_marks(st, picture, map);
+    LabelSpace labels = draw_pole_marks(st, picture, map);
     draw_zone_axis_marks(st, picture, map);
     if (outcome.axes_complete)
         draw_zone_circles(st, picture, map);
     draw_user_entries(st, picture, map);
     draw_holder_figure(st, picture, map);
-    draw_slip_figure(st, picture, map);
+    draw_slip_figure(st, picture, map, labels);
 
     // The primitive circle and the centre mark, in the current pen, over everything else.
     picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.map_diameter));

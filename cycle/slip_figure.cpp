@@ -103,7 +103,8 @@ std::variant<SlipTable, SlipRefusal> slip_table(const ProjectionState& st) {
     return table;
 }
 
-void draw_slip_figure(const ProjectionState& st, Surface& surface, const Mapping& map) {
+void draw_slip_figure(const ProjectionState& st, Surface& surface, const Mapping& map,
+                      LabelSpace& labels) {
     if (!st.slip.shown)
         return;
     const auto computed = slip_table(st);
@@ -136,7 +137,6 @@ void draw_slip_figure(const ProjectionState& st, Surface& surface, const Mapping
     const ApproximateMetrics approximate;
     const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
     const FontSpec font{"", label_points(map)};
-    LabelSpace labels = space_beside_pole_labels(st, map, metrics, font.name, font.points);
     const auto label = [&](double x, double y, const std::string& text) {
         const LabelPlace place = labels.place(x, y, metrics.text_width(font, text));
         if (!place.shown)

@@ -15,6 +15,7 @@
 
 namespace tamsel {
 
+class LabelSpace;
 class Surface;
 
 /// The colours of the ranks 1, 2, 3 (palette indices): 明るい赤, 黄, 明るい青, hot to cool.
@@ -46,7 +47,9 @@ std::variant<SlipTable, SlipRefusal> slip_table(const ProjectionState& st);
 /// circle (its near half) and each direction's mark (a diamond on whichever of ±[u v w] lies on
 /// the near hemisphere), lower ranks first, labelled with their indices; and the legend of the
 /// ranks in the bottom-left corner of the square about the primitive circle. The pen is left at
-/// colour 0, width 1.
-void draw_slip_figure(const ProjectionState& st, Surface& surface, const Mapping& map);
+/// colour 0, width 1. The labels are placed in `labels`, the space the pole labels left
+/// (draw_labelled_poles, cycle/drawing.h).
+void draw_slip_figure(const ProjectionState& st, Surface& surface, const Mapping& map,
+                      LabelSpace& labels);
 
 } // namespace tamsel

@@ -57,13 +57,13 @@ void print_body(const ProjectionState& st, Surface& printer) {
     // The primitive circle, its radius formed as kPageScale · (map_diameter · 100).
     printer.circle(st.page_centre_x, st.page_centre_y, kPageScale * (st.map_diameter * 100));
     printer.set_font_size(kLabelFontSize);
-    draw_labelled_poles(st, printer, page, kPrinterFont, kLabelFontSize);
+    LabelSpace labels = draw_labelled_poles(st, printer, page, kPrinterFont, kLabelFontSize);
     printer.circle(st.page_centre_x, st.page_centre_y, kCentreMarkRadius);
 
     draw_zone_circles(st, printer, page);
     draw_user_entries(st, printer, page);
     draw_holder_figure(st, printer, page);
-    draw_slip_figure(st, printer, page);
+    draw_slip_figure(st, printer, page, labels);
     if (st.wulff_shown == 1)
         draw_wulff_net(st, printer, page);
     printer.end_document();

@@ -201,15 +201,31 @@ std::vector<SlipSet> slip_sets_named(std::string_view name) {
     return {};
 }
 
-std::vector<SlipSystem> slip_set_systems(SlipSet set, const crystal::Symmetry* crystal) {
-    const crystal::Symmetry& symmetry =
-        crystal != nullptr ? *crystal : own_symmetry(slip_set_info(set).hexagonal);
+namespace {
+
+std::vector<SlipSystem> orbit(SlipSet set, const crystal::Symmetry& symmetry) {
     const SlipSystem seed = seed_system(set);
     std::vector<SlipSystem> out;
     for (const IntMatrix& r : symmetry.laue_rotations(crystal::IndexKind::Directions))
         add_once(out, {crystal::apply(inverse_transposed(r), seed.plane),
                        crystal::apply(r, seed.direction)});
     return out;
+}
+
+} // namespace
+
+std::vector<SlipSystem> slip_set_systems(SlipSet set, const crystal::Symmetry* crystal) {
+    if (crystal != nullptr)
+        return orbit(set, *crystal);
+    // Under the set's own symmetry a set is always the same: made once.
+    static const auto own = [] {
+        std::array<std::vector<SlipSystem>, kSets.size()> sets;
+        for (const SlipSetInfo& info : kSets)
+            sets[static_cast<std::size_t>(info.set)] =
+                orbit(info.set, own_symmetry(info.hexagonal));
+        return sets;
+    }();
+    return own[static_cast<std::size_t>(set)];
 }
 
 std::string slip_refusal_english(const SlipRefusal& r) {
