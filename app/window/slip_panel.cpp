@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <cmath>
@@ -192,6 +193,16 @@ SlipPanel::SlipPanel(QWidget* window, const PanelControls& controls, ProjectionS
 
 void SlipPanel::toggle() {
     keys_->toggle([this] {
+        // The first opening puts the panel right of the window, where the screen has room, so
+        // that it covers no part of the picture; later the user's own place is kept.
+        if (!placed_) {
+            placed_ = true;
+            const QRect window = parentWidget()->frameGeometry();
+            const QRect wanted(window.topRight() + QPoint(1, 0), frameGeometry().size());
+            if (const QScreen* screen = parentWidget()->screen();
+                screen && screen->availableGeometry().contains(wanted))
+                move(wanted.topLeft());
+        }
         SlipState next = st_.slip;
         next.shown = true;
         // The first opening starts with the fcc set.

@@ -82,6 +82,7 @@ class SlipPanel : public QWidget {
     QPushButton* close_ = nullptr;
     std::string shown_table_; ///< the table's text as last shown
     bool filling_ = false;
+    bool placed_ = false; ///< placed beside the window once
 };
 
 } // namespace tamsel
