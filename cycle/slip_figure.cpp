@@ -236,7 +236,7 @@ void draw_slip_figure(const ProjectionState& st, Surface& surface, const Mapping
     const double line_height = metrics.line_height(font);
     const double left = map.x(-100), bottom = map.y(-100);
     for (std::size_t i = 0; i < rank_counts.size(); ++i) {
-        const auto [rank, count] = rank_counts[i];
+        const int rank = rank_counts[i].first, count = rank_counts[i].second;
         const SchmidRow& first = **std::find_if(
             drawn.begin(), drawn.end(), [&](const SchmidRow* r) { return r->rank == rank; });
         const double top = bottom - line_height * double(rank_counts.size() - i);
