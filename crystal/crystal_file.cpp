@@ -126,7 +126,10 @@ std::string one_line(const std::string& text) {
 }
 
 std::string quoted_short(const std::string& text) {
-    return "'" + one_line(text).substr(0, 40) + "'";
+    std::string quoted = "'";
+    quoted += one_line(text).substr(0, 40);
+    quoted += '\'';
+    return quoted;
 }
 
 struct Found {

@@ -234,8 +234,8 @@ OrientationEntry enter_turn(ProjectionState& st, TurnAxis axis, std::string_view
             d[i] = *n;
         }
         if (!turn_about_direction(st, d[0], d[1], d[2], *degrees))
-            return {false, "[" + box_text(d[0]) + " " + box_text(d[1]) + " " + box_text(d[2]) +
-                               "] は方向を表していません。" + kKept};
+            return {false, std::string("[").append(box_text(d[0])) + " " + box_text(d[1]) + " " +
+                               box_text(d[2]) + "] は方向を表していません。" + kKept};
         return {true, {}};
     }
     case TurnAxis::Pick:

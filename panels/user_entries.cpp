@@ -210,7 +210,9 @@ std::string user_entry_text(const ProjectionState& st, const UserEntry& e) {
     }
     text += indices;
     if (e.kind == UserKind::Cone) {
-        text += " " + box_text(e.cone_angle) + "°";
+        text += ' ';
+        text += box_text(e.cone_angle);
+        text += "°";
     }
     if (!e.shown)
         text += "（非表示）";

@@ -159,11 +159,14 @@ void write_lattice_caption(const ProjectionState& st, Surface& surface) {
     // largest type that keeps the caption off the circle.
     const ApproximateMetrics approximate;
     const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
+    // Each line starts with a space.
+    const auto spaced = [](const std::string& text) { return std::string(" ").append(text); };
     std::vector<std::vector<std::string>> layouts{
-        {" " + lattice_caption(st)},
-        {" " + crystal_title(st) + lengths_text(st), " " + angles_text(st)}};
+        {spaced(lattice_caption(st))},
+        {spaced(crystal_title(st) + lengths_text(st)), spaced(angles_text(st))}};
     if (!crystal_title(st).empty())
-        layouts.push_back({" " + crystal_title(st), " " + lengths_text(st), " " + angles_text(st)});
+        layouts.push_back(
+            {spaced(crystal_title(st)), spaced(lengths_text(st)), spaced(angles_text(st))});
     for (double points = kCaptionPoints;; points -= kCaptionStep) {
         const bool smallest = points - kCaptionStep < kCaptionSmallestPoints;
         const FontSpec font{"", points};

@@ -379,7 +379,7 @@ OutputFiles::Added OutputFiles::add_standard_output() {
     if (standard_output_closed.load())
         return {targets_.size(), WriteFailure{"-", WriteProblem::Closed, 0}};
     auto target = std::make_unique<Target>();
-    target->path = "-";
+    target->path.assign(1, '-'); // GCC 12 at -O3 warns falsely (-Wrestrict) on = "-"
     target->kind = TargetKind::Stream;
     target->fd = STDOUT_FILENO;
     target->owns_fd = false;

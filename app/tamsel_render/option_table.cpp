@@ -79,7 +79,7 @@ std::string help_head(const OptionRow& row) {
         head = std::string(row.alias) + ", ";
     head += row.name;
     if (!row.operands.empty())
-        head += " " + std::string(row.operands);
+        head.append(" ").append(row.operands);
     return head;
 }
 
@@ -119,7 +119,7 @@ otherwise), as the Tamsel window draws it, and writes it out.
         for (const OptionRow& row : render_option_table()) {
             if (row.group != g.group)
                 continue;
-            std::string line = "  " + help_head(row);
+            std::string line = std::string("  ").append(help_head(row));
             std::string_view rest = row.help;
             if (line.size() + 1 > kHelpTextColumn) {
                 text += line + "\n";
