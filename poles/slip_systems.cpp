@@ -152,7 +152,7 @@ std::string trimmed(std::string_view s) {
 std::optional<std::vector<long>> bracket_indices(std::string text) {
     // The Unicode minus (U+2212) reads as '-'.
     for (std::size_t at; (at = text.find("\xE2\x88\x92")) != std::string::npos;)
-        text.replace(at, 3, "-");
+        text.replace(at, 3, 1, '-');
     std::vector<long> out;
     const bool separated = text.find_first_of(" ,\t") != std::string::npos;
     std::size_t i = 0;

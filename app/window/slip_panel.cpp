@@ -242,8 +242,11 @@ void SlipPanel::show_settings() {
     crystal_symmetry_->setChecked(s.crystal_symmetry);
     std::string typed;
     const bool hexagonal = is_hexagonal(st_);
-    for (const SlipSystem& system : s.typed)
-        typed += (typed.empty() ? "" : " ") + slip_system_text(hexagonal, system);
+    for (const SlipSystem& system : s.typed) {
+        if (!typed.empty())
+            typed += ' ';
+        typed += slip_system_text(hexagonal, system);
+    }
     write_box(typed_, from_utf8(typed));
     (s.load == SlipLoad::Centre ? load_centre_ : load_direction_)->setChecked(true);
     for (std::size_t i = 0; i < load_.size(); ++i)
