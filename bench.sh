@@ -22,13 +22,13 @@ ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev python3 python3-matplotl
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BUILD_BENCH=ON \
     -DTAMSEL_BUILD_TESTS=OFF "${CMAKE_LAUNCHER_ARGS[@]}" >/dev/null
-cmake --build build-bench --target cycle_bench crystal_bench readout_bench holder_bench slip_bench picture_bench user_entries_bench process_bench
+cmake --build build-bench --target cycle_bench crystal_bench readout_bench holder_bench slip_bench kikuchi_bench picture_bench user_entries_bench process_bench
 
 export QT_QPA_PLATFORM=offscreen
 results=build-bench/bench-results
 rm -rf "$results"
 mkdir -p "$results"
-for program in cycle_bench crystal_bench readout_bench holder_bench slip_bench picture_bench user_entries_bench process_bench; do
+for program in cycle_bench crystal_bench readout_bench holder_bench slip_bench kikuchi_bench picture_bench user_entries_bench process_bench; do
     echo "Running $program ($repetitions repetitions)..."
     "build-bench/bench/$program" --benchmark_repetitions="$repetitions" \
         --benchmark_report_aggregates_only=true \

@@ -240,6 +240,7 @@ CrystalReading read_crystal_text(std::string_view text, const std::string& file,
         crystal.file = file;
         crystal.block = block->name;
         crystal.blocks = doc.blocks.size();
+        crystal.atoms = block->atoms;
         for (const std::string* n : {&block->mineral, &block->common, &block->formula})
             if (crystal.name.empty())
                 crystal.name = one_line(*n);

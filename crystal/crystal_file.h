@@ -1,6 +1,7 @@
 // A crystal read from a CIF file: its name, cell and symmetry.
 #pragma once
 
+#include "crystal/atom_site.h"
 #include "crystal/cell.h"
 #include "crystal/message.h"
 #include "crystal/symmetry.h"
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tamsel::crystal {
 
@@ -33,6 +35,9 @@ struct Crystal {
     std::string file;       ///< as given
     std::string block;      ///< the data block read: the one asked for, or the first with a cell
     std::size_t blocks = 1; ///< data blocks in the file
+    /// The atoms of the block's _atom_site loop (the asymmetric unit), as the file gives them;
+    /// none when it has no such loop.
+    std::vector<AtomSite> atoms;
     /// Set when the file's space group could not be used and the metric's holohedry stands in
     /// for it: what was wrong and what was used.
     std::optional<Message> notice;

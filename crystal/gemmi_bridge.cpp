@@ -4,12 +4,17 @@
 // before gemmi sees it.
 #include "crystal/gemmi_bridge.h"
 
+#include <gemmi/c4322.hpp>
 #include <gemmi/cif.hpp>
 #include <gemmi/numb.hpp>
+#include <gemmi/sfcalc.hpp>
+#include <gemmi/smcif.hpp>
 #include <gemmi/symmetry.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -475,6 +480,32 @@ void check_for_repeated_names(const gemmi::cif::Document& d) {
     }
 }
 
+/// The block's atoms as gemmi's small-structure reader finds them; none when it finds no
+/// usable loop.
+std::vector<AtomSite> atoms_of(const gemmi::cif::Block& block) {
+    std::vector<AtomSite> atoms;
+    try {
+        const gemmi::SmallStructure small = gemmi::make_small_structure_from_block(block);
+        atoms.reserve(small.sites.size());
+        for (const gemmi::SmallStructure::Site& site : small.sites) {
+            AtomSite a;
+            a.label = site.label;
+            a.type = site.type_symbol.empty() ? site.label : site.type_symbol;
+            a.fract = {site.fract.x, site.fract.y, site.fract.z};
+            a.occupancy = site.occ;
+            a.u_iso = site.u_iso;
+            if (!std::isfinite(a.fract[0]) || !std::isfinite(a.fract[1]) ||
+                !std::isfinite(a.fract[2]) || !std::isfinite(a.occupancy) ||
+                !std::isfinite(a.u_iso))
+                return {};
+            atoms.push_back(std::move(a));
+        }
+    } catch (...) {
+        return {};
+    }
+    return atoms;
+}
+
 } // namespace
 
 CifDocument parse_cif(std::string_view text) {
@@ -510,6 +541,7 @@ CifDocument parse_cif(std::string_view text) {
             b.operations = column_of(
                 block, {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz",
                         "_space_group_symop.operation_xyz", "_symmetry_equiv.pos_as_xyz"});
+            b.atoms = atoms_of(block);
             out.blocks.push_back(std::move(b));
         }
         out.parsed = true;
@@ -533,6 +565,142 @@ CifDocument parse_cif(std::string_view text) {
         out.error = "unknown error";
     }
     return out;
+}
+
+namespace {
+
+/// The cell, the images of the operations and centring translations, and the atoms (each of an
+/// element with electron scattering factors) as gemmi's small structure; false when an atom's
+/// type names none.
+bool fill_small_structure(gemmi::SmallStructure& small, const std::array<double, 6>& cell,
+                          const std::vector<SymOp>& operations,
+                          const std::vector<std::array<int, 3>>& centring,
+                          const std::vector<AtomSite>& atoms) {
+    small.cell.set(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    // The images of an atom: every operation with every centring translation but the identity,
+    // as gemmi's set_cell_images_from_spacegroup makes them from a tabulated group.
+    const gemmi::Op identity = gemmi::Op::identity();
+    for (const SymOp& op : operations)
+        for (const std::array<int, 3>& c : centring) {
+            gemmi::Op g;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    g.rot[i][j] = op.rot[i][j];
+            g.tran = {op.tran[0] + c[0], op.tran[1] + c[1], op.tran[2] + c[2]};
+            g.wrap();
+            if (g == identity)
+                continue;
+            small.cell.images.push_back(
+                gemmi::Transform{gemmi::rot_as_mat33(g), gemmi::tran_as_vec3(g)});
+        }
+    small.cell.cs_count = static_cast<short>(small.cell.images.size());
+    for (const AtomSite& a : atoms) {
+        gemmi::SmallStructure::Site site;
+        site.label = a.label;
+        site.type_symbol = a.type;
+        site.fract = gemmi::Fractional(a.fract[0], a.fract[1], a.fract[2]);
+        site.occ = a.occupancy;
+        site.u_iso = a.u_iso;
+        gemmi::split_element_and_charge(a.type, &site);
+        if (site.element == gemmi::El::X)
+            gemmi::split_element_and_charge(a.label, &site);
+        if (site.element == gemmi::El::X || !gemmi::C4322<double>::has(site.element.elem))
+            return false;
+        small.sites.push_back(std::move(site));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<double>>
+electron_amplitudes(const std::array<double, 6>& cell, const std::vector<SymOp>& operations,
+                    const std::vector<std::array<int, 3>>& centring,
+                    const std::vector<AtomSite>& atoms, const std::vector<Miller>& planes) {
+    try {
+        gemmi::SmallStructure small;
+        if (!fill_small_structure(small, cell, operations, centring, atoms))
+            return std::nullopt;
+        // Every atom of the cell: each site's images, one where images coincide (a special
+        // position), as gemmi finds them.
+        const std::vector<gemmi::SmallStructure::Site> cell_sites = small.get_all_unit_cell_sites();
+        // The sum over the atoms as gemmi's StructureFactorCalculator makes it,
+        // Σ occ · f(s) · exp(−B s²) · exp(2πi h·x) with its electron scattering factors, the
+        // phase taken as a product of one factor per index from tables made once per atom: a
+        // list of thousands of planes costs a few multiplications per atom and plane.
+        int reach[3] = {0, 0, 0};
+        for (const Miller& h : planes)
+            for (int i = 0; i < 3; ++i)
+                reach[i] = std::max(reach[i], std::abs(h[i]));
+        using Complex = std::complex<double>;
+        std::array<std::vector<Complex>, 3> phase;
+        for (int i = 0; i < 3; ++i)
+            phase[i].resize(cell_sites.size() * static_cast<std::size_t>(2 * reach[i] + 1));
+        for (std::size_t j = 0; j < cell_sites.size(); ++j) {
+            const double x[3] = {cell_sites[j].fract.x, cell_sites[j].fract.y,
+                                 cell_sites[j].fract.z};
+            for (int i = 0; i < 3; ++i) {
+                Complex* row = &phase[i][j * static_cast<std::size_t>(2 * reach[i] + 1)];
+                for (int n = -reach[i]; n <= reach[i]; ++n)
+                    row[n + reach[i]] = std::polar(1.0, 2 * gemmi::pi() * n * x[i]);
+            }
+        }
+        std::vector<double> amplitudes;
+        amplitudes.reserve(planes.size());
+        // One scattering factor and displacement factor per kind of atom and plane.
+        std::vector<std::pair<gemmi::El, double>> kinds;
+        std::vector<std::size_t> kind_of(cell_sites.size());
+        for (std::size_t j = 0; j < cell_sites.size(); ++j) {
+            const std::pair<gemmi::El, double> kind{cell_sites[j].element.elem,
+                                                    cell_sites[j].u_iso};
+            const auto at = std::find(kinds.begin(), kinds.end(), kind);
+            kind_of[j] = static_cast<std::size_t>(at - kinds.begin());
+            if (at == kinds.end())
+                kinds.push_back(kind);
+        }
+        std::vector<double> weight(kinds.size());
+        for (const Miller& h : planes) {
+            const double stol2 = small.cell.calculate_stol_sq({h[0], h[1], h[2]});
+            for (std::size_t n = 0; n < kinds.size(); ++n)
+                weight[n] = gemmi::C4322<double>::get(kinds[n].first).calculate_sf(stol2) *
+                            std::exp(-gemmi::u_to_b() * stol2 * kinds[n].second);
+            Complex sum = 0;
+            for (std::size_t j = 0; j < cell_sites.size(); ++j) {
+                const Complex p =
+                    phase[0][j * std::size_t(2 * reach[0] + 1) + std::size_t(h[0] + reach[0])] *
+                    phase[1][j * std::size_t(2 * reach[1] + 1) + std::size_t(h[1] + reach[1])] *
+                    phase[2][j * std::size_t(2 * reach[2] + 1) + std::size_t(h[2] + reach[2])];
+                sum += cell_sites[j].occ * weight[kind_of[j]] * p;
+            }
+            const double f = std::abs(sum);
+            if (!std::isfinite(f))
+                return std::nullopt;
+            amplitudes.push_back(f);
+        }
+        return amplitudes;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<double>>
+electron_amplitudes_direct(const std::array<double, 6>& cell, const std::vector<SymOp>& operations,
+                           const std::vector<std::array<int, 3>>& centring,
+                           const std::vector<AtomSite>& atoms, const std::vector<Miller>& planes) {
+    try {
+        gemmi::SmallStructure small;
+        if (!fill_small_structure(small, cell, operations, centring, atoms))
+            return std::nullopt;
+        small.change_occupancies_to_crystallographic();
+        gemmi::StructureFactorCalculator<gemmi::C4322<double>> calculator(small.cell);
+        std::vector<double> amplitudes;
+        for (const Miller& h : planes)
+            amplitudes.push_back(
+                std::abs(calculator.calculate_sf_from_small_structure(small, {h[0], h[1], h[2]})));
+        return amplitudes;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 std::optional<double> cif_number(const std::string& text) {

@@ -2,6 +2,7 @@
 // includes gemmi (as C++17, see symmetry_types.h); nothing here throws.
 #pragma once
 
+#include "crystal/atom_site.h"
 #include "crystal/symmetry_types.h"
 
 #include <array>
@@ -41,6 +42,7 @@ struct CifBlock {
     std::string mineral, common, formula;
     std::string hm, hall, number;
     std::vector<std::string> operations;
+    std::vector<AtomSite> atoms; ///< the block's _atom_site loop, as gemmi reads it
 };
 
 struct CifDocument {
@@ -51,6 +53,23 @@ struct CifDocument {
 };
 
 CifDocument parse_cif(std::string_view text);
+
+/// |F(h k l)| of each plane: the kinematic structure factor of the atoms (fractional
+/// coordinates on the cell a, b, c, α, β, γ in Å and degrees, repeated by the operations and
+/// centring translations) with gemmi's electron scattering factors (International Tables C,
+/// 4.3.2.2) and each atom's isotropic displacement, in Å. Nothing when an atom's type names no
+/// element of the table or a number is not finite.
+std::optional<std::vector<double>>
+electron_amplitudes(const std::array<double, 6>& cell, const std::vector<SymOp>& operations,
+                    const std::vector<std::array<int, 3>>& centring,
+                    const std::vector<AtomSite>& atoms, const std::vector<Miller>& planes);
+
+/// The same by gemmi's own StructureFactorCalculator (a sum of sines and cosines for every
+/// atom's every image): slower, kept to check the other against.
+std::optional<std::vector<double>>
+electron_amplitudes_direct(const std::array<double, 6>& cell, const std::vector<SymOp>& operations,
+                           const std::vector<std::array<int, 3>>& centring,
+                           const std::vector<AtomSite>& atoms, const std::vector<Miller>& planes);
 
 /// A CIF number ("5.4309(3)", "90", "-1.5e2"): nothing for any other text.
 std::optional<double> cif_number(const std::string& text);

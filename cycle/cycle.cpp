@@ -4,6 +4,7 @@
 #include "cycle/cycle.h"
 
 #include "cycle/drawing.h"
+#include "cycle/kikuchi_figure.h"
 #include "cycle/view.h"
 #include "geometry/axes.h"
 #include "geometry/cell.h"
@@ -84,6 +85,7 @@ bool calc_stereo(ProjectionState& st) {
     set_view_axes(st, cell);
     const TablesOutcome outcome = compute_tables(st, cell);
     update_user_figure(st);
+    update_kikuchi_reflections(st);
 
     if (st.picture != nullptr) {
         st.picture->clear();

@@ -33,13 +33,13 @@ double twips_per_pen_unit(const Mapping& map) {
 }
 
 /// The point of the circle at t, kept on the near hemisphere (an end lies on the primitive).
-PlaneXY projected(const UserCurve& c, double t, ProjectionKind kind) {
-    Direction3 u = circle_point(c.circle, t);
+PlaneXY projected(const SphereCircle& c, double t, ProjectionKind kind) {
+    Direction3 u = circle_point(c, t);
     u[0] = std::min(u[0], 0.0);
     return project_unit(u, kind);
 }
 
-void traced(Surface& surface, const Mapping& map, const UserCurve& c, double t0, double t1,
+void traced(Surface& surface, const Mapping& map, const SphereCircle& c, double t0, double t1,
             ProjectionKind kind) {
     draw_traced_curve(
         surface, map, [&](double t) { return projected(c, t, kind); }, t0, t1);
@@ -53,14 +53,18 @@ bool finite(double a, double b, double c, double d) {
 
 void draw_user_curve(const ProjectionState& st, Surface& surface, const Mapping& map,
                      const UserCurve& c) {
-    const ShownPart part = shown_part(c.circle);
+    draw_sphere_circle(st, surface, map, c.circle);
+}
+
+void draw_sphere_circle(const ProjectionState& st, Surface& surface, const Mapping& map,
+                        const SphereCircle& c) {
+    const ShownPart part = shown_part(c);
     if (part.extent == ShownPart::Extent::None)
         return;
     const bool whole = part.extent == ShownPart::Extent::Whole;
     const double t0 = whole ? 0 : part.t0, t1 = whole ? kTurn : part.t1;
-    const auto image = st.projection == ProjectionKind::Stereographic
-                           ? stereographic_image(c.circle)
-                           : std::nullopt;
+    const auto image =
+        st.projection == ProjectionKind::Stereographic ? stereographic_image(c) : std::nullopt;
     if (!image || (!image->line && !(map.r(image->radius) <= st.limit_r))) {
         traced(surface, map, c, t0, t1, st.projection);
         return;

@@ -25,5 +25,8 @@ void draw_user_entries(const ProjectionState& st, Surface& surface, const Mappin
 /// curve.
 void draw_user_curve(const ProjectionState& st, Surface& surface, const Mapping& map,
                      const UserCurve& curve);
+/// The same for any circle on the sphere (view frame): the part on the near hemisphere.
+void draw_sphere_circle(const ProjectionState& st, Surface& surface, const Mapping& map,
+                        const SphereCircle& circle);
 
 } // namespace tamsel

@@ -219,6 +219,7 @@ LatticeOutcome take_over(ProjectionState& st, const crystal::Cell& cell,
         st.crystal_name.clear();
         st.crystal_file.clear();
         st.crystal_block.clear();
+        st.atoms.clear();
     }
     st.cell = cell;
     st.space_group = std::move(group);
@@ -301,6 +302,7 @@ LatticeOutcome open_crystal(ProjectionState& st, const crystal::Crystal& c) {
     st.crystal_name = c.name;
     st.crystal_file = c.file;
     st.crystal_block = c.block;
+    st.atoms = c.atoms;
     outcome.redrawn = calc_stereo(st);
     return outcome;
 }

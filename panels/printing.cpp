@@ -3,6 +3,7 @@
 #include "cycle/drawing.h"
 #include "cycle/holder_figure.h"
 #include "cycle/slip_figure.h"
+#include "cycle/kikuchi_figure.h"
 #include "cycle/user_drawing.h"
 #include "poles/crystal_labels.h"
 #include "poles/print_form.h"
@@ -57,6 +58,7 @@ void print_body(const ProjectionState& st, Surface& printer) {
     // The primitive circle, its radius formed as kPageScale · (map_diameter · 100).
     printer.circle(st.page_centre_x, st.page_centre_y, kPageScale * (st.map_diameter * 100));
     printer.set_font_size(kLabelFontSize);
+    draw_kikuchi_bands(st, printer, page, kPrinterFont, kLabelFontSize);
     LabelSpace labels = draw_labelled_poles(st, printer, page, kPrinterFont, kLabelFontSize);
     printer.circle(st.page_centre_x, st.page_centre_y, kCentreMarkRadius);
 

@@ -13,9 +13,11 @@
 // start-up value hold 0 until their writer runs.
 #pragma once
 
+#include "crystal/atom_site.h"
 #include "crystal/cell.h"
 #include "crystal/symmetry.h"
 #include "state/holder_state.h"
+#include "state/kikuchi_state.h"
 #include "state/projection_kind.h"
 #include "state/slip_state.h"
 #include "state/user_entries.h"
@@ -32,6 +34,7 @@ namespace tamsel {
 
 class Surface;
 struct ShownFamilies;
+struct KikuchiReflections;
 struct UserFigure;
 
 /// Capacity of the pole and zone-axis tables: slots 0 … 4999 are filled, slot 5000 exists.
@@ -65,6 +68,9 @@ struct ProjectionState {
         false; ///< planes absent in the space group shown at their first allowed multiple
     /// The crystal's name when it came from a file, the file and its data block; empty otherwise.
     std::string crystal_name, crystal_file, crystal_block;
+    /// The atoms of the crystal's file (its asymmetric unit), while the crystal stays named;
+    /// none for a crystal typed in.
+    std::vector<crystal::AtomSite> atoms;
 
     // --- The orientation: the plane at the centre and the in-plane turn ------------------------
     double centre_h = 1, centre_k = 0, centre_l = 0; ///< Miller indices of the plane at the centre
@@ -119,6 +125,11 @@ struct ProjectionState {
 
     // --- Slip systems and their Schmid factors -------------------------------------------------
     SlipState slip; ///< not shown at start-up
+    // --- Kikuchi bands ---------------------------------------------------------------------------
+    KikuchiState kikuchi; ///< not shown at start-up
+    /// The reflections of the bands for the crystal and limits in force, made again when one of
+    /// them changes (cycle/kikuchi_figure.h); none until the bands are first shown.
+    std::shared_ptr<const KikuchiReflections> kikuchi_reflections;
 
     // --- Drawing and output ---------------------------------------------------------------------
     /// How directions go onto the plane: stereographic (the Wulff net) from start-up, or equal

@@ -1,6 +1,7 @@
 #include "app/tamsel_render/json_report.h"
 
 #include "cycle/drawing.h"
+#include "cycle/kikuchi_figure.h"
 #include "cycle/view.h"
 #include "geometry/orientation.h"
 #include "geometry/projection.h"
@@ -537,6 +538,69 @@ void write_slip(JsonWriter& w, const ProjectionState& st) {
     }
     w.out += "]},";
 }
+// "kikuchi": the voltage, the wavelength and the limits in force, then each band with its
+// plane (h k l) (and (h k i l) on a hexagonal cell), its spacing d (Å), θ_B (degrees), |F|
+// (null without atoms) and the points of its two edges on the near hemisphere (projection
+// units, x right, y up): the cone at 90° − θ_B first.
+void write_kikuchi(JsonWriter& w, const ProjectionState& st) {
+    if (!st.kikuchi.shown)
+        return;
+    constexpr int kEdgeSteps = 32;
+    const KikuchiState& k = st.kikuchi;
+    const auto reflections = kikuchi_reflections_for(st);
+    const auto* list = std::get_if<crystal::ReflectionList>(&reflections->list);
+    w.key("kikuchi"), w.out += '{';
+    w.key("kilovolts"), w.number(k.kilovolts), w.out += ',';
+    w.key("wavelength"), w.number(crystal::electron_wavelength(k.kilovolts)), w.out += ',';
+    w.key("d_min");
+    if (k.limits.d_min)
+        w.number(*k.limits.d_min);
+    else
+        w.out += "null";
+    w.out += ',', w.key("index_bound"), w.integer(st.index_bound), w.out += ',';
+    w.key("f_cut"), w.number(k.limits.f_cut), w.out += ',';
+    w.key("amplitudes"), w.out += list && list->amplitudes ? "true" : "false", w.out += ',';
+    if (list && list->amplitudes)
+        w.key("strongest"), w.number(list->strongest), w.out += ',';
+    if (const auto* refused = std::get_if<crystal::Message>(&reflections->list))
+        w.key("refused"), w.string(refused->en), w.out += ',';
+    else if (list->notice)
+        w.key("notice"), w.string(list->notice->en), w.out += ',';
+    const bool hexagonal = is_hexagonal(st);
+    const auto edge = [&](const SphereCircle& c) {
+        w.out += '[';
+        const std::vector<PlaneXY> points = shown_points(c, st.projection, kEdgeSteps);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i)
+                w.out += ',';
+            w.out += '[', w.number(points[i].x), w.out += ',', w.number(points[i].y), w.out += ']';
+        }
+        w.out += ']';
+    };
+    w.key("bands"), w.out += '[';
+    const std::vector<KikuchiBand> bands = kikuchi_bands(st);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const KikuchiBand& b = bands[i];
+        const auto& [h, kk, l] = b.reflection.hkl;
+        if (i)
+            w.out += ',';
+        w.out += '{', w.key("hkl"), write_indices(w, b.reflection.hkl), w.out += ',';
+        if (hexagonal)
+            w.key("hkil"), write_indices(w, plane_hkil(h, kk, l)), w.out += ',';
+        w.key("d"), w.number(b.reflection.d), w.out += ',';
+        w.key("theta"), w.number(b.bragg_degrees), w.out += ',';
+        w.key("F");
+        if (b.reflection.amplitude)
+            w.number(*b.reflection.amplitude);
+        else
+            w.out += "null";
+        w.out += ',', w.key("edges"), w.out += '[';
+        edge(b.near_edge), w.out += ',', edge(b.far_edge);
+        w.out += "]}";
+    }
+    w.out += "]},";
+}
+
 } // namespace
 
 std::string json_report(const ProjectionState& st, const DisplayList& picture) {
@@ -704,6 +768,7 @@ std::string json_report(const ProjectionState& st, const DisplayList& picture,
     write_user(w, st);
     write_holder(w, st);
     write_slip(w, st);
+    write_kikuchi(w, st);
     if (!probes.empty())
         write_probes(w, st, probes);
 

@@ -67,6 +67,18 @@ a one-line message and exit code 2, and nothing is written.)"},
 below for the conventions and a worked example.
 A set that is not named, a typed system whose direction does not lie in its plane, a load or
 a surface of indices all 0 give a one-line message and exit code 2, and nothing is written.)"},
+    {OptionGroup::Kikuchi,
+     "Kikuchi bands (the cell's lengths taken in angstrom; adds \"kikuchi\" to the JSON\n"
+     "report):",
+     "Kikuchi bands",
+     R"(Each reflecting plane (h\~k\~l) gives a band whose edges are the cones at
+90\(de \- \(*h\dB\u and 90\(de + \(*h\dB\u about the plane's normal; see
+.B KIKUCHI BANDS
+below for the conventions and a worked example.
+Any of these options without
+.B \-\-kikuchi,
+a value outside its range or a bound that gives the cell more than 100000 reflections gives a
+one-line message and exit code 2, and nothing is written.)"},
     {OptionGroup::Other, "", "Other", {}},
 };
 

@@ -30,6 +30,7 @@ enum class OptionGroup {
     Reading,
     Holder,
     Slip,
+    Kikuchi,
     Other,
 };
 

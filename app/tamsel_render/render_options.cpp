@@ -942,6 +942,38 @@ crystal (under the crystal's Laue class))",
      R"(how many of the highest Schmid factors are drawn, 1 to 3 (default 3))",
      R"(How many of the highest Schmid factors (distinct values) have their systems drawn, 1 to 3
 (default 3).)"},
+    {"--kikuchi", {}, "KV", G::Kikuchi, false, handle_kikuchi,
+     R"(the Kikuchi bands at an accelerating voltage of KV kilovolts (1 to
+3000): each band between its two edges in blue, shaded light grey,
+labelled (h k l))",
+     R"(The Kikuchi bands of the electrons accelerated through
+.I KV
+kilovolts (1 to 3000): \(*l = h / \(sr(2 m\d0\u e E (1 + e E / 2 m\d0\u c\u2\d)),
+\(*h\dB\u = asin(\(*l / 2d).
+Each band's two edges in blue (in grey for |F| under half the strongest), the band shaded
+light grey, labelled (h\~k\~l).)"},
+    {"--dmin", {}, "D", G::Kikuchi, false, handle_dmin,
+     R"(bands of the planes with d >= D angstrom (0.1 to 100; default 1), or
+the word index: each index within --index-bound)",
+     R"(The bands of the planes whose spacing d is at least
+.I D
+\(oA (0.1 to 100; 1 when not given), or, with the word
+.B index,
+those whose indices each lie within
+.BR \-\-index\-bound .
+Planes systematically absent in the space group give no band.)"},
+    {"--f-cut", {}, "F", G::Kikuchi, false, handle_f_cut,
+     R"(with the atoms of --cif: only bands whose |F| (electron scattering
+factors) is at least F (0 to 1; default 0.1) of the strongest)",
+     R"(When the crystal has atoms (a CIF file with an atom site loop), the bands whose kinematic
+structure factor |F| (gemmi's electron scattering factors, International Tables C 4.3.2.2,
+with the atoms' isotropic displacements) is at least the fraction
+.I F
+(0 to 1; 0.1 when not given) of the strongest within the bound; a plane whose |F| vanishes
+gives no band.)"},
+    {"--kikuchi-lines", {}, "", G::Kikuchi, false, handle_kikuchi_lines,
+     R"(the bands' edges alone, without the shade)",
+     R"(The bands' two edges alone, without the shade between them.)"},
     {"--help", "-h", "", G::Other, false, handle_help,
      R"(this text)",
      R"(Print a summary of the options and exit.)"},
@@ -1024,6 +1056,7 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
             o.space_group = c.symmetry;
         o.crystal_name = c.name;
         o.crystal_block = c.block;
+        o.atoms = c.atoms;
         // As the window's notice: the file's space group could not be used.
         if (c.notice)
             notices.push_back("--cif: " + c.notice->en);
@@ -1048,6 +1081,13 @@ ParsedOptions parse_render_options(const std::vector<std::string_view>& args) {
                                              o.lattice_beta, o.lattice_gamma},
                                o.pick.has_value()))
         return fail(*problem);
+    {
+        const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
+                                 o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
+        if (const auto problem = check_kikuchi_options(
+                o.kikuchi, cell, symmetry_in_force(o.space_group, cell), o.index_bound))
+            return fail(*problem);
+    }
     if (!p.four_index_entries.empty()) {
         const crystal::Cell cell{o.lattice_a,     o.lattice_b,    o.lattice_c,
                                  o.lattice_alpha, o.lattice_beta, o.lattice_gamma};
@@ -1123,6 +1163,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
     st.crystal_name = o.crystal_name;
     st.crystal_file = o.crystal_name.empty() ? std::string() : o.cif_path;
     st.crystal_block = o.crystal_block;
+    st.atoms = o.crystal_name.empty() ? std::vector<crystal::AtomSite>{} : o.atoms;
     st.index_bound = o.index_bound;
     st.absences = o.absences;
     st.user_entries = o.user_entries;
@@ -1136,6 +1177,7 @@ void apply_render_options(ProjectionState& st, const RenderOptions& o) {
         if (g)
             set_view_orientation(st, cell, *g);
     }
+    st.kikuchi = o.kikuchi.bands;
     apply_holder_options(st, o.holder);
     apply_slip_options(st, o.slip);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/tamsel_render/holder_options.h"
+#include "app/tamsel_render/kikuchi_options.h"
 #include "app/tamsel_render/option_table.h"
 #include "app/tamsel_render/slip_options.h"
 #include "crystal/symmetry.h"
@@ -54,8 +55,9 @@ struct RenderOptions {
     /// --cif FILE [--block NAME]: the crystal read from the file (its cell, group and name).
     std::string cif_path, cif_block;
     std::string crystal_name, crystal_block;
-    int index_bound = 1;   ///< --index-bound, 1 … 6
-    bool absences = false; ///< --absences
+    std::vector<crystal::AtomSite> atoms; ///< the file's atoms, for |F| of the Kikuchi bands
+    int index_bound = 1;                  ///< --index-bound, 1 … 6
+    bool absences = false;                ///< --absences
 
     // The pointer readout without a window: points of the projection (projection units, x
     // right, y up) read as the window reads the point under the pointer.
@@ -83,6 +85,8 @@ struct RenderOptions {
 
     /// Slip systems and their Schmid factors (--schmid, --load, --slip-surface, ...).
     SlipOptions slip;
+    /// The Kikuchi bands (--kikuchi, --dmin, --f-cut, --kikuchi-lines).
+    KikuchiOptions kikuchi;
 };
 
 struct ParsedOptions {

@@ -17,6 +17,7 @@
 #include "app/window/display_menu.h"
 #include "app/window/figure_export.h"
 #include "app/window/holder_panel.h"
+#include "app/window/kikuchi_panel.h"
 #include "app/window/net_settings_panel.h"
 #include "app/window/orientation_panel.h"
 #include "app/window/panel_keys.h"
@@ -308,6 +309,7 @@ void Form1Stereo::build_controls() {
     orientation_panel_ = new OrientationPanel(this, by_name, *state_, notice_);
     holder_panel_ = new HolderPanel(this, by_name, *state_, notice_);
     slip_panel_ = new SlipPanel(this, by_name, *state_, notice_);
+    kikuchi_panel_ = new KikuchiPanel(this, by_name, *state_, notice_);
     net_settings_ = new NetSettingsPanel(this, by_name, *state_, notice_);
     display_menu_ = new DisplayMenu(this, by_name, *state_);
     printer_settings_ = new PrinterSettingsPanel(this, by_name, *state_);
@@ -416,6 +418,7 @@ void Form1Stereo::connect_handlers() {
     connect(orientation_panel_, &OrientationPanel::view_changed, this, view_changed);
     connect(holder_panel_, &HolderPanel::view_changed, this, view_changed);
     connect(slip_panel_, &SlipPanel::drawing_changed, this, &Form1Stereo::refresh_drawings);
+    connect(kikuchi_panel_, &KikuchiPanel::changed, this, &Form1Stereo::refresh_drawings);
     connect(display_menu_, &DisplayMenu::changed, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::moved, this, &Form1Stereo::refresh_drawings);
     connect(picture_drag_, &PictureDrag::ended, this, view_changed);

@@ -52,6 +52,7 @@ class PictureBox;
 class PictureDrag;
 class DisplayMenu;
 class PanelKeys;
+class KikuchiPanel;
 class NetSettingsPanel;
 class PointerReadout;
 class PrinterSettingsPanel;
@@ -256,6 +257,7 @@ class Form1Stereo : public QWidget {
     OrientationPanel* orientation_panel_ = nullptr;
     HolderPanel* holder_panel_ = nullptr; ///< ホルダー: the microscope's holder
     SlipPanel* slip_panel_ = nullptr;     ///< すべり系: slip systems and Schmid factors
+    KikuchiPanel* kikuchi_panel_ = nullptr; ///< 菊池線: the Kikuchi bands
     PictureDrag* picture_drag_ = nullptr;
 };
 

@@ -199,6 +199,9 @@ constexpr ControlRow kRows[] = {
     // downward. Its panel is a small window of its own (app/window/slip_panel.h), so that the
     // traces it draws stay in sight.
     {"すべり系", K::Button, W, "す\nべ\nり\n系", 9765, 5880, 375, 1335, 133, S::AfterSplash},
+    // The Kikuchi bands: in the same strip, at its foot, its caption written downward. Its panel
+    // is a small window of its own (app/window/kikuchi_panel.h), so that the bands stay in sight.
+    {"菊池線", K::Button, W, "菊\n池\n線", 9765, 7560, 375, 1095, 134, S::AfterSplash},
 
     // The splash picture: over everything while it shows.
     {"Image1", K::Image, W, "", 0, 0, 8595, 4500, -1, S::Splash},

@@ -800,3 +800,59 @@ TEST(RenderOptions, SlipOptionsRefusedWithOneLine) {
 
 } // namespace
 } // namespace tamsel
+
+namespace tamsel {
+namespace {
+
+TEST(RenderOptions, KikuchiOptionsAreRead) {
+    const auto p = parse(
+        {"--kikuchi", "120", "--dmin", "0.8", "--f-cut", "0.25", "--kikuchi-lines", "--json", "-"});
+    ASSERT_TRUE(p.options) << p.error;
+    const KikuchiState& k = p.options->kikuchi.bands;
+    EXPECT_TRUE(k.shown);
+    EXPECT_EQ(k.kilovolts, 120);
+    EXPECT_EQ(k.limits.d_min, 0.8);
+    EXPECT_EQ(k.limits.f_cut, 0.25);
+    EXPECT_FALSE(k.shaded);
+    // Defaults: 1 Å, a tenth of the strongest, shaded; "index" for the index bound.
+    const auto d = parse({"--kikuchi", "200", "--dmin", "index", "--json", "-"});
+    ASSERT_TRUE(d.options) << d.error;
+    EXPECT_FALSE(d.options->kikuchi.bands.limits.d_min.has_value());
+    EXPECT_EQ(d.options->kikuchi.bands.limits.f_cut, 0.1);
+    EXPECT_TRUE(d.options->kikuchi.bands.shaded);
+    EXPECT_FALSE(parse({"--json", "-"}).options->kikuchi.bands.shown);
+}
+
+TEST(RenderOptions, KikuchiOptionsRefusedWithOneLine) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{"--kikuchi", "0.5"}, "--kikuchi: the accelerating voltage must lie from 1 to 3000 kV"},
+        {{"--kikuchi", "3000.1"}, "from 1 to 3000 kV"},
+        {{"--kikuchi", "nan"}, "not a finite number"},
+        {{"--kikuchi"}, "--kikuchi"},
+        {{"--kikuchi", "200", "--dmin", "0.05"}, "--dmin: the d-spacing bound"},
+        {{"--kikuchi", "200", "--dmin", "101"}, "from 0.1 to 100"},
+        {{"--kikuchi", "200", "--dmin", "one"}, "--dmin"},
+        {{"--kikuchi", "200", "--f-cut", "1.01"}, "--f-cut: the |F| cut must be a fraction"},
+        {{"--kikuchi", "200", "--f-cut", "-0.5"}, "from 0 to 1"},
+        {{"--dmin", "1"}, "give --kikuchi KV"},
+        {{"--kikuchi-lines"}, "give --kikuchi KV"},
+        {{"--kikuchi", "200", "--kikuchi", "100"}, "--kikuchi is given twice"},
+        {{"--kikuchi", "200", "--lattice", "60", "70", "80", "90", "90", "90", "--dmin", "0.1"},
+         "more than 100000 reflections"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> args = {"--json", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto p = parse_render_options(args);
+        SCOPED_TRACE(c.says);
+        EXPECT_FALSE(p.options);
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace tamsel
