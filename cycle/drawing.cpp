@@ -1,8 +1,8 @@
 #include "cycle/drawing.h"
 
 #include "cycle/holder_figure.h"
-#include "cycle/slip_figure.h"
 #include "cycle/kikuchi_figure.h"
+#include "cycle/slip_figure.h"
 #include "cycle/user_drawing.h"
 #include "geometry/circles.h"
 #include "poles/crystal_labels.h"
@@ -247,17 +247,6 @@ std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mappi
 
 LabelSpace draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
                                std::string_view font_name, double points) {
-LabelSpace space_beside_pole_labels(const ProjectionState& st, const Mapping& map,
-                                    const TextMetrics& metrics, std::string_view font_name,
-                                    double points) {
-    const FontSpec font{font_name, points};
-    LabelSpace space(metrics.line_height(font));
-    place_pole_labels_in(st, map, metrics, font, space);
-    return space;
-}
-
-void draw_labelled_poles(const ProjectionState& st, Surface& surface, const Mapping& map,
-                         std::string_view font_name, double points) {
     const ApproximateMetrics approximate;
     const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
     const FontSpec font{font_name, points};
@@ -325,7 +314,7 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
         draw_wulff_net(st, picture, map);
 
     // The Kikuchi bands under the poles: their shade covers no mark.
-    draw_kikuchi_bands(st, picture, map, kPictureLabelFont, kLabelFontSize);
+    draw_kikuchi_bands(st, picture, map);
     LabelSpace labels = draw_pole_marks(st, picture, map);
     draw_zone_axis_marks(st, picture, map);
     if (outcome.axes_complete)
@@ -333,6 +322,7 @@ void draw_projection(const ProjectionState& st, Surface& picture, const TablesOu
     draw_user_entries(st, picture, map);
     draw_holder_figure(st, picture, map);
     draw_slip_figure(st, picture, map, labels);
+    draw_kikuchi_labels(st, picture, map, kPictureLabelFont, kLabelFontSize, labels);
 
     // The primitive circle and the centre mark, in the current pen, over everything else.
     picture.circle(kScreenCentreX, kScreenCentreY, primitive_radius(st.map_diameter));

@@ -70,12 +70,6 @@ std::vector<LabelPlace> place_pole_labels(const ProjectionState& st, const Mappi
                                           const TextMetrics& metrics, std::string_view font_name,
                                           double points);
 
-/// The space of labels once the pole labels of the table stand in it as place_pole_labels puts
-/// them: a figure drawn over the poles places its own labels clear of theirs.
-LabelSpace space_beside_pole_labels(const ProjectionState& st, const Mapping& map,
-                                    const TextMetrics& metrics, std::string_view font_name,
-                                    double points);
-
 /// The low-index plane poles of the table: a mark each (radius 10 twips) with its label where
 /// place_pole_labels puts it, measured in `font_name` at `points` (the size in force). The space
 /// of labels they leave, for a figure drawn over them to place its own labels clear of theirs.

@@ -200,8 +200,7 @@ std::string band_label(const ProjectionState& st, const crystal::Miller& hkl) {
     return "(" + (first == std::string::npos ? text : text.substr(first, last - first + 1)) + ")";
 }
 
-void draw_kikuchi_bands(const ProjectionState& st, Surface& surface, const Mapping& map,
-                        std::string_view font_name, double points) {
+void draw_kikuchi_bands(const ProjectionState& st, Surface& surface, const Mapping& map) {
     const std::vector<KikuchiBand> bands = kikuchi_bands(st);
     if (bands.empty())
         return;
@@ -223,32 +222,37 @@ void draw_kikuchi_bands(const ProjectionState& st, Surface& surface, const Mappi
         draw_sphere_circle(st, surface, map, band.near_edge);
         draw_sphere_circle(st, surface, map, band.far_edge);
     }
-    if (st.kikuchi.labels) {
-        surface.set_pen_color(kKikuchiEdgeColour);
-        surface.set_font_size(points);
-        // Each label at the band's middle three quarters of the way from its point nearest the
-        // centre to the rim, clear of the poles' labels and of each other.
-        const ApproximateMetrics approximate;
-        const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
-        const FontSpec font{font_name, points};
-        LabelSpace space = space_beside_pole_labels(st, map, metrics, font_name, points);
-        for (const KikuchiBand& band : bands) {
-            const auto middle = middle_of(band);
-            const auto span = middle ? shown_span(*middle) : std::nullopt;
-            if (!span)
-                continue;
-            const double t = std::numbers::pi + 0.75 * (span->second - std::numbers::pi);
-            const PlaneXY p = near_point(*middle, t, st.projection);
-            const double x = map.x(p.x), y = map.y(p.y);
-            if (!std::isfinite(x) || !std::isfinite(y))
-                continue;
-            const std::string label = band_label(st, band.reflection.hkl);
-            const LabelPlace place = space.place(x, y, metrics.text_width(font, label));
-            if (!place.shown)
-                continue;
-            surface.move_to(place.x, place.y);
-            surface.write_text(label, TextAdvance::NewLine);
-        }
+    surface.set_pen_color(0);
+}
+
+void draw_kikuchi_labels(const ProjectionState& st, Surface& surface, const Mapping& map,
+                         std::string_view font_name, double points, LabelSpace& labels) {
+    if (!st.kikuchi.labels)
+        return;
+    const std::vector<KikuchiBand> bands = kikuchi_bands(st);
+    if (bands.empty())
+        return;
+    const ApproximateMetrics approximate;
+    const TextMetrics& metrics = surface.text_metrics() ? *surface.text_metrics() : approximate;
+    const FontSpec font{font_name, points};
+    surface.set_pen_color(kKikuchiEdgeColour);
+    surface.set_font_size(points);
+    for (const KikuchiBand& band : bands) {
+        const auto middle = middle_of(band);
+        const auto span = middle ? shown_span(*middle) : std::nullopt;
+        if (!span)
+            continue;
+        const double t = std::numbers::pi + 0.75 * (span->second - std::numbers::pi);
+        const PlaneXY p = near_point(*middle, t, st.projection);
+        const double x = map.x(p.x), y = map.y(p.y);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const std::string label = band_label(st, band.reflection.hkl);
+        const LabelPlace place = labels.place(x, y, metrics.text_width(font, label));
+        if (!place.shown)
+            continue;
+        surface.move_to(place.x, place.y);
+        surface.write_text(label, TextAdvance::NewLine);
     }
     surface.set_pen_color(0);
 }

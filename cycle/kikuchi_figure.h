@@ -5,6 +5,7 @@
 #pragma once
 
 #include "crystal/electron_diffraction.h"
+#include "cycle/drawing.h"
 #include "geometry/small_circle.h"
 #include "render/output_mapping.h"
 #include "state/projection_state.h"
@@ -70,11 +71,15 @@ std::vector<PlaneXY> shown_points(const SphereCircle& circle, ProjectionKind kin
 std::string band_label(const ProjectionState& st, const crystal::Miller& hkl);
 
 /// Draws the bands of st.kikuchi (nothing when not shown): each band's shade when asked for,
-/// then its two edges (in grey for |F| under half the strongest), then, when
-/// asked for, the labels in `font_name` at `points` where they find room clear of the poles'
-/// labels (placed as place_pole_labels places them), lower orders first. The pen is left at
-/// colour 0, width 1.
-void draw_kikuchi_bands(const ProjectionState& st, Surface& surface, const Mapping& map,
-                        std::string_view font_name, double points);
+/// then its two edges (in grey for |F| under half the strongest). Drawn before the poles, so
+/// that the shade covers no mark. The pen is left at colour 0, width 1.
+void draw_kikuchi_bands(const ProjectionState& st, Surface& surface, const Mapping& map);
+
+/// The bands' labels (h k l) when asked for, in `font_name` at `points`, each three quarters of
+/// the way along its band's middle toward the rim, placed in `labels`, the space the poles'
+/// labels left (draw_labelled_poles, cycle/drawing.h), lower orders first. The pen is left at
+/// colour 0.
+void draw_kikuchi_labels(const ProjectionState& st, Surface& surface, const Mapping& map,
+                         std::string_view font_name, double points, LabelSpace& labels);
 
 } // namespace tamsel

@@ -2,8 +2,8 @@
 
 #include "cycle/drawing.h"
 #include "cycle/holder_figure.h"
-#include "cycle/slip_figure.h"
 #include "cycle/kikuchi_figure.h"
+#include "cycle/slip_figure.h"
 #include "cycle/user_drawing.h"
 #include "poles/crystal_labels.h"
 #include "poles/print_form.h"
@@ -58,7 +58,7 @@ void print_body(const ProjectionState& st, Surface& printer) {
     // The primitive circle, its radius formed as kPageScale · (map_diameter · 100).
     printer.circle(st.page_centre_x, st.page_centre_y, kPageScale * (st.map_diameter * 100));
     printer.set_font_size(kLabelFontSize);
-    draw_kikuchi_bands(st, printer, page, kPrinterFont, kLabelFontSize);
+    draw_kikuchi_bands(st, printer, page);
     LabelSpace labels = draw_labelled_poles(st, printer, page, kPrinterFont, kLabelFontSize);
     printer.circle(st.page_centre_x, st.page_centre_y, kCentreMarkRadius);
 
@@ -66,6 +66,7 @@ void print_body(const ProjectionState& st, Surface& printer) {
     draw_user_entries(st, printer, page);
     draw_holder_figure(st, printer, page);
     draw_slip_figure(st, printer, page, labels);
+    draw_kikuchi_labels(st, printer, page, kPrinterFont, kLabelFontSize, labels);
     if (st.wulff_shown == 1)
         draw_wulff_net(st, printer, page);
     printer.end_document();

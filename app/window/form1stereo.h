@@ -255,8 +255,8 @@ class Form1Stereo : public QWidget {
 
     // The orientation panel (方位) and the crystal turned by a right-button drag.
     OrientationPanel* orientation_panel_ = nullptr;
-    HolderPanel* holder_panel_ = nullptr; ///< ホルダー: the microscope's holder
-    SlipPanel* slip_panel_ = nullptr;     ///< すべり系: slip systems and Schmid factors
+    HolderPanel* holder_panel_ = nullptr;   ///< ホルダー: the microscope's holder
+    SlipPanel* slip_panel_ = nullptr;       ///< すべり系: slip systems and Schmid factors
     KikuchiPanel* kikuchi_panel_ = nullptr; ///< 菊池線: the Kikuchi bands
     PictureDrag* picture_drag_ = nullptr;
 };
