@@ -1805,73 +1805,77 @@ TEST(TamselRender, SchmidLoadAtAPickAndTheFigure) {
 
 TEST(TamselRender, BadSlipValuesWriteNothing) {
     expect_refused_writing_nothing({
-        {"--schmid", "fcc111"}, {"--schmid", "(1 1 1)[1 1 0]"}, {"--schmid", "(1 1 1)"},
-            {"--schmid", "(0 0 0 1)[2 -1 -1 0]"}, // four indices on the cube
-            {"--schmid", "fcc", "--load", "0", "0", "0"}, {"--schmid", "fcc", "--load", "pick"},
-            {"--schmid", "fcc", "--slip-surface", "0", "0", "0"},
-            {"--schmid", "fcc", "--slip-ranks", "4"}, {"--load", "1", "2", "3"},
-            // Copper at 200 and 20 kV: the wavelength, the Bragg angles and the bands a
-            // microscopist expects, each band's edges on the near hemisphere, and a picture that
-            // differs from the one without bands.
-            TEST(TamselRender, KikuchiBandsOfCopper) {
-            const QStringList copper{"--lattice",     "3.615", "3.615", "3.615", "90", "90", "90",
-                                     "--space-group", "Fm-3m", "--hkl", "1",     "1",  "0"};
-            const QJsonObject k =
-                report(copper + QStringList{"--kikuchi", "200"})["kikuchi"].toObject();
-            EXPECT_NEAR(k["wavelength"].toDouble(), 0.025079, 5e-7);
-            EXPECT_FALSE(k["amplitudes"].toBool());
-            std::map<std::string, double> theta;
-            for (const auto& b : k["bands"].toArray()) {
-                const QJsonArray hkl = b.toObject()["hkl"].toArray();
-                const std::string key = std::to_string(hkl[0].toInt()) + " " +
-                                        std::to_string(hkl[1].toInt()) + " " +
-                                        std::to_string(hkl[2].toInt());
-                theta[key] = b.toObject()["theta"].toDouble();
-                EXPECT_TRUE(b.toObject()["F"].isNull());
-                EXPECT_EQ(b.toObject()["edges"].toArray().size(), 2);
-            }
-            EXPECT_EQ(theta.size(), 29u);
-            const struct {
-                const char* hkl;
-                double degrees; // 0: not shown
-            } cases[] = {{"1 1 1", 0.3442}, {"2 0 0", 0.3975}, {"2 2 0", 0.5622}, {"3 1 1", 0.6592},
-                         {"1 0 0", 0},      {"1 1 0", 0},      {"2 1 0", 0}};
-            for (const auto& c : cases) {
-                SCOPED_TRACE(c.hkl);
-                if (c.degrees == 0) {
-                    EXPECT_EQ(theta.count(c.hkl), 0u);
-                } else {
-                    ASSERT_EQ(theta.count(c.hkl), 1u);
-                    EXPECT_NEAR(theta[c.hkl], c.degrees, 1e-4);
+        {"--schmid", "fcc111"},
+        {"--schmid", "(1 1 1)[1 1 0]"},
+        {"--schmid", "(1 1 1)"},
+        {"--schmid", "(0 0 0 1)[2 -1 -1 0]"}, // four indices on the cube
+        {"--schmid", "fcc", "--load", "0", "0", "0"},
+        {"--schmid", "fcc", "--load", "pick"},
+        {"--schmid", "fcc", "--slip-surface", "0", "0", "0"},
+        {"--schmid", "fcc", "--slip-ranks", "4"},
+        {"--load", "1", "2", "3"},
+    });
+}
+
+// Copper at 200 and 20 kV: the wavelength, the Bragg angles and the bands a microscopist
+// expects, each band's edges on the near hemisphere, and a picture that differs from the one
+// without bands.
+TEST(TamselRender, KikuchiBandsOfCopper) {
+    const QStringList copper{"--lattice",     "3.615", "3.615", "3.615", "90", "90", "90",
+                             "--space-group", "Fm-3m", "--hkl", "1",     "1",  "0"};
+    const QJsonObject k = report(copper + QStringList{"--kikuchi", "200"})["kikuchi"].toObject();
+    EXPECT_NEAR(k["wavelength"].toDouble(), 0.025079, 5e-7);
+    EXPECT_FALSE(k["amplitudes"].toBool());
+    std::map<std::string, double> theta;
+    for (const auto& b : k["bands"].toArray()) {
+        const QJsonArray hkl = b.toObject()["hkl"].toArray();
+        const std::string key = std::to_string(hkl[0].toInt()) + " " +
+                                std::to_string(hkl[1].toInt()) + " " +
+                                std::to_string(hkl[2].toInt());
+        theta[key] = b.toObject()["theta"].toDouble();
+        EXPECT_TRUE(b.toObject()["F"].isNull());
+        EXPECT_EQ(b.toObject()["edges"].toArray().size(), 2);
+    }
+    EXPECT_EQ(theta.size(), 29u);
+    const struct {
+        const char* hkl;
+        double degrees; // 0: not shown
+    } cases[] = {{"1 1 1", 0.3442}, {"2 0 0", 0.3975}, {"2 2 0", 0.5622}, {"3 1 1", 0.6592},
+                 {"1 0 0", 0},      {"1 1 0", 0},      {"2 1 0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hkl);
+        if (c.degrees == 0) {
+            EXPECT_EQ(theta.count(c.hkl), 0u);
+        } else {
+            ASSERT_EQ(theta.count(c.hkl), 1u);
+            EXPECT_NEAR(theta[c.hkl], c.degrees, 1e-4);
+        }
+    }
+    const QJsonObject low =
+        report(copper + QStringList{"--kikuchi", "20", "--dmin", "2"})["kikuchi"].toObject();
+    ASSERT_EQ(low["bands"].toArray().size(), 4);
+    EXPECT_NEAR(low["bands"].toArray()[0].toObject()["theta"].toDouble(), 1.1789, 1e-4);
+    // The (1 -1 1) band runs through the centre: its edges cross the picture from rim to rim.
+    for (const auto& b : k["bands"].toArray())
+        if (b.toObject()["hkl"].toArray() == QJsonArray{1, -1, 1})
+            for (const auto& e : b.toObject()["edges"].toArray()) {
+                const QJsonArray points = e.toArray();
+                ASSERT_EQ(points.size(), 33);
+                for (const QJsonValue& end : {points.first(), points.last()}) {
+                    const QJsonArray p = end.toArray();
+                    EXPECT_NEAR(std::hypot(p[0].toDouble(), p[1].toDouble()), 100, 1e-6);
                 }
             }
-            const QJsonObject low =
-                report(copper + QStringList{"--kikuchi", "20", "--dmin", "2"})["kikuchi"]
-                    .toObject();
-            ASSERT_EQ(low["bands"].toArray().size(), 4);
-            EXPECT_NEAR(low["bands"].toArray()[0].toObject()["theta"].toDouble(), 1.1789, 1e-4);
-            // The (1 -1 1) band runs through the centre: its edges cross the picture from rim to
-            // rim.
-            for (const auto& b : k["bands"].toArray())
-                if (b.toObject()["hkl"].toArray() == QJsonArray{1, -1, 1})
-                    for (const auto& e : b.toObject()["edges"].toArray()) {
-                        const QJsonArray points = e.toArray();
-                        ASSERT_EQ(points.size(), 33);
-                        for (const QJsonValue& end : {points.first(), points.last()}) {
-                            const QJsonArray p = end.toArray();
-                            EXPECT_NEAR(std::hypot(p[0].toDouble(), p[1].toDouble()), 100, 1e-6);
-                        }
-                    }
-        }
+}
 
-        TEST(TamselRender, BadKikuchiValuesWriteNothing) {
-            expect_refused_writing_nothing({
-                {"--kikuchi", "0"},
-                {"--kikuchi", "5000"},
-                {"--kikuchi", "200", "--dmin", "0"},
-                {"--kikuchi", "200", "--f-cut", "2"},
-                {"--f-cut", "0.5"},
-            });
-        }
+TEST(TamselRender, BadKikuchiValuesWriteNothing) {
+    expect_refused_writing_nothing({
+        {"--kikuchi", "0"},
+        {"--kikuchi", "5000"},
+        {"--kikuchi", "200", "--dmin", "0"},
+        {"--kikuchi", "200", "--f-cut", "2"},
+        {"--f-cut", "0.5"},
+    });
+}
 
 } // namespace
